@@ -1,0 +1,221 @@
+#include "AgentApp.h"
+
+#include <cmath>
+
+#include "agent/BiosFileOption.h"
+#include "platform/DateTime.h"
+#include "platform/FileName.h"
+#include "platform/TextUtil.h"
+#include "store/CsvInteract.h"
+#include "store/DaoException.h"
+#include "store/DaoInteract.h"
+
+namespace trevlo {
+
+bool HasAgentOption(const std::string& arguments, const char* name) {
+  const std::string lower = ToLowerAscii(arguments);
+  return lower.find(std::string("-") + name) != std::string::npos ||
+         lower.find(std::string("/") + name) != std::string::npos;
+}
+
+std::unique_ptr<IDebugLog> MakeAgentDebugLog(ISystem& system, const std::string& arguments) {
+  if (!HasAgentOption(arguments, "debug")) return std::make_unique<CNullDebugLog>();
+  return std::make_unique<CFileDebugLog>([&system] {
+    const auto path = system.ProgramPath();
+    const auto name = system.ComputerName();
+    if (!path || !name || !IsPlainFileName(*name)) return std::string();
+    return FolderOf(*path) + *name + ".log";
+  });
+}
+
+CAgentApp::CAgentApp(const CAgentServices& services, std::string arguments)
+    : m_services(services),
+      m_arguments(std::move(arguments)),
+      m_log(&services.log),
+      m_reports(services.ui, services.strings),
+      m_status(services.ui, services.strings) {}
+
+void CAgentApp::OpenStore(const std::string& folder) {
+  if (HasAgentOption(m_arguments, "csv")) {
+    m_log->Printf("CSV use forced by argument -CSV...\nCreating CCsvInteract object and trying to open database on folder <%s> with CSV...",
+                  folder.c_str());
+  } else {
+    m_log->Write("Creating CDaoInteract object for accessing database with DAO...");
+    m_store = std::make_unique<CDaoInteract>(*m_log, m_reports);
+    m_log->Printf("OK.\nTrying to open database on folder <%s> with DAO...", folder.c_str());
+    if (m_store->Open(folder)) {
+      m_log->Write("OK.\n");
+      return;
+    }
+    m_store->Close();
+    m_store.reset();
+    m_log->Printf("Failed !\nCreating CCsvInteract object and trying to open database on folder <%s> with CSV...",
+                  folder.c_str());
+  }
+  m_store = std::make_unique<CCsvInteract>(*m_log, m_reports);
+  m_store->Open(folder);
+  m_log->Write("OK.\n");
+}
+
+void CAgentApp::CloseStore() {
+  if (!m_store) return;
+  if (m_store->IsOpen()) m_store->Close();
+  m_store.reset();
+}
+
+bool CAgentApp::IsInventoryNeeded() {
+  const std::time_t now = m_services.system.Now();
+  const Date last = m_store->GetLastInventoryDate(m_computer.MachineID);
+  m_log->Printf("\tLast inventory: %s, Today: %s, Frequency: %ld day(s).\n", FormatDate(last).c_str(),
+                FormatLocal(now, "%Y-%m-%d").c_str(), m_store->GetFrequency());
+  const double days = std::trunc(DaysSince(last, now));
+  return days >= static_cast<double>(m_store->GetFrequency());
+}
+
+void CAgentApp::RetrieveUserName() {
+  m_log->Write("\tRetrieving logged on User ID...");
+  const auto user = m_services.system.UserName();
+  if (user && !user->empty()) {
+    m_log->Write("OK.\n");
+    m_computer.SetUserName(*user);
+  } else {
+    m_log->Write("Failed !\n");
+    m_computer.SetUserName(kNotAvailable);
+  }
+}
+
+void CAgentApp::AddAccessLog() {
+  if (!m_store->IsLogAccess()) return;
+  const std::string* processes = nullptr;
+  if (m_store->IsCheckProcesses()) {
+    m_status.SetStatus(IDS_STATUS_PROCESSES);
+    processes = &m_store->GetProcesses();
+  }
+  CAccessLog entry;
+  entry.Fill(m_computer.MachineID, m_computer.UserName, m_services.system.Now(), processes,
+             [this](const std::string& name) { return m_services.processes.IsProcessRunning(name); });
+  m_status.SetStatus(IDS_STATUS_ACCESSLOG);
+  if (!m_store->AddAccessLog(entry) && m_store->IsErrorShown())
+    m_reports.Message(IDS_ACCESSLOG_ERROR, IAgentUi::Icon::Warning);
+}
+
+// The operating system is recorded as a found application when the catalog
+// knows it by name and version.
+void CAgentApp::AddOperatingSystemEntry() {
+  const CApplication* os = m_catalog.FindByNameVersion(m_computer.OSName, m_computer.OSVersion);
+  if (!os) return;
+  CAppResult entry;
+  entry.Set(os->AppID, "", "", 0, m_computer.OSComment);
+  m_computer.Results.push_back(entry);
+}
+
+int CAgentApp::Fail(int messageId) {
+  if (messageId && m_store->IsErrorShown()) m_reports.Message(messageId, IAgentUi::Icon::Error);
+  m_status.Finish();
+  CloseStore();
+  return 1;
+}
+
+int CAgentApp::Inventory() {
+  m_log->Write("Inventory needed.\n");
+  m_status.SetStatus(IDS_STATUS_SOFTWARE_SETTINGS);
+  if (!m_store->LoadApplications(m_catalog)) return Fail(IDS_SOFTWARE_SETTINGS_ERROR);
+
+  m_status.SetStatus(IDS_STATUS_DRIVES);
+  CScanContext scan{m_computer, *m_store, m_catalog, m_status, *m_log};
+  m_services.drives.ScanLogicalDrives(scan);
+
+  m_status.SetStatus(IDS_STATUS_HARDWARE);
+  m_log->Write("Retrieving Computer informations...\n");
+  if (!m_services.host.RetrieveHardware(m_computer, m_store->IsCheckIP(), m_store->IsCheckGraphics(),
+                                        m_store->IsCheckPrinters()))
+    return Fail(IDS_HARDWARE_ERROR);
+
+  AddOperatingSystemEntry();
+  ReadBiosFile(m_arguments, m_folder, m_computer, *m_log, m_reports);
+  m_computer.SetExecutionTime(m_start, m_services.system.Now());
+
+  m_status.SetStatus(IDS_STATUS_UPDATING);
+  const bool updated = m_store->UpdateComputer(m_computer);
+  if (!updated && m_store->IsErrorShown()) m_reports.Message(IDS_UPDATE_ERROR, IAgentUi::Icon::Error);
+  m_status.Finish();
+  CloseStore();
+  if (!updated) {
+    m_log->Write("Inventory not written to the store !\nExiting...\n\n\n");
+    return 1;
+  }
+  m_log->Write("Inventory successfully finished.\nExiting...\n\n\n");
+  return 0;
+}
+
+int CAgentApp::InitInstance() {
+  const auto programPath = m_services.system.ProgramPath();
+  if (!programPath) {
+    m_log->Write("FAILED TO GET MODULE FILE NAME !\nExiting\n\n\n");
+    m_reports.Message(IDS_INIT_ERROR, IAgentUi::Icon::Error);
+    return 1;
+  }
+  const auto computerName = m_services.system.ComputerName();
+  if (!computerName) {
+    m_log->Write("FAILED TO GET COMPUTERE NAME !\nExiting\n\n\n");
+    m_reports.Message(IDS_INIT_ERROR, IAgentUi::Icon::Error);
+    return 1;
+  }
+  m_computer.Reset();
+  m_computer.SetMachineID(*computerName);
+  m_folder = FolderOf(*programPath);
+  m_start = m_services.system.Now();
+  m_computer.SetLastCheckDate(FormatLocal(m_start, "%Y-%m-%d"));
+  m_log->Write(m_services.strings.Get(IDS_APP_TITLE));
+  m_log->Printf(" starting DEBUG session for computer <%s> on %s...\n\n", computerName->c_str(),
+                FormatLocal(m_start, "%c").c_str());
+
+  try {
+    OpenStore(m_folder);
+    if (!m_store->LoadSettings()) {
+      m_reports.Message(IDS_SETTINGS_ERROR, IAgentUi::Icon::Error);
+      CloseStore();
+      return 1;
+    }
+    m_status.SetVisible(m_store->IsVisible());
+
+    m_log->Write("Retrieving logon informations...\n");
+    m_status.Show(IDS_STATUS_LOGON);
+    m_status.SetKind(m_store->GetKind());
+    RetrieveUserName();
+    AddAccessLog();
+
+    m_log->Write("Checking if inventory is needed...\n");
+    m_status.SetStatus(IDS_STATUS_CHECKING);
+    if (!IsInventoryNeeded()) {
+      m_log->Write("Inventory not needed.\nExiting...\n\n\n");
+      m_status.Finish();
+      CloseStore();
+      return 0;
+    }
+    return Inventory();
+  } catch (const CDaoException& error) {
+    m_log->Write("Failed because DAO exception !\nExiting...\n\n\n");
+    if (m_store && m_store->IsErrorShown()) {
+      m_reports.ReportDaoException(error);
+      m_reports.ReportAgentException(error.what());
+    }
+  } catch (const CFileException& error) {
+    m_log->Write("Failed because CSV exception !\nExiting...\n\n\n");
+    if (m_store && m_store->IsErrorShown()) {
+      m_reports.ReportFileException(error);
+      m_reports.ReportAgentException(error.what());
+    }
+  } catch (const std::exception& error) {
+    m_log->Write("Failed because Unknown exception !\nExiting...\n\n\n");
+    if (m_store && m_store->IsErrorShown()) m_reports.ReportAgentException(error.what());
+  } catch (...) {
+    m_log->Write("Failed because Unknown exception !\nExiting...\n\n\n");
+    if (m_store && m_store->IsErrorShown()) m_reports.ReportAgentException(std::string());
+  }
+  if (m_store) m_status.Finish();
+  CloseStore();
+  return 1;
+}
+
+}  // namespace trevlo

@@ -1,0 +1,74 @@
+// One run of the inventory agent: open the store of the agent's folder, load
+// the settings, record the logon, decide whether an inventory is due, and if
+// so collect the computer's inventory and write it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "agent/AgentReports.h"
+#include "agent/AgentStatusDlg.h"
+#include "agent/AgentStrings.h"
+#include "agent/AgentUi.h"
+#include "agent/Probes.h"
+#include "platform/DebugLog.h"
+#include "platform/System.h"
+#include "store/Application.h"
+#include "store/Computer.h"
+#include "store/Interact.h"
+
+namespace trevlo {
+
+// What the run works with; the program's main supplies the live ones.
+struct CAgentServices {
+  ISystem& system;
+  IDebugLog& log;
+  IAgentUi& ui;
+  IHostProbe& host;
+  IDriveScanner& drives;
+  IProcessChecker& processes;
+  const CAgentStrings& strings;
+};
+
+// Options are found as substrings of the lower-cased argument text, with a
+// dash or a slash in front.
+bool HasAgentOption(const std::string& arguments, const char* name);
+
+// The debug log of a run: "<computer>.log" in the program's folder when the
+// arguments hold -debug, both names read anew for every message; else none.
+std::unique_ptr<IDebugLog> MakeAgentDebugLog(ISystem& system, const std::string& arguments);
+
+class CAgentApp {
+ public:
+  // arguments: the command line without the program name.
+  CAgentApp(const CAgentServices& services, std::string arguments);
+
+  // The whole run. 0 when it ended normally (inventory written or not due),
+  // 1 when it ended on a failure.
+  int InitInstance();
+
+  const CComputer& Computer() const { return m_computer; }
+
+ private:
+  void OpenStore(const std::string& folder);
+  bool IsInventoryNeeded();
+  void RetrieveUserName();
+  void AddAccessLog();
+  void AddOperatingSystemEntry();
+  int Inventory();
+  void CloseStore();
+  int Fail(int messageId);
+
+  CAgentServices m_services;
+  std::string m_arguments;
+  IDebugLog* m_log;
+  CAgentReports m_reports;
+  CAgentStatusDlg m_status;
+  std::unique_ptr<CInteract> m_store;
+  CComputer m_computer;
+  CApplicationList m_catalog;
+  std::string m_folder;
+  std::time_t m_start = 0;
+};
+
+}  // namespace trevlo

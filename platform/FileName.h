@@ -1,0 +1,21 @@
+// Rules for texts that become file names (a computer name in "Hardware/<name>.csv",
+// a debug log "<name>.log").
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace trevlo {
+
+inline constexpr char kPathSeparator = '/';
+
+// True when the name can be used as one file name inside a folder: no path
+// separator of either family, no "..", no NUL. Such a name can never reach
+// outside the folder it is joined to.
+bool IsPlainFileName(std::string_view name);
+
+// The folder part of a path, ending in a separator ("/opt/trevlo/agent" gives
+// "/opt/trevlo/"); empty when the path has no separator.
+std::string FolderOf(std::string_view path);
+
+}  // namespace trevlo

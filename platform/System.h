@@ -1,0 +1,34 @@
+// The operating-system facts a program asks for at start: its own path, the
+// computer's name, the user running it, the time. Programs get them through
+// this interface so that tests can give fixed answers.
+#pragma once
+
+#include <ctime>
+#include <optional>
+#include <string>
+
+namespace trevlo {
+
+class ISystem {
+ public:
+  virtual ~ISystem() = default;
+  // Full path of the running program file.
+  virtual std::optional<std::string> ProgramPath() = 0;
+  // The computer's name as the inventory knows it.
+  virtual std::optional<std::string> ComputerName() = 0;
+  // Name of the account that runs the program.
+  virtual std::optional<std::string> UserName() = 0;
+  virtual std::time_t Now() = 0;
+};
+
+// Linux answers: /proc/self/exe; the short host name (first label, at its
+// full length); the account of the effective user id; the system clock.
+class CLinuxSystem final : public ISystem {
+ public:
+  std::optional<std::string> ProgramPath() override;
+  std::optional<std::string> ComputerName() override;
+  std::optional<std::string> UserName() override;
+  std::time_t Now() override;
+};
+
+}  // namespace trevlo

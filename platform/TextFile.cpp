@@ -1,0 +1,254 @@
+#include "TextFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace trevlo {
+
+namespace {
+
+constexpr size_t kChunk = 64 * 1024;
+
+// Takes a whole-file lock without waiting. A file system that has no locks
+// at all is used unlocked rather than not at all.
+bool LockWholeFile(int fd, short type, int& error) {
+  struct flock lock {};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
+  if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) return true;
+  error = errno;
+  return error == ENOLCK || error == EINVAL || error == EOPNOTSUPP;
+}
+
+CFileException LockFailure(int error, const std::string& path) {
+  if (error == EAGAIN || error == EACCES)
+    return CFileException(CFileException::sharingViolation, error, path);
+  return CFileException::FromErrno(error, path);
+}
+
+void Report(CFileException* out, CFileException error) {
+  if (out) *out = std::move(error);
+}
+
+void AppendWithCrLf(std::string& buffer, std::string_view text) {
+  for (char c : text) {
+    if (c == '\n') buffer += '\r';
+    buffer += c;
+  }
+}
+
+void WriteAll(int fd, const std::string& data, const std::string& path) {
+  size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw CFileException::FromErrno(errno, path);
+    }
+    done += static_cast<size_t>(n);
+  }
+}
+
+void CloseFd(int& fd) {
+  if (fd >= 0) ::close(fd);
+  fd = -1;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- reader
+
+CTextFileReader::~CTextFileReader() { Close(); }
+
+bool CTextFileReader::Open(const std::string& path, CFileException* error) {
+  Close();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    Report(error, CFileException::FromErrno(errno, path));
+    return false;
+  }
+  int lockError = 0;
+  if (!LockWholeFile(fd, F_RDLCK, lockError)) {
+    ::close(fd);
+    Report(error, LockFailure(lockError, path));
+    return false;
+  }
+  m_fd = fd;
+  m_path = path;
+  m_buffer.clear();
+  m_pos = 0;
+  m_eof = false;
+  return true;
+}
+
+bool CTextFileReader::Fill() {
+  if (m_eof) return false;
+  if (m_pos > 0) {
+    m_buffer.erase(0, m_pos);
+    m_pos = 0;
+  }
+  const size_t old = m_buffer.size();
+  m_buffer.resize(old + kChunk);
+  ssize_t n;
+  do {
+    n = ::read(m_fd, m_buffer.data() + old, kChunk);
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) {
+    const int err = errno;
+    m_buffer.resize(old);
+    throw CFileException::FromErrno(err, m_path);
+  }
+  m_buffer.resize(old + static_cast<size_t>(n));
+  if (n == 0) m_eof = true;
+  return n > 0;
+}
+
+bool CTextFileReader::ReadString(std::string& line) {
+  if (m_fd < 0) throw CFileException(CFileException::invalidFile, EBADF, m_path);
+  for (;;) {
+    const size_t nl = m_buffer.find('\n', m_pos);
+    if (nl != std::string::npos) {
+      size_t end = nl;
+      if (end > m_pos && m_buffer[end - 1] == '\r') --end;
+      line.assign(m_buffer, m_pos, end - m_pos);
+      m_pos = nl + 1;
+      return true;
+    }
+    if (!Fill()) {
+      if (m_pos >= m_buffer.size()) return false;
+      line.assign(m_buffer, m_pos, std::string::npos);
+      m_pos = m_buffer.size();
+      return true;
+    }
+  }
+}
+
+void CTextFileReader::Close() {
+  CloseFd(m_fd);
+  m_buffer.clear();
+  m_pos = 0;
+}
+
+// ---------------------------------------------------------------- writer
+
+CTextFileWriter::~CTextFileWriter() { Abort(); }
+
+bool CTextFileWriter::Open(const std::string& path, CFileException* error) {
+  Abort();
+  // Claim the target first: the lock is what keeps a second writer and any
+  // reader away while the new text is prepared.
+  bool created = false;
+  int lockFd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  if (lockFd < 0 && errno == ENOENT) {
+    lockFd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    created = lockFd >= 0;
+    // A missing folder is a bad path, not a missing file.
+    if (lockFd < 0 && errno == ENOENT) {
+      Report(error, CFileException(CFileException::badPath, ENOENT, path));
+      return false;
+    }
+  }
+  if (lockFd < 0) {
+    Report(error, CFileException::FromErrno(errno, path));
+    return false;
+  }
+  int lockError = 0;
+  if (!LockWholeFile(lockFd, F_WRLCK, lockError)) {
+    ::close(lockFd);
+    if (created) ::unlink(path.c_str());
+    Report(error, LockFailure(lockError, path));
+    return false;
+  }
+  const std::string tempPath = path + "." + std::to_string(::getpid()) + ".tmp";
+  const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    const int err = errno;
+    ::close(lockFd);
+    if (created) ::unlink(path.c_str());
+    Report(error, CFileException::FromErrno(err, path));
+    return false;
+  }
+  m_lockFd = lockFd;
+  m_fd = fd;
+  m_createdTarget = created;
+  m_path = path;
+  m_tempPath = tempPath;
+  m_buffer.clear();
+  return true;
+}
+
+void CTextFileWriter::WriteString(std::string_view text) {
+  if (m_fd < 0) throw CFileException(CFileException::invalidFile, EBADF, m_path);
+  AppendWithCrLf(m_buffer, text);
+  if (m_buffer.size() >= kChunk) Flush();
+}
+
+void CTextFileWriter::Flush() {
+  WriteAll(m_fd, m_buffer, m_path);
+  m_buffer.clear();
+}
+
+void CTextFileWriter::Commit() {
+  if (m_fd < 0) throw CFileException(CFileException::invalidFile, EBADF, m_path);
+  Flush();
+  if (::fsync(m_fd) != 0 && errno != EINVAL) throw CFileException::FromErrno(errno, m_path);
+  if (::close(m_fd) != 0) {
+    m_fd = -1;
+    throw CFileException::FromErrno(errno, m_path);
+  }
+  m_fd = -1;
+  if (::rename(m_tempPath.c_str(), m_path.c_str()) != 0) throw CFileException::FromErrno(errno, m_path);
+  m_tempPath.clear();
+  m_createdTarget = false;
+  CloseFd(m_lockFd);
+}
+
+void CTextFileWriter::Abort() {
+  CloseFd(m_fd);
+  if (!m_tempPath.empty()) ::unlink(m_tempPath.c_str());
+  m_tempPath.clear();
+  if (m_createdTarget) ::unlink(m_path.c_str());
+  m_createdTarget = false;
+  CloseFd(m_lockFd);
+  m_buffer.clear();
+}
+
+// ---------------------------------------------------------------- appender
+
+CTextFileAppender::~CTextFileAppender() { Close(); }
+
+bool CTextFileAppender::Open(const std::string& path, CFileException* error) {
+  Close();
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    const int err = errno;
+    Report(error, err == ENOENT ? CFileException(CFileException::badPath, err, path)
+                                : CFileException::FromErrno(err, path));
+    return false;
+  }
+  int lockError = 0;
+  if (!LockWholeFile(fd, F_WRLCK, lockError)) {
+    ::close(fd);
+    Report(error, LockFailure(lockError, path));
+    return false;
+  }
+  m_fd = fd;
+  m_path = path;
+  return true;
+}
+
+void CTextFileAppender::WriteString(std::string_view text) {
+  if (m_fd < 0) throw CFileException(CFileException::invalidFile, EBADF, m_path);
+  std::string data;
+  AppendWithCrLf(data, text);
+  WriteAll(m_fd, data, m_path);
+}
+
+void CTextFileAppender::Close() { CloseFd(m_fd); }
+
+bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+}  // namespace trevlo

@@ -1,0 +1,88 @@
+// Text files as the stores use them: lines end with CR LF on disk and "\n" in
+// memory; a file being written is exclusive (one writer, no readers), a file
+// being read admits other readers but no writer. The exclusion uses real
+// locks on the open file (open file description locks), so it holds between
+// processes and on network file systems that forward locks.
+//
+// Open reports failure by its result (and fills the exception when given);
+// errors once a file is open are thrown as CFileException.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "FileException.h"
+
+namespace trevlo {
+
+class CTextFileReader {
+ public:
+  CTextFileReader() = default;
+  CTextFileReader(const CTextFileReader&) = delete;
+  CTextFileReader& operator=(const CTextFileReader&) = delete;
+  ~CTextFileReader();
+
+  bool Open(const std::string& path, CFileException* error = nullptr);
+  // Next line without its line end; false at the end of the file. A last line
+  // without a line end is returned like the others.
+  bool ReadString(std::string& line);
+  void Close();
+  bool IsOpen() const { return m_fd >= 0; }
+
+ private:
+  bool Fill();
+
+  int m_fd = -1;
+  std::string m_path;
+  std::string m_buffer;
+  size_t m_pos = 0;
+  bool m_eof = false;
+};
+
+// Replaces a file whole. The new text goes to a temporary file beside the
+// target; Commit flushes it to disk and renames it over the target in one
+// step. Until then, and if anything fails or the writer is destroyed without
+// Commit, the previous file stays exactly as it was.
+class CTextFileWriter {
+ public:
+  CTextFileWriter() = default;
+  CTextFileWriter(const CTextFileWriter&) = delete;
+  CTextFileWriter& operator=(const CTextFileWriter&) = delete;
+  ~CTextFileWriter();
+
+  bool Open(const std::string& path, CFileException* error = nullptr);
+  void WriteString(std::string_view text);  // "\n" becomes CR LF
+  void Commit();
+  void Abort();
+
+ private:
+  void Flush();
+
+  int m_lockFd = -1;
+  int m_fd = -1;
+  bool m_createdTarget = false;
+  std::string m_path;
+  std::string m_tempPath;
+  std::string m_buffer;
+};
+
+// Appends to a file, creating it when missing; exclusive while open.
+class CTextFileAppender {
+ public:
+  CTextFileAppender() = default;
+  CTextFileAppender(const CTextFileAppender&) = delete;
+  CTextFileAppender& operator=(const CTextFileAppender&) = delete;
+  ~CTextFileAppender();
+
+  bool Open(const std::string& path, CFileException* error = nullptr);
+  void WriteString(std::string_view text);  // "\n" becomes CR LF
+  void Close();
+
+ private:
+  int m_fd = -1;
+  std::string m_path;
+};
+
+bool RemoveFile(const std::string& path);
+
+}  // namespace trevlo

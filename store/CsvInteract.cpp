@@ -1,0 +1,318 @@
+#include "CsvInteract.h"
+
+#include <exception>
+
+#include "platform/FileName.h"
+#include "platform/TextFile.h"
+#include "store/CsvLines.h"
+
+namespace trevlo {
+
+bool CCsvInteract::Open(const std::string& folder) {
+  m_folder = folder;
+  return true;
+}
+
+std::string CCsvInteract::ComputerFilePath(const char* folder, const std::string& machineID) const {
+  return m_folder + folder + machineID + ".csv";
+}
+
+// A name that could reach outside its folder never becomes a path.
+bool CCsvInteract::RefuseMachineID(const std::string& machineID) {
+  if (IsPlainFileName(machineID)) return false;
+  m_log.Printf("Failed because computer name <%s> cannot be used as a CSV file name !\n",
+               machineID.c_str());
+  return true;
+}
+
+// ------------------------------------------------------------ settings and catalog
+
+bool CCsvInteract::LoadSettings() {
+  m_log.Write("Loading Trevlo Inventory Settings from CSV Database...");
+  try {
+    CTextFileReader file;
+    if (!file.Open(m_folder + kConfigCsv)) return false;
+    std::string line;
+    while (file.ReadString(line)) {
+      const size_t first = line.find(';');
+      const size_t second = first == std::string::npos ? first : line.find(';', first + 1);
+      if (second == std::string::npos) return false;
+      ApplySettingRow(std::string_view(line).substr(0, first),
+                      CsvToInt32(std::string_view(line).substr(first + 1, second - first - 1)),
+                      line.substr(second + 1));
+    }
+    m_log.Write("OK.\n");
+    return true;
+  } catch (const CFileException&) {
+    m_log.Write("Failed because CSV Exception !\n");
+  } catch (...) {
+    m_log.Write("Failed because Unknown Exception !\n");
+  }
+  return false;
+}
+
+bool CCsvInteract::LoadApplications(CApplicationList& list) {
+  m_log.Write("Loading Trevlo Inventory Softwares Settings from CSV Database...");
+  try {
+    CTextFileReader file;
+    if (!file.Open(m_folder + kAppsCsv)) return false;
+    std::string line;
+    while (file.ReadString(line)) {
+      std::string_view rest(line);
+      std::string_view fields[4];
+      for (std::string_view& field : fields) {
+        const size_t pos = rest.find(';');
+        if (pos == std::string_view::npos) return false;
+        field = rest.substr(0, pos);
+        rest.remove_prefix(pos + 1);
+      }
+      CApplication row;
+      row.AppID = CsvToInt32(fields[0]);
+      row.Name.assign(fields[1]);
+      row.Version.assign(fields[2]);
+      row.Filename.assign(fields[3]);
+      row.Filesize = CsvToInt32(rest);
+      ApplyCatalogRow(list, std::move(row));
+    }
+    m_log.Write("OK.\n");
+    return true;
+  } catch (const CFileException&) {
+    m_log.Write("Failed because CSV Exception !\n");
+  } catch (...) {
+    m_log.Write("Failed because Unknown Exception !\n");
+  }
+  return false;
+}
+
+Date CCsvInteract::GetLastInventoryDate(const std::string& machineID) {
+  m_log.Write("\tLoading Last Inventory Date from CSV Database...");
+  if (RefuseMachineID(machineID)) return kNeverDate;
+  try {
+    CTextFileReader file;
+    if (!file.Open(ComputerFilePath(csv_folder::kHardware, machineID))) {
+      m_log.Write("Failed because CSV file for Computer does not exist ! Using 1900-1-1 as Last Inventory Date.\n");
+      return kNeverDate;
+    }
+    std::string line;
+    file.ReadString(line);
+    // The twelfth field is LastCheckDate.
+    std::string_view rest(line), field;
+    for (int i = 0; i < 12; ++i) {
+      const size_t pos = rest.find(';');
+      if (pos == std::string_view::npos) break;
+      field = rest.substr(0, pos);
+      rest.remove_prefix(pos + 1);
+    }
+    const std::optional<Date> date = ParseDate(field);
+    if (!date) {
+      m_log.Write("Failed because bad date format ! Using 1900-1-1 as Last Inventory Date.\n");
+      return kNeverDate;
+    }
+    m_log.Write("OK.\n");
+    return *date;
+  } catch (const CFileException&) {
+    m_log.Write("Failed because CSV Exception ! Using 1900-1-1 as Last Inventory Date.\n");
+  } catch (...) {
+    m_log.Write("Failed because Unknown Exception ! Using 1900-1-1 as Last Inventory Date.\n");
+  }
+  return kNeverDate;
+}
+
+// ------------------------------------------------------------ writers
+
+namespace {
+
+template <typename Entry>
+std::string Lines(const std::string& machineID, const std::vector<Entry>& list) {
+  std::string text;
+  for (const Entry& entry : list) text += FormatLine(machineID, entry);
+  return text;
+}
+
+}  // namespace
+
+bool CCsvInteract::WriteFile(const char* folder, const std::string& machineID, const std::string& text) {
+  CTextFileWriter file;
+  if (!file.Open(ComputerFilePath(folder, machineID))) return false;
+  file.WriteString(text);
+  file.Commit();
+  return true;
+}
+
+bool CCsvInteract::UpdateComputer(const CComputer& computer) {
+  m_log.Write("Updating Computer properties to CSV database...\n");
+  const std::string& id = computer.MachineID;
+  if (RefuseMachineID(id)) {
+    m_log.Write("Computer properties update to CSV database canceled !\n");
+    return false;
+  }
+  try {
+    const struct {
+      const char* log;
+      const char* folder;
+      std::string text;
+    } files[] = {
+        {"\tUpdate Hardware informations to CSV database...", csv_folder::kHardware, FormatLine(computer)},
+        {"\tUpdating Logical Drives informations to CSV database...", csv_folder::kLogicalDrives,
+         Lines(id, computer.LogicalDrives)},
+        {"\tUpdating Graphic Adapter(s) informations to CSV database...", csv_folder::kGraphics,
+         Lines(id, computer.Graphics)},
+        {"\tUpdating Printer(s) informations to CSV database...", csv_folder::kPrinters,
+         Lines(id, computer.Printers)},
+        {"\tUpdating Network Adapter(s) informations to CSV database...", csv_folder::kNetwork,
+         Lines(id, computer.Network)},
+        {"\tUpdating detected Application(s) to CSV database...", csv_folder::kResults,
+         Lines(id, computer.Results)},
+        {"\tUpdating BIOS informations to CSV database...", csv_folder::kBios, FormatLine(id, computer.BIOS)},
+    };
+    for (const auto& file : files) {
+      m_log.Write(file.log);
+      if (!WriteFile(file.folder, id, file.text)) {
+        m_log.Write("Computer properties update to CSV database canceled !\n");
+        return false;
+      }
+      m_log.Write("OK.\n");
+    }
+    m_log.Write("Computer properties successfully updated to CSV database.\n");
+    return true;
+  } catch (const CFileException&) {
+    m_log.Write("Failed because CSV Exception !\n");
+  } catch (...) {
+    m_log.Write("Failed because Unknown Exception !\n");
+  }
+  return false;
+}
+
+bool CCsvInteract::AddAccessLog(const CAccessLog& entry) {
+  if (RefuseMachineID(entry.MachineID)) return false;
+  try {
+    CTextFileAppender file;
+    if (!file.Open(ComputerFilePath(csv_folder::kAccessLogs, entry.MachineID))) return false;
+    file.WriteString(FormatLine(entry));
+    file.Close();
+    m_log.Write("OK.\n");
+    return true;
+  } catch (const CFileException&) {
+    m_log.Write("Failed because CSV Exception !\n");
+  } catch (...) {
+    m_log.Write("Failed because Unknown Exception !\n");
+  }
+  return false;
+}
+
+// ------------------------------------------------------------ record readers
+
+namespace {
+
+// Runs one record reader, turning what it throws into the failure line and
+// the reports a record reader owes the user.
+template <typename Body>
+bool RunReader(IDebugLog& log, IErrorReporter& reporter, Body body) {
+  try {
+    return body();
+  } catch (const CFileException& error) {
+    log.Write("Failed because CSV Exception !\n");
+    reporter.ReportFileException(error);
+  } catch (const std::exception& error) {
+    log.Write("Failed because Unknown Exception !\n");
+    reporter.ReportException(error.what());
+  } catch (...) {
+    log.Write("Failed because Unknown Exception !\n");
+    reporter.ReportException(std::string());
+  }
+  return false;
+}
+
+}  // namespace
+
+bool CCsvInteract::ReadBiosFile(const std::string& path, CBiosData& bios) {
+  m_log.Printf("\tReading BIOS informations from CSV file <%s>...", path.c_str());
+  return RunReader(m_log, m_reporter, [&] {
+    CTextFileReader file;
+    if (!file.Open(path)) {
+      bios.Reset();
+      m_log.Write("Failed because file does not exist !\n");
+      return false;
+    }
+    std::string line;
+    while (file.ReadString(line)) {
+      if (!ParseLine(line, bios)) {
+        m_log.Write("Failed because bad CSV format !\n");
+        return false;
+      }
+    }
+    m_log.Write("OK.\n");
+    return true;
+  });
+}
+
+bool CCsvInteract::ReadHardware(CComputer& computer) {
+  const std::string path = ComputerFilePath(csv_folder::kHardware, computer.MachineID);
+  m_log.Printf("\tReading Hardware informations from CSV file <%s>...", path.c_str());
+  return RunReader(m_log, m_reporter, [&] {
+    CTextFileReader file;
+    if (!file.Open(path)) {
+      m_log.Write("Failed because file does not exist !\n");
+      return false;
+    }
+    std::string line;
+    while (file.ReadString(line)) {
+      if (!ParseLine(line, computer)) {
+        m_log.Write("Failed because bad CSV format !\n");
+        return false;
+      }
+    }
+    m_log.Write("OK.\n");
+    return true;
+  });
+}
+
+template <typename Entry>
+bool CCsvInteract::ReadList(const char* what, const char* folder, const std::string& machineID,
+                            std::vector<Entry>& list) {
+  const std::string path = ComputerFilePath(folder, machineID);
+  m_log.Printf("\tReading %s informations from CSV file <%s>...", what, path.c_str());
+  return RunReader(m_log, m_reporter, [&] {
+    CTextFileReader file;
+    if (!file.Open(path)) {
+      m_log.Write("Failed because file does not exist !\n");
+      return false;
+    }
+    std::string line;
+    while (file.ReadString(line)) {
+      Entry entry;
+      if (ParseLine(line, entry)) list.push_back(std::move(entry));
+    }
+    m_log.Write("OK.\n");
+    return true;
+  });
+}
+
+bool CCsvInteract::LoadComputer(CComputer& computer) {
+  m_log.Write("Loading Computer properties from CSV database...\n");
+  const std::string& id = computer.MachineID;
+  if (RefuseMachineID(id)) {
+    m_log.Write("Computer properties load from CSV database canceled !\n");
+    return false;
+  }
+  bool ok = ReadHardware(computer) &&
+            ReadList("Logical Drive(s)", csv_folder::kLogicalDrives, id, computer.LogicalDrives);
+  if (!ok) {
+    m_log.Write("Computer properties load from CSV database canceled !\n");
+    return false;
+  }
+  ReadList("Graphic Adapter(s)", csv_folder::kGraphics, id, computer.Graphics);
+  ReadList("Printer(s)", csv_folder::kPrinters, id, computer.Printers);
+  ReadList("Network Adapter(s)", csv_folder::kNetwork, id, computer.Network);
+  ReadList("detected Application(s)", csv_folder::kResults, id, computer.Results);
+  ReadBiosFile(ComputerFilePath(csv_folder::kBios, id), computer.BIOS);
+
+  for (const char* folder : {csv_folder::kLogicalDrives, csv_folder::kGraphics, csv_folder::kPrinters,
+                             csv_folder::kNetwork, csv_folder::kResults, csv_folder::kBios}) {
+    if (!RemoveFile(ComputerFilePath(folder, id))) break;
+  }
+  m_log.Write("Computer properties successfully loaded from CSV database.\n");
+  return true;
+}
+
+}  // namespace trevlo
