@@ -162,7 +162,9 @@ bool CTextFileWriter::Open(const std::string& path, CFileException* error) {
     Report(error, LockFailure(lockError, path));
     return false;
   }
-  const std::string tempPath = path + "." + std::to_string(::getpid()) + ".tmp";
+  // One temporary name per target: only the lock holder writes it, and what a
+  // crashed writer left there is simply overwritten next time.
+  const std::string tempPath = path + ".tmp";
   const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) {
     const int err = errno;

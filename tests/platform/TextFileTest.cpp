@@ -1,0 +1,232 @@
+#include "platform/TextFile.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "tests/support/TempFolder.h"
+
+namespace trevlo {
+namespace {
+
+using test::ReadBytes;
+using test::TempFolder;
+using test::WriteBytes;
+
+std::vector<std::string> ReadAll(const std::string& path) {
+  CTextFileReader reader;
+  EXPECT_TRUE(reader.Open(path));
+  std::vector<std::string> lines;
+  std::string line;
+  while (reader.ReadString(line)) lines.push_back(line);
+  return lines;
+}
+
+size_t FilesIn(const std::string& folder) {
+  size_t n = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++n;
+  return n;
+}
+
+TEST(TextFile, WritesCrLfAndReadsEveryLineEnd) {
+  TempFolder dir;
+  CTextFileWriter writer;
+  ASSERT_TRUE(writer.Open(dir / "a.csv"));
+  writer.WriteString("one;1\n\nthree\n");
+  writer.Commit();
+  EXPECT_EQ(ReadBytes(dir / "a.csv"), "one;1\r\n\r\nthree\r\n");
+  EXPECT_EQ(ReadAll(dir / "a.csv"), (std::vector<std::string>{"one;1", "", "three"}));
+
+  WriteBytes(dir / "b.csv", "unix\nmixed\r\nlast without end");
+  EXPECT_EQ(ReadAll(dir / "b.csv"), (std::vector<std::string>{"unix", "mixed", "last without end"}));
+  WriteBytes(dir / "c.csv", "");
+  EXPECT_TRUE(ReadAll(dir / "c.csv").empty());
+}
+
+TEST(TextFile, ReadsLinesLongerThanItsBuffer) {
+  TempFolder dir;
+  const std::string longLine(200000, 'x');
+  WriteBytes(dir / "long.csv", longLine + "\r\nshort\r\n");
+  EXPECT_EQ(ReadAll(dir / "long.csv"), (std::vector<std::string>{longLine, "short"}));
+}
+
+TEST(TextFile, AWriterThatDoesNotCommitLeavesThePreviousFile) {
+  TempFolder dir;
+  WriteBytes(dir / "Hardware.csv", "previous\r\n");
+  {
+    CTextFileWriter writer;
+    ASSERT_TRUE(writer.Open(dir / "Hardware.csv"));
+    writer.WriteString(std::string(300000, 'n'));  // flushed to the new file already
+  }
+  EXPECT_EQ(ReadBytes(dir / "Hardware.csv"), "previous\r\n");
+  {
+    CTextFileWriter writer;
+    ASSERT_TRUE(writer.Open(dir / "new.csv"));
+    writer.WriteString("never committed\n");
+  }
+  EXPECT_FALSE(test::Exists(dir / "new.csv"));
+  EXPECT_EQ(FilesIn(dir.path()), 1u) << "no temporary file may stay behind";
+}
+
+TEST(TextFile, AFullDiskDuringTheWriteKeepsThePreviousFile) {
+  TempFolder dir;
+  const std::string path = dir / "Results.csv";
+  WriteBytes(path, "old line\r\n");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The file size limit makes writes fail as a full disk does.
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{4096, 4096};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    int code = 12;
+    try {
+      CTextFileWriter writer;
+      if (!writer.Open(path)) ::_exit(10);
+      for (int i = 0; i < 1000; ++i) writer.WriteString("a found application line of some length\n");
+      writer.Commit();
+    } catch (const CFileException& error) {
+      code = error.m_cause == CFileException::diskFull ? 0 : 11;
+    }
+    ::_exit(code);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(ReadBytes(path), "old line\r\n");
+  EXPECT_EQ(FilesIn(dir.path()), 1u);
+}
+
+TEST(TextFile, ReadersDenyWritersAndWritersDenyEveryone) {
+  TempFolder dir;
+  const std::string path = dir / "x.csv";
+  WriteBytes(path, "line\r\n");
+
+  CFileException error;
+  {
+    CTextFileReader reader, secondReader;
+    ASSERT_TRUE(reader.Open(path));
+    EXPECT_TRUE(secondReader.Open(path)) << "readers share";
+    CTextFileWriter writer;
+    EXPECT_FALSE(writer.Open(path, &error));
+    EXPECT_EQ(error.m_cause, CFileException::sharingViolation);
+    CTextFileAppender appender;
+    EXPECT_FALSE(appender.Open(path, &error));
+    EXPECT_EQ(error.m_cause, CFileException::sharingViolation);
+  }
+  {
+    CTextFileWriter writer;
+    ASSERT_TRUE(writer.Open(path));
+    CTextFileReader reader;
+    EXPECT_FALSE(reader.Open(path, &error));
+    EXPECT_EQ(error.m_cause, CFileException::sharingViolation);
+    CTextFileWriter secondWriter;
+    EXPECT_FALSE(secondWriter.Open(path, &error));
+    writer.WriteString("new\n");
+    writer.Commit();
+  }
+  EXPECT_EQ(ReadAll(path), std::vector<std::string>{"new"});
+}
+
+TEST(TextFile, LocksHoldBetweenProcesses) {
+  TempFolder dir;
+  const std::string path = dir / "x.csv";
+  WriteBytes(path, "line\r\n");
+  int ready[2], release[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(release), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    CTextFileReader reader;
+    const char ok = reader.Open(path) ? 'y' : 'n';
+    (void)!::write(ready[1], &ok, 1);
+    char byte;
+    (void)!::read(release[0], &byte, 1);
+    ::_exit(0);
+  }
+  char ok = 0;
+  ASSERT_EQ(::read(ready[0], &ok, 1), 1);
+  ASSERT_EQ(ok, 'y');
+  CTextFileWriter writer;
+  CFileException error;
+  EXPECT_FALSE(writer.Open(path, &error));
+  EXPECT_EQ(error.m_cause, CFileException::sharingViolation);
+  (void)!::write(release[1], "x", 1);
+  ::waitpid(child, nullptr, 0);
+  EXPECT_TRUE(writer.Open(path)) << "the lock ends with the other process's file";
+  for (int fd : {ready[0], ready[1], release[0], release[1]}) ::close(fd);
+}
+
+TEST(TextFile, OpenFailuresCarryTheirCause) {
+  TempFolder dir;
+  CFileException error;
+  CTextFileReader reader;
+  EXPECT_FALSE(reader.Open(dir / "missing.csv", &error));
+  EXPECT_EQ(error.m_cause, CFileException::fileNotFound);
+  EXPECT_EQ(error.m_lOsError, ENOENT);
+  EXPECT_EQ(error.m_strFileName, dir / "missing.csv");
+
+  CTextFileWriter writer;
+  EXPECT_FALSE(writer.Open(dir / "NoSuchFolder/x.csv", &error));
+  EXPECT_EQ(error.m_cause, CFileException::badPath);
+  CTextFileAppender appender;
+  EXPECT_FALSE(appender.Open(dir / "NoSuchFolder/x.csv", &error));
+  EXPECT_EQ(error.m_cause, CFileException::badPath);
+}
+
+TEST(TextFile, WhatACrashedWriterLeftIsOverwritten) {
+  TempFolder dir;
+  WriteBytes(dir / "x.csv", "previous\r\n");
+  WriteBytes(dir / "x.csv.tmp", "half a line from a writer that died");
+  CTextFileWriter writer;
+  ASSERT_TRUE(writer.Open(dir / "x.csv"));
+  writer.WriteString("new\n");
+  writer.Commit();
+  EXPECT_EQ(ReadBytes(dir / "x.csv"), "new\r\n");
+  EXPECT_EQ(FilesIn(dir.path()), 1u);
+}
+
+TEST(TextFile, AppenderAddsCrLfLinesAtTheEnd) {
+  TempFolder dir;
+  for (const char* line : {"first\n", "second\n"}) {
+    CTextFileAppender appender;
+    ASSERT_TRUE(appender.Open(dir / "log.csv"));
+    appender.WriteString(line);
+  }
+  EXPECT_EQ(ReadBytes(dir / "log.csv"), "first\r\nsecond\r\n");
+}
+
+TEST(FileException, MapsErrnoToTheCauseTable) {
+  const struct {
+    int error;
+    CFileException::Cause cause;
+  } cases[] = {
+      {0, CFileException::none},
+      {ENOENT, CFileException::fileNotFound},
+      {ENOTDIR, CFileException::badPath},
+      {ENAMETOOLONG, CFileException::badPath},
+      {EMFILE, CFileException::tooManyOpenFiles},
+      {EACCES, CFileException::accessDenied},
+      {EROFS, CFileException::accessDenied},
+      {EBADF, CFileException::invalidFile},
+      {EMLINK, CFileException::directoryFull},
+      {ESPIPE, CFileException::badSeek},
+      {EIO, CFileException::hardIO},
+      {EAGAIN, CFileException::sharingViolation},
+      {ENOLCK, CFileException::lockViolation},
+      {ENOSPC, CFileException::diskFull},
+      {EDQUOT, CFileException::diskFull},
+      {EINVAL, CFileException::genericException},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CFileException::CauseFromErrno(c.error), c.cause) << c.error;
+}
+
+}  // namespace
+}  // namespace trevlo
