@@ -1,0 +1,5 @@
+# The Debian packages each command needs; sourced by run.sh and test.sh.
+# shellcheck disable=SC2034
+BUILD_PACKAGES=(cmake ninja-build g++ make pkg-config libgtest-dev libgmock-dev
+                qt6-base-dev libgl-dev fonts-dejavu-core)
+TEST_PACKAGES=(clang libclang-rt-14-dev)
