@@ -13,48 +13,35 @@ namespace {
 
 using namespace trevlo;
 
+std::string Written(const CComputer& computer) { return FormatLine(computer); }
+std::string Written(const CAccessLog& entry) { return FormatLine(entry); }
+template <typename Entry>
+std::string Written(const Entry& entry) {
+  return FormatLine("ID", entry);
+}
+
 template <typename Entry>
 void RoundTrip(std::string_view line) {
   Entry first;
   if (!ParseLine(line, first)) return;
-  std::string written = FormatLine("ID", first);
+  std::string written = Written(first);
   written.pop_back();
   Entry second;
-  if (!ParseLine(written, second)) std::abort();
-  if (FormatLine("ID", second) != FormatLine("ID", first)) std::abort();
-}
-
-void RoundTripComputer(std::string_view line) {
-  CComputer first;
-  if (!ParseLine(line, first)) return;
-  std::string written = FormatLine(first);
-  written.pop_back();
-  CComputer second;
-  if (!ParseLine(written, second)) std::abort();
-  if (FormatLine(second) != FormatLine(first)) std::abort();
-}
-
-void RoundTripAccessLog(std::string_view line) {
-  CAccessLog first;
-  if (!ParseLine(line, first)) return;
-  std::string written = FormatLine(first);
-  written.pop_back();
-  CAccessLog second;
-  if (!ParseLine(written, second) || FormatLine(second) != FormatLine(first)) std::abort();
+  if (!ParseLine(written, second) || Written(second) != Written(first)) std::abort();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  RoundTripComputer(text);
+  RoundTrip<CComputer>(text);
   RoundTrip<CLogicalDrive>(text);
   RoundTrip<CAppResult>(text);
   RoundTrip<CGraphicAdapter>(text);
   RoundTrip<CPrinterEntry>(text);
   RoundTrip<CNetworkAdapter>(text);
   RoundTrip<CBiosData>(text);
-  RoundTripAccessLog(text);
+  RoundTrip<CAccessLog>(text);
   (void)CsvToInt32(text);
   (void)CsvToUInt32(text);
   (void)ParseDate(text);

@@ -4,7 +4,8 @@
 #include <unistd.h>
 
 #include <cstdarg>
-#include <cstdio>
+
+#include "TextUtil.h"
 
 
 namespace trevlo {
@@ -12,17 +13,9 @@ namespace trevlo {
 void IDebugLog::Printf(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  va_list copy;
-  va_copy(copy, args);
-  const int size = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  if (size > 0) {
-    std::string text(static_cast<size_t>(size) + 1, '\0');
-    std::vsnprintf(text.data(), text.size(), format, args);
-    text.resize(static_cast<size_t>(size));
-    Write(text);
-  }
+  const std::string text = FormatV(format, args);
   va_end(args);
+  Write(text);
 }
 
 void CFileDebugLog::Write(std::string_view text) {

@@ -3,6 +3,7 @@
 // multi-byte character is never split or altered.
 #pragma once
 
+#include <cstdarg>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,5 +24,6 @@ std::vector<std::string> Split(std::string_view text, char separator);
 
 // printf into a std::string.
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string FormatV(const char* format, va_list args);
 
 }  // namespace trevlo

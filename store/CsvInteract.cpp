@@ -8,6 +8,24 @@
 
 namespace trevlo {
 
+namespace {
+
+// Runs a store operation, turning what the file layer throws into its
+// failure line and a false result.
+template <typename Body>
+bool LoggingFailures(IDebugLog& log, Body body) {
+  try {
+    return body();
+  } catch (const CFileException&) {
+    log.Write("Failed because CSV Exception !\n");
+  } catch (...) {
+    log.Write("Failed because Unknown Exception !\n");
+  }
+  return false;
+}
+
+}  // namespace
+
 bool CCsvInteract::Open(const std::string& folder) {
   m_folder = folder;
   return true;
@@ -29,7 +47,7 @@ bool CCsvInteract::RefuseMachineID(const std::string& machineID) {
 
 bool CCsvInteract::LoadSettings() {
   m_log.Write("Loading Trevlo Inventory Settings from CSV Database...");
-  try {
+  return LoggingFailures(m_log, [&] {
     CTextFileReader file;
     if (!file.Open(m_folder + kConfigCsv)) return false;
     std::string line;
@@ -43,17 +61,12 @@ bool CCsvInteract::LoadSettings() {
     }
     m_log.Write("OK.\n");
     return true;
-  } catch (const CFileException&) {
-    m_log.Write("Failed because CSV Exception !\n");
-  } catch (...) {
-    m_log.Write("Failed because Unknown Exception !\n");
-  }
-  return false;
+  });
 }
 
 bool CCsvInteract::LoadApplications(CApplicationList& list) {
   m_log.Write("Loading Trevlo Inventory Softwares Settings from CSV Database...");
-  try {
+  return LoggingFailures(m_log, [&] {
     CTextFileReader file;
     if (!file.Open(m_folder + kAppsCsv)) return false;
     std::string line;
@@ -76,12 +89,7 @@ bool CCsvInteract::LoadApplications(CApplicationList& list) {
     }
     m_log.Write("OK.\n");
     return true;
-  } catch (const CFileException&) {
-    m_log.Write("Failed because CSV Exception !\n");
-  } catch (...) {
-    m_log.Write("Failed because Unknown Exception !\n");
-  }
-  return false;
+  });
 }
 
 Date CCsvInteract::GetLastInventoryDate(const std::string& machineID) {
@@ -146,7 +154,7 @@ bool CCsvInteract::UpdateComputer(const CComputer& computer) {
     m_log.Write("Computer properties update to CSV database canceled !\n");
     return false;
   }
-  try {
+  return LoggingFailures(m_log, [&] {
     const struct {
       const char* log;
       const char* folder;
@@ -175,41 +183,47 @@ bool CCsvInteract::UpdateComputer(const CComputer& computer) {
     }
     m_log.Write("Computer properties successfully updated to CSV database.\n");
     return true;
-  } catch (const CFileException&) {
-    m_log.Write("Failed because CSV Exception !\n");
-  } catch (...) {
-    m_log.Write("Failed because Unknown Exception !\n");
-  }
-  return false;
+  });
 }
 
 bool CCsvInteract::AddAccessLog(const CAccessLog& entry) {
   if (RefuseMachineID(entry.MachineID)) return false;
-  try {
+  return LoggingFailures(m_log, [&] {
     CTextFileAppender file;
     if (!file.Open(ComputerFilePath(csv_folder::kAccessLogs, entry.MachineID))) return false;
     file.WriteString(FormatLine(entry));
     file.Close();
     m_log.Write("OK.\n");
     return true;
-  } catch (const CFileException&) {
-    m_log.Write("Failed because CSV Exception !\n");
-  } catch (...) {
-    m_log.Write("Failed because Unknown Exception !\n");
-  }
-  return false;
+  });
 }
 
 // ------------------------------------------------------------ record readers
 
 namespace {
 
-// Runs one record reader, turning what it throws into the failure line and
-// the reports a record reader owes the user.
-template <typename Body>
-bool RunReader(IDebugLog& log, IErrorReporter& reporter, Body body) {
+// Reads a record file line by line; a line that onLine refuses stops the
+// read as badly formed. What the file layer throws becomes the failure line
+// and the reports a record reader owes the user.
+template <typename OnLine, typename OnMissing>
+bool ReadRecordFile(IDebugLog& log, IErrorReporter& reporter, const std::string& path, OnLine onLine,
+                    OnMissing onMissing) {
   try {
-    return body();
+    CTextFileReader file;
+    if (!file.Open(path)) {
+      onMissing();
+      log.Write("Failed because file does not exist !\n");
+      return false;
+    }
+    std::string line;
+    while (file.ReadString(line)) {
+      if (!onLine(line)) {
+        log.Write("Failed because bad CSV format !\n");
+        return false;
+      }
+    }
+    log.Write("OK.\n");
+    return true;
   } catch (const CFileException& error) {
     log.Write("Failed because CSV Exception !\n");
     reporter.ReportFileException(error);
@@ -223,69 +237,38 @@ bool RunReader(IDebugLog& log, IErrorReporter& reporter, Body body) {
   return false;
 }
 
+void Nothing() {}
+
 }  // namespace
 
 bool CCsvInteract::ReadBiosFile(const std::string& path, CBiosData& bios) {
   m_log.Printf("\tReading BIOS informations from CSV file <%s>...", path.c_str());
-  return RunReader(m_log, m_reporter, [&] {
-    CTextFileReader file;
-    if (!file.Open(path)) {
-      bios.Reset();
-      m_log.Write("Failed because file does not exist !\n");
-      return false;
-    }
-    std::string line;
-    while (file.ReadString(line)) {
-      if (!ParseLine(line, bios)) {
-        m_log.Write("Failed because bad CSV format !\n");
-        return false;
-      }
-    }
-    m_log.Write("OK.\n");
-    return true;
-  });
+  return ReadRecordFile(
+      m_log, m_reporter, path, [&](const std::string& line) { return ParseLine(line, bios); },
+      [&] { bios.Reset(); });
 }
 
 bool CCsvInteract::ReadHardware(CComputer& computer) {
   const std::string path = ComputerFilePath(csv_folder::kHardware, computer.MachineID);
   m_log.Printf("\tReading Hardware informations from CSV file <%s>...", path.c_str());
-  return RunReader(m_log, m_reporter, [&] {
-    CTextFileReader file;
-    if (!file.Open(path)) {
-      m_log.Write("Failed because file does not exist !\n");
-      return false;
-    }
-    std::string line;
-    while (file.ReadString(line)) {
-      if (!ParseLine(line, computer)) {
-        m_log.Write("Failed because bad CSV format !\n");
-        return false;
-      }
-    }
-    m_log.Write("OK.\n");
-    return true;
-  });
+  return ReadRecordFile(
+      m_log, m_reporter, path, [&](const std::string& line) { return ParseLine(line, computer); }, Nothing);
 }
 
+// List files skip the lines they cannot read.
 template <typename Entry>
 bool CCsvInteract::ReadList(const char* what, const char* folder, const std::string& machineID,
                             std::vector<Entry>& list) {
   const std::string path = ComputerFilePath(folder, machineID);
   m_log.Printf("\tReading %s informations from CSV file <%s>...", what, path.c_str());
-  return RunReader(m_log, m_reporter, [&] {
-    CTextFileReader file;
-    if (!file.Open(path)) {
-      m_log.Write("Failed because file does not exist !\n");
-      return false;
-    }
-    std::string line;
-    while (file.ReadString(line)) {
-      Entry entry;
-      if (ParseLine(line, entry)) list.push_back(std::move(entry));
-    }
-    m_log.Write("OK.\n");
-    return true;
-  });
+  return ReadRecordFile(
+      m_log, m_reporter, path,
+      [&](const std::string& line) {
+        Entry entry;
+        if (ParseLine(line, entry)) list.push_back(std::move(entry));
+        return true;
+      },
+      Nothing);
 }
 
 bool CCsvInteract::LoadComputer(CComputer& computer) {
