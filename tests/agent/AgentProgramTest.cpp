@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "platform/DateTime.h"
@@ -46,7 +47,8 @@ class AgentProgramTest : public ::testing::Test {
     size_t start = 0;
     for (int field = 0; field < 11; ++field) start = line.find(';', start) + 1;
     const size_t end = line.find(';', start);
-    line.replace(start, end - start, FormatLocal(std::time(nullptr) - daysAgo * 86400L, "%Y-%m-%d"));
+    const auto today = std::chrono::sys_days{LocalDate(std::time(nullptr))};
+    line.replace(start, end - start, FormatDate(Date{today - std::chrono::days{daysAgo}}));
     WriteBytes(dir / ("Hardware/" + name + ".csv"), line);
   }
 
