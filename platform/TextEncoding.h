@@ -1,0 +1,26 @@
+// Conversions between the text encodings files from Windows arrive in and the
+// UTF-8 used everywhere here. Nothing throws: what cannot be decoded becomes
+// U+FFFD, the replacement character.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace trevlo {
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool IsValidUtf8(std::string_view text);
+
+// UTF-16LE bytes (no byte order mark expected) to UTF-8. Surrogate pairs are
+// joined; an unpaired surrogate, and an odd last byte, become U+FFFD.
+std::string Utf16LeToUtf8(std::string_view bytes);
+
+// UTF-8 to UTF-16LE bytes; each byte that is not part of a valid sequence
+// becomes U+FFFD.
+std::string Utf8ToUtf16Le(std::string_view text);
+
+// Windows-1252 to UTF-8. The five bytes the code page leaves undefined (81,
+// 8D, 8F, 90, 9D) become U+FFFD.
+std::string Windows1252ToUtf8(std::string_view text);
+
+}  // namespace trevlo
