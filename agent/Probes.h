@@ -45,6 +45,36 @@ class IProcessChecker {
   virtual bool IsProcessRunning(const std::string& name) = 0;
 };
 
+// The firmware's SMBIOS tables and the registry's BIOS values: the sources of
+// the BIOS block, the processors and the portable kind.
+class IBiosProbe {
+ public:
+  virtual ~IBiosProbe() = default;
+  virtual bool LoadTables() = 0;
+  virtual void UnloadTables() = 0;
+  virtual bool BiosFromTables(CBiosData& bios) = 0;
+  // Fills ProcessorType and ProcessorSpeed; the number of processors counted.
+  virtual uint32_t ProcessorsFromTables(CComputer& computer) = 0;
+  virtual bool IsPortableFromTables() = 0;
+  virtual bool BiosFromRegistry(CBiosData& bios) = 0;
+};
+
+// One of the list probes: display adapters, printers or network adapters.
+class IAdapterProbe {
+ public:
+  virtual ~IAdapterProbe() = default;
+  virtual void Retrieve(CComputer& computer) = 0;
+};
+
+// The computer's description and primary IP address; each logs its own
+// outcome and gives "N/A" when it cannot be read.
+class IHostIdentity {
+ public:
+  virtual ~IHostIdentity() = default;
+  virtual std::string Description() = 0;
+  virtual std::string PrimaryIPAddress() = 0;
+};
+
 // Probes that leave the record as it is.
 class CNoHostProbe final : public IHostProbe {
  public:
@@ -54,6 +84,21 @@ class CNoHostProbe final : public IHostProbe {
 class CNoDriveScanner final : public IDriveScanner {
  public:
   void ScanLogicalDrives(CScanContext&) override {}
+};
+
+class CNoBiosProbe final : public IBiosProbe {
+ public:
+  bool LoadTables() override { return false; }
+  void UnloadTables() override {}
+  bool BiosFromTables(CBiosData&) override { return false; }
+  uint32_t ProcessorsFromTables(CComputer&) override { return 0; }
+  bool IsPortableFromTables() override { return false; }
+  bool BiosFromRegistry(CBiosData&) override { return false; }
+};
+
+class CNoAdapterProbe final : public IAdapterProbe {
+ public:
+  void Retrieve(CComputer&) override {}
 };
 
 }  // namespace trevlo

@@ -3,13 +3,19 @@
 
 #include "agent/AgentApp.h"
 #include "agent/AgentUiLoader.h"
+#include "agent/HostProbe.h"
+#include "agent/linux/LinuxHostIdentity.h"
 #include "agent/linux/ProcessChecker.h"
+#include "hostfacts/HostFacts.h"
 #include "platform/FileName.h"
 #include "platform/System.h"
 #include "platform/UserLanguage.h"
 
 int main(int argc, char** argv) {
   using namespace trevlo;
+  // The processor, operating system and memory facts, gathered once at start.
+  HostFacts hostFacts;
+
   std::string arguments;
   for (int i = 1; i < argc; ++i) {
     if (i > 1) arguments += ' ';
@@ -21,7 +27,12 @@ int main(int argc, char** argv) {
   const CAgentStrings strings(UserLanguage());
   const auto programPath = system.ProgramPath();
   CLazyAgentUi ui(programPath ? FolderOf(*programPath) : std::string());
-  CNoHostProbe host;
+  CNoBiosProbe bios;
+  CNoAdapterProbe display, printers, network;
+  const CLinuxFacts linuxFacts;
+  CSystemAddressResolver resolver;
+  CLinuxHostIdentity identity(linuxFacts, resolver, *log);
+  CHostProbe host({hostFacts, bios, display, printers, network, identity}, *log);
   CNoDriveScanner drives;
   CLinuxProcessChecker processes(*log);
 

@@ -49,6 +49,11 @@ constexpr Entry kEntries[] = {
     {"F5", "nginx", "any", "nginx"},
     {"PostgreSQL", "PostgreSQL server", "any", "postgres"},
     {"Apache", "Apache HTTP Server", "2", "apache2"},
+    // Operating systems, found by name and version rather than by file
+    {"Debian", "Debian GNU/Linux 12 (bookworm)", "6.1", ""},
+    {"Microsoft", "Windows XP Professional", "5.1", ""},
+    {"Microsoft", "Windows 2000 Professional", "5.0", ""},
+    {"Microsoft", "Windows 2003 Server", "5.2", ""},
 };
 
 }  // namespace

@@ -5,9 +5,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
+#include <sstream>
 
 #include "platform/DateTime.h"
+#include "platform/LinuxFacts.h"
 #include "platform/System.h"
 #include "store/CsvInteract.h"
 #include "tests/support/RunProgram.h"
@@ -28,9 +31,10 @@ class AgentProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
     name = *CLinuxSystem().ComputerName();
-    // An empty folder with nothing but the program, the two settings files
+    // An empty folder with nothing but the program and its library, the two settings files
     // and the table folders.
-    fs::copy_file(std::string(TREVLO_DIST_DIR) + "TrevloInventory", dir / "TrevloInventory");
+    for (const char* file : {"TrevloInventory", "libHostFacts.so"})
+      fs::copy_file(std::string(TREVLO_DIST_DIR) + file, dir / file);
     for (const char* folder : kTableFolders) fs::create_directory(dir / folder);
     WriteBytes(dir / "Config.csv", "Error;1;\r\nFrequency;1;\r\nVisible;1;\r\n");
     WriteBytes(dir / "Apps.csv", "1;Unknown;;Unknown;0\r\n2;Shell;1;bash;0\r\n");
@@ -145,6 +149,67 @@ TEST_F(AgentProgramTest, TheMessagesFollowTheUsersLanguage) {
   fs::remove(dir / "Config.csv");
   const auto result = test::RunProgram(dir / "TrevloInventory", {}, {"DISPLAY=", "LANG=fr_FR.UTF-8", "LC_ALL="});
   EXPECT_NE(result.err.find("Erreur lors du chargement des paramètres"), std::string::npos) << result.err;
+}
+
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> fields;
+  size_t start = 0;
+  for (size_t end; (end = line.find(';', start)) != std::string::npos; start = end + 1)
+    fields.push_back(line.substr(start, end - start));
+  fields.push_back(line.substr(start, line.find('\r', start) - start));
+  return fields;
+}
+
+std::string Trimmed(std::string text) {
+  text.erase(0, text.find_first_not_of(" \t"));
+  text.erase(text.find_last_not_of(" \t\r\n") + 1);
+  return text;
+}
+
+// A "key : value" entry of /proc/cpuinfo or /proc/meminfo, the first one.
+std::string ProcEntry(const std::string& file, const std::string& key) {
+  std::istringstream lines(ReadBytes(file));
+  std::string line;
+  while (std::getline(lines, line))
+    if (Trimmed(line.substr(0, line.find(':'))) == key) return Trimmed(line.substr(line.find(':') + 1));
+  return std::string();
+}
+
+// The Hardware line against what Linux itself says, each read here on its own.
+TEST_F(AgentProgramTest, TheHardwareLineCarriesThisComputersFacts) {
+  ASSERT_EQ(Run().exitCode, 0);
+  const std::vector<std::string> f = Fields(Table("Hardware"));
+  ASSERT_EQ(f.size(), 15u);
+  const CLinuxFacts linux;
+  EXPECT_EQ(f[1], linux.OsReleaseValue("PRETTY_NAME"));
+  const std::string release = linux.KernelRelease();
+  EXPECT_EQ(f[2], release.substr(0, release.find('.', release.find('.') + 1))) << release;
+  EXPECT_TRUE(f[3].starts_with(release)) << f[3];
+  const std::string vendor = ProcEntry("/proc/cpuinfo", "vendor_id");
+  const char* maker = vendor == "AuthenticAMD" ? "Advanced Micro Devices " : vendor == "GenuineIntel" ? "Intel Corporation " : "";
+  if (*maker) {
+    EXPECT_TRUE(f[4].starts_with(maker)) << f[4];
+    EXPECT_EQ(Trimmed(f[4].substr(std::strlen(maker))), ProcEntry("/proc/cpuinfo", "model name"));
+  }
+  const double kernelMHz = std::atof(ProcEntry("/proc/cpuinfo", "cpu MHz").c_str());
+  ASSERT_TRUE(f[5].starts_with("~") && f[5].ends_with(" MHz")) << f[5];
+  if (kernelMHz > 0) {
+    EXPECT_NEAR(std::atof(f[5].c_str() + 1), kernelMHz, kernelMHz * 0.1) << f[5];
+  }
+  std::istringstream cpuinfo(ReadBytes("/proc/cpuinfo"));
+  int processors = 0;
+  for (std::string line; std::getline(cpuinfo, line);) processors += line.rfind("processor", 0) == 0;
+  EXPECT_EQ(f[6], std::to_string(processors));
+  const unsigned long memKb = std::stoul(ProcEntry("/proc/meminfo", "MemTotal"));
+  const unsigned long swapKb = std::stoul(ProcEntry("/proc/meminfo", "SwapTotal"));
+  EXPECT_EQ(f[7], std::to_string((memKb * 1024 + 655360) >> 20));
+  EXPECT_EQ(f[8], std::to_string((swapKb * 1024 + 655360) >> 20));
+  EXPECT_NE(f[9], "N/A");
+  EXPECT_NE(f[9].rfind("127.", 0), 0u) << "never a loopback address";
+  EXPECT_EQ(f[12], *CLinuxSystem().UserName());
+  EXPECT_TRUE(f[13] == "0" || f[13] == "1") << f[13];
+  const std::string pretty = linux.EnvFileValue("etc/machine-info", "PRETTY_HOSTNAME");
+  EXPECT_EQ(f[14], pretty.empty() ? "N/A" : pretty);
 }
 
 TEST(InstalledFolder, SetupPreparesTheTreeAndTheSettingsFiles) {

@@ -1,0 +1,37 @@
+// The host probe: fills the Hardware fields of the computer from the host
+// facts library and runs the BIOS, display, printer and network probes, in
+// a fixed order.
+#pragma once
+
+#include "agent/Probes.h"
+#include "hostfacts/HostFacts.h"
+
+namespace trevlo {
+
+struct CHostProbeParts {
+  HostFacts& facts;
+  IBiosProbe& bios;
+  IAdapterProbe& display;
+  IAdapterProbe& printers;
+  IAdapterProbe& network;
+  IHostIdentity& identity;
+};
+
+class CHostProbe final : public IHostProbe {
+ public:
+  CHostProbe(const CHostProbeParts& parts, IDebugLog& log) : m_parts(parts), m_log(log) {}
+
+  // True in every case: what cannot be read keeps its default.
+  bool RetrieveHardware(CComputer& computer, bool checkIP, bool checkGraphics, bool checkPrinters) override;
+
+ private:
+  void OperatingSystem(CComputer& computer);
+  void ProcessorFromHostFacts(CComputer& computer);
+  void BiosAndProcessor(CComputer& computer);
+  void Memory(CComputer& computer);
+
+  CHostProbeParts m_parts;
+  IDebugLog& m_log;
+};
+
+}  // namespace trevlo
