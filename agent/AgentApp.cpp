@@ -12,22 +12,6 @@
 
 namespace trevlo {
 
-bool HasAgentOption(const std::string& arguments, const char* name) {
-  const std::string lower = ToLowerAscii(arguments);
-  return lower.find(std::string("-") + name) != std::string::npos ||
-         lower.find(std::string("/") + name) != std::string::npos;
-}
-
-std::unique_ptr<IDebugLog> MakeAgentDebugLog(ISystem& system, const std::string& arguments) {
-  if (!HasAgentOption(arguments, "debug")) return std::make_unique<CNullDebugLog>();
-  return std::make_unique<CFileDebugLog>([&system] {
-    const auto path = system.ProgramPath();
-    const auto name = system.ComputerName();
-    if (!path || !name || !IsPlainFileName(*name)) return std::string();
-    return FolderOf(*path) + *name + ".log";
-  });
-}
-
 CAgentApp::CAgentApp(const CAgentServices& services, std::string arguments)
     : m_services(services),
       m_arguments(std::move(arguments)),
@@ -36,7 +20,7 @@ CAgentApp::CAgentApp(const CAgentServices& services, std::string arguments)
       m_status(services.ui, services.strings) {}
 
 void CAgentApp::OpenStore(const std::string& folder) {
-  if (HasAgentOption(m_arguments, "csv")) {
+  if (HasCommandOption(m_arguments, "csv")) {
     m_log->Printf("CSV use forced by argument -CSV...\nCreating CCsvInteract object and trying to open database on folder <%s> with CSV...",
                   folder.c_str());
   } else {

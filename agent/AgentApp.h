@@ -11,6 +11,7 @@
 #include "agent/AgentStrings.h"
 #include "agent/AgentUi.h"
 #include "agent/Probes.h"
+#include "platform/CommandLine.h"
 #include "platform/DebugLog.h"
 #include "platform/System.h"
 #include "store/Application.h"
@@ -29,14 +30,6 @@ struct CAgentServices {
   IProcessChecker& processes;
   const CAgentStrings& strings;
 };
-
-// Options are found as substrings of the lower-cased argument text, with a
-// dash or a slash in front.
-bool HasAgentOption(const std::string& arguments, const char* name);
-
-// The debug log of a run: "<computer>.log" in the program's folder when the
-// arguments hold -debug, both names read anew for every message; else none.
-std::unique_ptr<IDebugLog> MakeAgentDebugLog(ISystem& system, const std::string& arguments);
 
 class CAgentApp {
  public:

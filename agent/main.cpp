@@ -1,4 +1,5 @@
 // TrevloInventory: the inventory agent, started at every logon.
+#include <clocale>
 #include <string>
 
 #include "agent/AgentApp.h"
@@ -13,17 +14,14 @@
 
 int main(int argc, char** argv) {
   using namespace trevlo;
+  std::setlocale(LC_TIME, "");
   // The processor, operating system and memory facts, gathered once at start.
   HostFacts hostFacts;
 
-  std::string arguments;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) arguments += ' ';
-    arguments += argv[i];
-  }
+  const std::string arguments = ArgumentText(argc, argv);
 
   CLinuxSystem system;
-  const std::unique_ptr<IDebugLog> log = MakeAgentDebugLog(system, arguments);
+  const std::unique_ptr<IDebugLog> log = MakeProgramDebugLog(system, arguments);
   const CAgentStrings strings(UserLanguage());
   const auto programPath = system.ProgramPath();
   CLazyAgentUi ui(programPath ? FolderOf(*programPath) : std::string());

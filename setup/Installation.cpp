@@ -7,6 +7,8 @@
 
 #include "store/CsvExport.h"
 #include "store/CsvInteract.h"
+#include "store/DaoInteract.h"
+#include "store/DatabaseSetup.h"
 #include "store/DefaultSettings.h"
 #include "store/StarterCatalog.h"
 
@@ -19,9 +21,30 @@ bool Exists(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0;
 }
 
+std::vector<CConfigCsvRow> DefaultConfigRows() {
+  std::vector<CConfigCsvRow> rows;
+  for (const CConfigRow& row : DefaultSettings()) rows.push_back({row.Name, std::to_string(row.intValue), row.textValue});
+  return rows;
+}
+
+std::vector<CAppsCsvRow> StarterAppsRows() {
+  std::vector<CAppsCsvRow> rows;
+  for (const CCatalogRow& row : StarterCatalog()) {
+    if (!row.CheckForThisApp) continue;
+    const CApplication& a = row.Application;
+    rows.push_back({std::to_string(a.AppID), a.Name, a.Version, a.Filename, std::to_string(a.Filesize)});
+  }
+  return rows;
+}
+
+void Note(CSetupResult& result, bool ok, const std::string& path, const CFileException& error) {
+  if (ok) result.created.push_back(path);
+  else result.errors.push_back(path + ": " + error.what());
+}
+
 }  // namespace
 
-CSetupResult PrepareInstallation(const std::string& folder) {
+CSetupResult PrepareInstallation(const std::string& folder, const CSetupOptions& options) {
   CSetupResult result;
   for (const char* name : {csv_folder::kHardware, csv_folder::kBios, csv_folder::kResults,
                            csv_folder::kLogicalDrives, csv_folder::kNetwork, csv_folder::kPrinters,
@@ -33,26 +56,38 @@ CSetupResult PrepareInstallation(const std::string& folder) {
       result.errors.push_back(path + ": " + std::strerror(errno));
   }
 
-  const std::string config = folder + kConfigCsv;
-  if (!Exists(config)) {
-    CFileException error;
-    if (WriteConfigCsv(config, DefaultSettings(), &error))
-      result.created.push_back(config);
-    else
-      result.errors.push_back(config + ": " + error.what());
+  const std::string database = folder + kDatabaseFileName;
+  if (options.makeDatabase && !Exists(database)) {
+    if (!options.password) {
+      result.databaseMissing = true;
+    } else {
+      try {
+        CreateInventoryDatabase(database, options.administrator, *options.password);
+        result.created.push_back(database + " (administrator " + options.administrator + ")");
+      } catch (const CDaoException& error) {
+        result.errors.push_back(database + ": " + error.what());
+      }
+    }
   }
 
-  const std::string apps = folder + kAppsCsv;
-  if (!Exists(apps)) {
-    std::vector<CApplication> checked;
-    for (const CCatalogRow& row : StarterCatalog())
-      if (row.CheckForThisApp) checked.push_back(row.Application);
-    CFileException error;
-    if (WriteAppsCsv(apps, checked, &error))
-      result.created.push_back(apps);
-    else
-      result.errors.push_back(apps + ": " + error.what());
+  // The agents' settings files come from the database when there is one.
+  std::vector<CConfigCsvRow> config = DefaultConfigRows();
+  std::vector<CAppsCsvRow> apps = StarterAppsRows();
+  if (Exists(database)) {
+    try {
+      auto db = DefaultDatabaseEngine().OpenDatabase(database, false, true);
+      config = ConfigRowsOf(*db);
+      apps = AppsRowsOf(*db);
+    } catch (const CDaoException& error) {
+      result.errors.push_back(database + ": " + error.what());
+      return result;
+    }
   }
+  CFileException error;
+  const std::string configPath = folder + kConfigCsv;
+  if (!Exists(configPath)) Note(result, WriteConfigCsv(configPath, config, &error), configPath, error);
+  const std::string appsPath = folder + kAppsCsv;
+  if (!Exists(appsPath)) Note(result, WriteAppsCsv(appsPath, apps, &error), appsPath, error);
   return result;
 }
 

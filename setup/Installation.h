@@ -1,20 +1,30 @@
-// Prepares an installed folder: the CSV tree's folders and the two settings
-// files agents read. Existing files are left as they are, so it can be run
+// Prepares an installed folder: the CSV tree's folders, the inventory
+// database with its first Administrator, and the two settings files agents
+// read in CSV mode. Existing files are left as they are, so it can be run
 // again at any time.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace trevlo {
 
+struct CSetupOptions {
+  std::string administrator;
+  // The first Administrator's password; without one no database is made.
+  std::optional<std::string> password;
+  bool makeDatabase = true;
+};
+
 struct CSetupResult {
   std::vector<std::string> created;  // what was made, for the report
   std::vector<std::string> errors;
+  bool databaseMissing = false;      // no database, and none could be made
   bool ok() const { return errors.empty(); }
 };
 
 // folder ends in a separator.
-CSetupResult PrepareInstallation(const std::string& folder);
+CSetupResult PrepareInstallation(const std::string& folder, const CSetupOptions& options);
 
 }  // namespace trevlo

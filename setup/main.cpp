@@ -1,36 +1,132 @@
-// TrevloSetup: makes a folder ready for the agents. Without an argument it
+// TrevloSetup: makes a folder ready: the CSV tree, the inventory database with
+// its first Administrator, and the agents' settings files. Without a folder it
 // prepares the folder it is installed in.
+#include <termios.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
 #include <string>
 
 #include "platform/FileName.h"
 #include "platform/System.h"
 #include "setup/Installation.h"
+#include "store/DatabaseSetup.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: TrevloSetup [--admin NAME] [--password-file FILE] [--no-database] [FOLDER]\n"
+    "Prepares FOLDER (default: the folder of this program) for Trevlo Inventory: the CSV\n"
+    "store folders, the database TrevloInventory.mdb with a first Administrator, and the\n"
+    "Config.csv and Apps.csv that agents read in CSV mode. What exists is kept.\n"
+    "The Administrator (default name Administrator) gets the password read from FILE's\n"
+    "first line, else from the environment variable TREVLO_ADMIN_PASSWORD, else typed at\n"
+    "the terminal. --no-database prepares a CSV-only installation.\n";
+
+// Reads a line from the terminal without showing it.
+std::string ReadHidden(const char* prompt) {
+  std::fprintf(stderr, "%s", prompt);
+  std::fflush(stderr);
+  termios old{};
+  const bool terminal = ::tcgetattr(STDIN_FILENO, &old) == 0;
+  if (terminal) {
+    termios quiet = old;
+    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+  }
+  std::string line;
+  std::getline(std::cin, line);
+  if (terminal) ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &old);
+  std::fprintf(stderr, "\n");
+  return line;
+}
+
+std::optional<std::string> Password(const char* file, std::string& error) {
+  if (file) {
+    std::ifstream in(file);
+    std::string line;
+    if (!in || !std::getline(in, line)) {
+      error = std::string("cannot read the password file ") + file;
+      return std::nullopt;
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+  }
+  if (const char* value = std::getenv("TREVLO_ADMIN_PASSWORD"); value && *value) return std::string(value);
+  if (!::isatty(STDIN_FILENO)) return std::nullopt;
+  const std::string first = ReadHidden("Password for the Administrator: ");
+  const std::string again = ReadHidden("The same password again: ");
+  if (first != again) {
+    error = "the two passwords differ";
+    return std::nullopt;
+  }
+  return first;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace trevlo;
+  CSetupOptions options;
+  options.administrator = kDefaultAdministrator;
+  const char* passwordFile = nullptr;
   std::string folder;
-  if (argc > 2 || (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "/HELP"))) {
-    std::fprintf(stderr, "Usage: TrevloSetup [FOLDER]\n"
-                         "Creates the CSV store folders, Config.csv and Apps.csv in FOLDER (default: the\n"
-                         "folder of this program). Files that exist are kept.\n");
-    return argc > 2 ? 2 : 0;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h" || arg == "/HELP") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    } else if (arg == "--admin" && i + 1 < argc) {
+      options.administrator = argv[++i];
+    } else if (arg == "--password-file" && i + 1 < argc) {
+      passwordFile = argv[++i];
+    } else if (arg == "--no-database") {
+      options.makeDatabase = false;
+    } else if (folder.empty() && !arg.empty() && arg[0] != '-') {
+      folder = arg;
+    } else {
+      std::fputs(kUsage, stderr);
+      return 2;
+    }
   }
-  if (argc == 2) {
-    folder = argv[1];
-    if (folder.empty() || folder.back() != kPathSeparator) folder += kPathSeparator;
-  } else {
-    CLinuxSystem system;
-    const auto path = system.ProgramPath();
+  if (folder.empty()) {
+    const auto path = CLinuxSystem().ProgramPath();
     if (!path) {
       std::fprintf(stderr, "TrevloSetup: cannot find the program's own folder\n");
       return 1;
     }
     folder = FolderOf(*path);
+  } else if (folder.back() != kPathSeparator) {
+    folder += kPathSeparator;
   }
-  const CSetupResult result = PrepareInstallation(folder);
+
+  std::string error;
+  const bool needsPassword = options.makeDatabase && ::access((folder + "TrevloInventory.mdb").c_str(), F_OK) != 0;
+  if (needsPassword) {
+    options.password = Password(passwordFile, error);
+    if (!error.empty()) {
+      std::fprintf(stderr, "TrevloSetup: %s\n", error.c_str());
+      return 1;
+    }
+    if (options.password && options.password->empty()) {
+      std::fprintf(stderr, "TrevloSetup: the Administrator's password must not be empty\n");
+      return 1;
+    }
+  }
+
+  const CSetupResult result = PrepareInstallation(folder, options);
   for (const std::string& made : result.created) std::printf("created %s\n", made.c_str());
-  for (const std::string& error : result.errors) std::fprintf(stderr, "TrevloSetup: %s\n", error.c_str());
+  for (const std::string& e : result.errors) std::fprintf(stderr, "TrevloSetup: %s\n", e.c_str());
+  if (result.databaseMissing) {
+    std::fprintf(stderr,
+                 "TrevloSetup: no database made: no Administrator password was given (use --password-file FILE, "
+                 "set TREVLO_ADMIN_PASSWORD, run it on a terminal, or --no-database for CSV only)\n");
+    return 1;
+  }
   if (result.ok() && result.created.empty()) std::printf("%s is ready; nothing to do\n", folder.c_str());
   return result.ok() ? 0 : 1;
 }

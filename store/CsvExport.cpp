@@ -24,26 +24,50 @@ bool WriteWhole(const std::string& path, const std::string& text, CFileException
 
 }  // namespace
 
-bool WriteConfigCsv(const std::string& path, std::vector<CConfigRow> rows, CFileException* error) {
-  std::stable_sort(rows.begin(), rows.end(), [](const CConfigRow& a, const CConfigRow& b) {
-    return CompareNoCase(a.Name, b.Name) < 0;
+bool WriteConfigCsv(const std::string& path, std::vector<CConfigCsvRow> rows, CFileException* error) {
+  std::stable_sort(rows.begin(), rows.end(), [](const CConfigCsvRow& a, const CConfigCsvRow& b) {
+    return CompareNoCase(a.name, b.name) < 0;
   });
   std::string text;
-  for (const CConfigRow& row : rows)
-    text += Format("%s;%s;%s\n", row.Name.c_str(), std::to_string(row.intValue).c_str(), row.textValue.c_str());
+  for (const CConfigCsvRow& row : rows)
+    text += Format("%s;%s;%s\n", row.name.c_str(), row.intValue.c_str(), row.textValue.c_str());
   return WriteWhole(path, text, error);
 }
 
-bool WriteAppsCsv(const std::string& path, std::vector<CApplication> apps, CFileException* error) {
-  std::stable_sort(apps.begin(), apps.end(), [](const CApplication& a, const CApplication& b) {
-    const int byName = CompareNoCase(a.Filename, b.Filename);
-    return byName != 0 ? byName < 0 : CompareNoCase(a.Version, b.Version) < 0;
+bool WriteAppsCsv(const std::string& path, std::vector<CAppsCsvRow> rows, CFileException* error) {
+  std::stable_sort(rows.begin(), rows.end(), [](const CAppsCsvRow& a, const CAppsCsvRow& b) {
+    const int byName = CompareNoCase(a.filename, b.filename);
+    return byName != 0 ? byName < 0 : CompareNoCase(a.version, b.version) < 0;
   });
   std::string text;
-  for (const CApplication& app : apps)
-    text += Format("%s;%s;%s;%s;%s\n", std::to_string(app.AppID).c_str(), app.Name.c_str(),
-                   app.Version.c_str(), app.Filename.c_str(), std::to_string(app.Filesize).c_str());
+  for (const CAppsCsvRow& row : rows)
+    text += Format("%s;%s;%s;%s;%s\n", row.appID.c_str(), row.name.c_str(), row.version.c_str(), row.filename.c_str(),
+                   row.filesize.c_str());
   return WriteWhole(path, text, error);
+}
+
+std::vector<CConfigCsvRow> ConfigRowsOf(IDatabase& database) {
+  std::vector<CConfigCsvRow> rows;
+  const auto set =
+      database.OpenRecordset("SELECT Config.Name, Config.intValue, Config.textValue FROM Config ORDER BY Config.Name;");
+  for (; !set->IsEOF(); set->MoveNext())
+    rows.push_back({FieldToText(set->GetField(size_t{0})), FieldToText(set->GetField(size_t{1})),
+                    FieldToText(set->GetField(size_t{2}))});
+  return rows;
+}
+
+std::vector<CAppsCsvRow> AppsRowsOf(IDatabase& database) {
+  std::vector<CAppsCsvRow> rows;
+  const auto set = database.OpenRecordset(
+      "SELECT Apps.AppID, Apps.Name, Apps.Version, Apps.Filename, Apps.Filesize FROM Apps "
+      "WHERE Apps.CheckForThisApp <> 0 ORDER BY Apps.Filename, Apps.Version;");
+  for (; !set->IsEOF(); set->MoveNext()) {
+    CAppsCsvRow row;
+    std::string* fields[] = {&row.appID, &row.name, &row.version, &row.filename, &row.filesize};
+    for (size_t i = 0; i < 5; ++i) *fields[i] = FieldToText(set->GetField(i));
+    rows.push_back(std::move(row));
+  }
+  return rows;
 }
 
 }  // namespace trevlo

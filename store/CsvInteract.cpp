@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "platform/FileName.h"
+#include "platform/TextEncoding.h"
 #include "platform/TextFile.h"
 #include "store/CsvLines.h"
 
@@ -217,6 +218,7 @@ bool ReadRecordFile(IDebugLog& log, IErrorReporter& reporter, const std::string&
     }
     std::string line;
     while (file.ReadString(line)) {
+      if (!IsValidUtf8(line)) line = Windows1252ToUtf8(line);  // a Windows agent's line
       if (!onLine(line)) {
         log.Write("Failed because bad CSV format !\n");
         return false;
@@ -271,7 +273,7 @@ bool CCsvInteract::ReadList(const char* what, const char* folder, const std::str
       Nothing);
 }
 
-bool CCsvInteract::LoadComputer(CComputer& computer) {
+bool CCsvInteract::ReadComputer(CComputer& computer) {
   m_log.Write("Loading Computer properties from CSV database...\n");
   const std::string& id = computer.MachineID;
   if (RefuseMachineID(id)) {
@@ -289,12 +291,22 @@ bool CCsvInteract::LoadComputer(CComputer& computer) {
   ReadList("Network Adapter(s)", csv_folder::kNetwork, id, computer.Network);
   ReadList("detected Application(s)", csv_folder::kResults, id, computer.Results);
   ReadBiosFile(ComputerFilePath(csv_folder::kBios, id), computer.BIOS);
+  m_log.Write("Computer properties successfully loaded from CSV database.\n");
+  return true;
+}
 
+// The Hardware file stays: it carries the last check date for agents.
+void CCsvInteract::DeleteComputerFiles(const std::string& machineID) {
+  if (!IsPlainFileName(machineID)) return;
   for (const char* folder : {csv_folder::kLogicalDrives, csv_folder::kGraphics, csv_folder::kPrinters,
                              csv_folder::kNetwork, csv_folder::kResults, csv_folder::kBios}) {
-    if (!RemoveFile(ComputerFilePath(folder, id))) break;
+    if (!RemoveFile(ComputerFilePath(folder, machineID))) break;
   }
-  m_log.Write("Computer properties successfully loaded from CSV database.\n");
+}
+
+bool CCsvInteract::LoadComputer(CComputer& computer) {
+  if (!ReadComputer(computer)) return false;
+  DeleteComputerFiles(computer.MachineID);
   return true;
 }
 

@@ -40,6 +40,10 @@ class CCsvInteract : public CInteract {
   // Reads the computer whose MachineID the caller has set, then deletes its
   // list and BIOS files (the Hardware file stays for later agent runs).
   bool LoadComputer(CComputer& computer);
+  // The two halves of LoadComputer, for a caller that deletes the files only
+  // once it has stored what they held.
+  bool ReadComputer(CComputer& computer);
+  void DeleteComputerFiles(const std::string& machineID);
 
   // Reads a BIOS line file into the block; the last good line wins.
   bool ReadBiosFile(const std::string& path, CBiosData& bios);

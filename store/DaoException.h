@@ -9,15 +9,23 @@ namespace trevlo {
 
 class CDaoException : public std::exception {
  public:
-  CDaoException(long code, std::string description, bool hasErrorInfo = true, long scode = 0)
-      : m_code(code), m_description(std::move(description)), m_hasErrorInfo(hasErrorInfo), m_scode(scode) {}
+  // What kind of failure, for callers that treat a refused value differently
+  // from a broken database.
+  enum class Kind { Refused, Busy, NotFound, NotADatabase, Other };
+
+  CDaoException(long code, std::string description, Kind kind = Kind::Other)
+      : m_code(code), m_description(std::move(description)), m_kind(kind) {}
 
   const char* what() const noexcept override { return m_description.c_str(); }
+  // A row the engine would not take (a constraint, a value too long): the
+  // database itself is fine.
+  bool IsRefusedValue() const { return m_kind == Kind::Refused; }
 
   long m_code;
   std::string m_description;
-  bool m_hasErrorInfo;
-  long m_scode;
+  Kind m_kind;
+  bool m_hasErrorInfo = true;
+  long m_scode = 0;
 };
 
 }  // namespace trevlo

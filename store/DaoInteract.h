@@ -1,8 +1,11 @@
-// The store on the central database file. No database engine is built into
-// this version yet, so the database can never be opened and every program
-// falls back to the CSV store.
+// The store on the central database file "TrevloInventory.mdb" of the store
+// folder: every computer is written in one transaction, every access-log
+// entry in its own.
 #pragma once
 
+#include <memory>
+
+#include "store/Database.h"
 #include "store/Interact.h"
 
 namespace trevlo {
@@ -11,10 +14,33 @@ inline constexpr const char* kDatabaseFileName = "TrevloInventory.mdb";
 
 class CDaoInteract : public CInteract {
  public:
-  using CInteract::CInteract;
+  CDaoInteract(IDebugLog& log, IErrorReporter& reporter, IDatabaseEngine& engine = DefaultDatabaseEngine())
+      : CInteract(log, reporter), m_engine(engine) {}
+  ~CDaoInteract() override { Close(); }
 
+  // Opens folder + "TrevloInventory.mdb" shared; any error leaves the store
+  // closed and gives false, silently.
   bool Open(const std::string& folder) override;
+  // Works on a database the caller opened and keeps (the import tool).
+  void Attach(IDatabase& database) { Close(); m_database = &database; }
+  bool IsOpen() const override { return m_database && m_database->IsOpen(); }
+  void Close() override;
+  bool UpdateComputer(const CComputer& computer) override;
+  bool AddAccessLog(const CAccessLog& entry) override;
   int GetKind() const override { return kStoreDatabase; }
+  bool LoadSettings() override;
+  Date GetLastInventoryDate(const std::string& machineID) override;
+  bool LoadApplications(CApplicationList& list) override;
+
+ private:
+  bool UpdateHardware(const CComputer& computer);
+  bool UpdateBios(const CComputer& computer);
+  template <typename Entry>
+  bool ReplaceRows(const char* log, const char* table, const std::string& machineID, const std::vector<Entry>& rows);
+
+  IDatabaseEngine& m_engine;
+  std::unique_ptr<IDatabase> m_owned;
+  IDatabase* m_database = nullptr;
 };
 
 }  // namespace trevlo

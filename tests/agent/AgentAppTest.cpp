@@ -84,7 +84,7 @@ class AgentAppTest : public ::testing::Test {
     WriteBytes(dir / "Hardware/WKS1.csv", "WKS1;os;v;c;cpu;s;1;2;3;ip;00:00:01;" + date + ";joe;0;d\r\n");
   }
   int Run(const std::string& arguments = "-debug") {
-    log = MakeAgentDebugLog(system, arguments);
+    log = MakeProgramDebugLog(system, arguments);
     CAgentApp app({system, *log, ui, host, drives, processes, strings}, arguments);
     const int code = app.InitInstance();
     computer = app.Computer();

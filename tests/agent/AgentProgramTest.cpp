@@ -212,12 +212,14 @@ TEST_F(AgentProgramTest, TheHardwareLineCarriesThisComputersFacts) {
   EXPECT_EQ(f[14], pretty.empty() ? "N/A" : pretty);
 }
 
-TEST(InstalledFolder, SetupPreparesTheTreeAndTheSettingsFiles) {
+TEST(InstalledFolder, SetupPreparesTheTreeTheDatabaseAndTheSettingsFiles) {
   test::TempFolder dir;
   const std::string setup = std::string(TREVLO_DIST_DIR) + "TrevloSetup";
-  auto result = test::RunProgram(setup, {dir.path()});
+  auto result = test::RunProgram(setup, {dir.path()}, {"TREVLO_ADMIN_PASSWORD=s3cret pass"});
   ASSERT_EQ(result.exitCode, 0) << result.err;
   for (const char* folder : kTableFolders) EXPECT_TRUE(fs::is_directory(dir / folder)) << folder;
+  ASSERT_TRUE(Exists(dir / "TrevloInventory.mdb"));
+  EXPECT_FALSE(Exists(dir / "TrevloInventory.mdb.new"));
   const std::string config = ReadBytes(dir / "Config.csv");
   std::string previous;
   for (const char* setting : {"CheckFileVersion;0;", "CheckGraphics;1;", "CheckIP;1;", "CheckPrinters;1;", "Error;1;",
@@ -238,11 +240,30 @@ TEST(InstalledFolder, SetupPreparesTheTreeAndTheSettingsFiles) {
   EXPECT_NE(store.GetUnknownAppID(), 0);
   EXPECT_NE(catalog.FindByFile("bash", 1), nullptr);
 
-  // A second run keeps what is there.
+  // A second run keeps what is there and needs no password.
   WriteBytes(dir / "Config.csv", "Frequency;9;\r\n");
-  result = test::RunProgram(setup, {dir.path()});
-  EXPECT_EQ(result.exitCode, 0);
+  result = test::RunProgram(setup, {dir.path()}, {"TREVLO_ADMIN_PASSWORD="});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(ReadBytes(dir / "Config.csv"), "Frequency;9;\r\n");
+}
+
+TEST(InstalledFolder, SetupWithoutPasswordMakesNoDatabaseAndSaysSo) {
+  test::TempFolder dir;
+  const std::string setup = std::string(TREVLO_DIST_DIR) + "TrevloSetup";
+  auto result = test::RunProgram(setup, {dir.path()}, {"TREVLO_ADMIN_PASSWORD="});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.err.find("no Administrator password was given"), std::string::npos) << result.err;
+  EXPECT_FALSE(Exists(dir / "TrevloInventory.mdb"));
+  test::WriteBytes(dir / "pw", "from a file\n");
+  result = test::RunProgram(setup, {"--admin", "root", "--password-file", dir / "pw", dir.path()});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_TRUE(Exists(dir / "TrevloInventory.mdb"));
+
+  test::TempFolder csvOnly;
+  result = test::RunProgram(setup, {"--no-database", csvOnly.path()}, {"TREVLO_ADMIN_PASSWORD="});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_FALSE(Exists(csvOnly / "TrevloInventory.mdb"));
+  EXPECT_TRUE(Exists(csvOnly / "Apps.csv"));
 }
 
 }  // namespace

@@ -1,0 +1,64 @@
+// The database engine interface: what the stores, the manager and the import
+// tool use of a database. The engine behind it (SQLite now; a server engine
+// may follow) is chosen where the program opens its database, and no caller
+// depends on which one it is.
+//
+// Statements are SQL with "?" parameter markers; every value is bound as a
+// parameter. Errors raise CDaoException with the engine's code and text.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "store/DaoException.h"
+#include "store/DbValue.h"
+
+namespace trevlo {
+
+// A read-only snapshot of a query's rows, taken when it is opened, in the
+// query's ORDER BY order.
+class IRecordset {
+ public:
+  virtual ~IRecordset() = default;
+  virtual bool IsEOF() const = 0;
+  virtual void MoveFirst() = 0;
+  virtual void MoveNext() = 0;
+  // Names compare without regard to case; an unknown name raises an error.
+  virtual CDbValue GetField(const std::string& name) const = 0;
+  virtual CDbValue GetField(size_t index) const = 0;
+  virtual size_t FieldCount() const = 0;
+  virtual size_t RowCount() const = 0;
+  virtual void Close() = 0;
+};
+
+class IDatabase {
+ public:
+  virtual ~IDatabase() = default;
+  virtual bool IsOpen() const = 0;
+  virtual void Close() = 0;
+  // Runs a statement with failure on error: a failing statement leaves
+  // nothing of itself behind and raises an error.
+  virtual void Execute(const std::string& sql, const CDbParams& params = {}) = 0;
+  virtual std::unique_ptr<IRecordset> OpenRecordset(const std::string& sql, const CDbParams& params = {}) = 0;
+  // The counter value the last insert was given.
+  virtual int64_t LastInsertId() = 0;
+  // Transactions nest: an inner one can be rolled back on its own.
+  virtual void BeginTrans() = 0;
+  virtual void CommitTrans() = 0;
+  virtual void Rollback() = 0;
+};
+
+class IDatabaseEngine {
+ public:
+  virtual ~IDatabaseEngine() = default;
+  // Raises an error when the file is missing, locked or not an inventory
+  // database.
+  virtual std::unique_ptr<IDatabase> OpenDatabase(const std::string& path, bool exclusive = false,
+                                                  bool readOnly = false) = 0;
+};
+
+// The engine this build uses.
+IDatabaseEngine& DefaultDatabaseEngine();
+
+}  // namespace trevlo

@@ -1,0 +1,332 @@
+#include "SqliteDatabase.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <fstream>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/TextUtil.h"
+
+namespace trevlo {
+
+namespace {
+
+// Tables every inventory database has.
+constexpr const char* kRequiredTables[] = {"Hardware", "BIOS", "LogicalDrives", "Results", "Graphics",
+                                           "Printers", "Network", "AccessLogs", "Config", "Vendors",
+                                           "Apps", "Licences", "Comments", "Operators"};
+
+CDaoException::Kind KindOf(int code) {
+  switch (code & 0xFF) {
+    case SQLITE_CONSTRAINT:
+    case SQLITE_TOOBIG:
+    case SQLITE_MISMATCH:
+    case SQLITE_RANGE: return CDaoException::Kind::Refused;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return CDaoException::Kind::Busy;
+    case SQLITE_CANTOPEN: return CDaoException::Kind::NotFound;
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT: return CDaoException::Kind::NotADatabase;
+    default: return CDaoException::Kind::Other;
+  }
+}
+
+[[noreturn]] void Fail(sqlite3* db, int code, const std::string& context = std::string()) {
+  const int extended = db ? sqlite3_extended_errcode(db) : code;
+  std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+  if (!context.empty()) text = context + ": " + text;
+  throw CDaoException(extended, text, KindOf(code));
+}
+
+// The type a value has, from its column's declared type and its storage.
+CDbValue::Type DeclaredType(const char* declared, int storage) {
+  if (storage == SQLITE_NULL) return CDbValue::Type::Null;
+  const std::string d = declared ? ToLowerAscii(declared) : std::string();
+  if (storage == SQLITE_INTEGER) {
+    if (d.find("bool") != std::string::npos || d.find("yesno") != std::string::npos) return CDbValue::Type::Bool;
+    if (d.find("tinyint") != std::string::npos || d == "byte") return CDbValue::Type::Byte;
+    if (d.find("smallint") != std::string::npos) return CDbValue::Type::Int16;
+    return CDbValue::Type::Int32;
+  }
+  if (storage == SQLITE_FLOAT) return d.find("currency") != std::string::npos ? CDbValue::Type::Currency
+                                                                               : CDbValue::Type::Double;
+  if (storage == SQLITE_TEXT) return d.find("date") != std::string::npos ? CDbValue::Type::Date : CDbValue::Type::Text;
+  return CDbValue::Type::Binary;
+}
+
+class CSqliteRecordset final : public IRecordset {
+ public:
+  std::vector<std::string> names;
+  std::vector<std::vector<CDbValue>> rows;
+  size_t position = 0;
+
+  bool IsEOF() const override { return position >= rows.size(); }
+  void MoveFirst() override { position = 0; }
+  void MoveNext() override {
+    if (position < rows.size()) ++position;
+  }
+  CDbValue GetField(const std::string& name) const override {
+    return GetField(IndexOf(name));
+  }
+  CDbValue GetField(size_t index) const override {
+    if (IsEOF()) throw CDaoException(SQLITE_MISUSE, "No current record.");
+    if (index >= names.size()) throw CDaoException(SQLITE_RANGE, "Item not found in this collection.");
+    return rows[position][index];
+  }
+  size_t FieldCount() const override { return names.size(); }
+  size_t RowCount() const override { return rows.size(); }
+  void Close() override {
+    rows.clear();
+    position = 0;
+  }
+
+ private:
+  size_t IndexOf(const std::string& name) const {
+    for (size_t i = 0; i < names.size(); ++i)
+      if (EqualsNoCase(names[i], name)) return i;
+    // "Table.Column" answers to "Column" too.
+    for (size_t i = 0; i < names.size(); ++i) {
+      const size_t dot = names[i].rfind('.');
+      if (dot != std::string::npos && EqualsNoCase(std::string_view(names[i]).substr(dot + 1), name)) return i;
+    }
+    throw CDaoException(SQLITE_RANGE, "Item not found in this collection: " + name);
+  }
+};
+
+class CSqliteDatabase final : public IDatabase {
+ public:
+  explicit CSqliteDatabase(sqlite3* db) : m_db(db) {}
+  ~CSqliteDatabase() override { Close(); }
+
+  bool IsOpen() const override { return m_db != nullptr; }
+
+  void Close() override {
+    if (!m_db) return;
+    for (auto& [sql, statement] : m_statements) sqlite3_finalize(statement);
+    m_statements.clear();
+    if (m_depth > 0) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    m_depth = 0;
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+  }
+
+  void Execute(const std::string& sql, const CDbParams& params) override {
+    sqlite3_stmt* statement = Prepare(sql, params);
+    int code;
+    while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
+    }
+    if (code != SQLITE_DONE) {
+      sqlite3_reset(statement);
+      Fail(m_db, code);
+    }
+    sqlite3_reset(statement);
+  }
+
+  std::unique_ptr<IRecordset> OpenRecordset(const std::string& sql, const CDbParams& params) override {
+    sqlite3_stmt* statement = Prepare(sql, params);
+    auto recordset = std::make_unique<CSqliteRecordset>();
+    const int columns = sqlite3_column_count(statement);
+    std::vector<const char*> declared(static_cast<size_t>(columns));
+    for (int c = 0; c < columns; ++c) {
+      recordset->names.emplace_back(sqlite3_column_name(statement, c));
+      declared[static_cast<size_t>(c)] = sqlite3_column_decltype(statement, c);
+    }
+    int code;
+    while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
+      std::vector<CDbValue> row(static_cast<size_t>(columns));
+      for (int c = 0; c < columns; ++c) {
+        CDbValue& v = row[static_cast<size_t>(c)];
+        const int storage = sqlite3_column_type(statement, c);
+        v.type = DeclaredType(declared[static_cast<size_t>(c)], storage);
+        switch (storage) {
+          case SQLITE_INTEGER:
+            v.integer = sqlite3_column_int64(statement, c);
+            if (v.type == CDbValue::Type::Int32 && (v.integer > INT32_MAX || v.integer < INT32_MIN))
+              v.type = CDbValue::Type::Int64;
+            break;
+          case SQLITE_FLOAT: v.real = sqlite3_column_double(statement, c); break;
+          case SQLITE_TEXT:
+          case SQLITE_BLOB:
+            v.text.assign(static_cast<const char*>(sqlite3_column_blob(statement, c)),
+                          static_cast<size_t>(sqlite3_column_bytes(statement, c)));
+            break;
+          default: break;
+        }
+      }
+      recordset->rows.push_back(std::move(row));
+    }
+    sqlite3_reset(statement);
+    if (code != SQLITE_DONE) Fail(m_db, code);
+    return recordset;
+  }
+
+  int64_t LastInsertId() override { return sqlite3_last_insert_rowid(m_db); }
+
+  // The outer transaction takes the write lock at once (and waits for it),
+  // so two writers never deadlock upgrading their locks; inner ones are
+  // savepoints.
+  void BeginTrans() override {
+    if (m_depth == 0) Exec("BEGIN IMMEDIATE");
+    else Exec("SAVEPOINT s" + std::to_string(m_depth));
+    ++m_depth;
+  }
+  void CommitTrans() override {
+    if (m_depth == 0) throw CDaoException(SQLITE_MISUSE, "Commit without a transaction.");
+    if (m_depth == 1) Exec("COMMIT");
+    else Exec("RELEASE s" + std::to_string(m_depth - 1));
+    --m_depth;
+  }
+  void Rollback() override {
+    if (m_depth == 0) return;
+    --m_depth;
+    if (m_depth == 0) {
+      sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    } else {
+      const std::string name = "s" + std::to_string(m_depth);
+      Exec("ROLLBACK TO " + name);
+      Exec("RELEASE " + name);
+    }
+  }
+
+ private:
+  void Exec(const std::string& sql) {
+    if (!m_db) throw CDaoException(SQLITE_MISUSE, "The database is closed.");
+    char* message = nullptr;
+    const int code = sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, &message);
+    if (code != SQLITE_OK) {
+      sqlite3_free(message);
+      Fail(m_db, code);
+    }
+  }
+
+  // Statements are prepared once and kept: the stores run the same few
+  // statements for every row.
+  sqlite3_stmt* Prepare(const std::string& sql, const CDbParams& params) {
+    if (!m_db) throw CDaoException(SQLITE_MISUSE, "The database is closed.");
+    sqlite3_stmt*& statement = m_statements[sql];
+    if (!statement) {
+      const int code = sqlite3_prepare_v3(m_db, sql.c_str(), static_cast<int>(sql.size()),
+                                          SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+      if (code != SQLITE_OK) {
+        m_statements.erase(sql);
+        Fail(m_db, code);
+      }
+    }
+    sqlite3_clear_bindings(statement);
+    if (static_cast<int>(params.size()) != sqlite3_bind_parameter_count(statement))
+      throw CDaoException(SQLITE_RANGE, "Wrong number of parameters for: " + sql);
+    for (size_t i = 0; i < params.size(); ++i) {
+      const CDbValue& v = params[i];
+      const int index = static_cast<int>(i) + 1;
+      int code = SQLITE_OK;
+      switch (v.type) {
+        case CDbValue::Type::Empty:
+        case CDbValue::Type::Null: code = sqlite3_bind_null(statement, index); break;
+        case CDbValue::Type::Bool:
+        case CDbValue::Type::Byte:
+        case CDbValue::Type::Int16:
+        case CDbValue::Type::Int32:
+        case CDbValue::Type::Int64: code = sqlite3_bind_int64(statement, index, v.integer); break;
+        case CDbValue::Type::Single:
+        case CDbValue::Type::Double:
+        case CDbValue::Type::Currency: code = sqlite3_bind_double(statement, index, v.real); break;
+        case CDbValue::Type::Date:
+        case CDbValue::Type::Text:
+          code = sqlite3_bind_text(statement, index, v.text.data(), static_cast<int>(v.text.size()), SQLITE_STATIC);
+          break;
+        case CDbValue::Type::Binary:
+          code = sqlite3_bind_blob(statement, index, v.text.data(), static_cast<int>(v.text.size()), SQLITE_STATIC);
+          break;
+      }
+      if (code != SQLITE_OK) Fail(m_db, code);
+    }
+    return statement;
+  }
+
+  sqlite3* m_db;
+  std::unordered_map<std::string, sqlite3_stmt*> m_statements;
+  int m_depth = 0;
+};
+
+uint32_t BigEndian32(const unsigned char* p) {
+  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+}
+
+// A file that is not a whole SQLite database is refused before the engine
+// sees it: empty, another format, or shorter than its own header says.
+void CheckDatabaseFile(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0)
+    throw CDaoException(SQLITE_CANTOPEN, "Could not find file '" + path + "'.", CDaoException::Kind::NotFound);
+  unsigned char header[100] = {};
+  std::ifstream in(path, std::ios::binary);
+  in.read(reinterpret_cast<char*>(header), sizeof header);
+  if (in.gcount() < static_cast<std::streamsize>(sizeof header) ||
+      std::memcmp(header, "SQLite format 3", 16) != 0)
+    throw CDaoException(SQLITE_NOTADB, "'" + path + "' is not a database.", CDaoException::Kind::NotADatabase);
+  uint32_t pageSize = (uint32_t{header[16]} << 8) | header[17];
+  if (pageSize == 1) pageSize = 65536;
+  const uint32_t pages = BigEndian32(header + 28);
+  const bool pagesValid = BigEndian32(header + 24) == BigEndian32(header + 92) && pages != 0;
+  if (pagesValid && static_cast<uint64_t>(pages) * pageSize > static_cast<uint64_t>(info.st_size))
+    throw CDaoException(SQLITE_CORRUPT, "'" + path + "' is truncated.", CDaoException::Kind::NotADatabase);
+}
+
+sqlite3* OpenFile(const std::string& path, int flags, int busyTimeoutMs) {
+  sqlite3* db = nullptr;
+  const int code = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+  if (code != SQLITE_OK) {
+    const std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+    const int extended = db ? sqlite3_extended_errcode(db) : code;
+    sqlite3_close_v2(db);
+    throw CDaoException(extended, path + ": " + text, KindOf(code));
+  }
+  sqlite3_busy_timeout(db, busyTimeoutMs);
+  sqlite3_extended_result_codes(db, 1);
+  return db;
+}
+
+}  // namespace
+
+std::unique_ptr<IDatabase> CSqliteEngine::OpenDatabase(const std::string& path, bool exclusive, bool readOnly) {
+  CheckDatabaseFile(path);
+  sqlite3* db = OpenFile(path, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, m_busyTimeoutMs);
+  auto database = std::make_unique<CSqliteDatabase>(db);
+  if (exclusive) database->Execute("PRAGMA locking_mode=EXCLUSIVE", {});
+  // Reading the catalogue also proves the file is a database and not locked
+  // away from us for longer than the wait.
+  const auto tables = database->OpenRecordset("SELECT name FROM sqlite_master WHERE type='table'", {});
+  for (const char* table : kRequiredTables) {
+    bool found = false;
+    for (tables->MoveFirst(); !tables->IsEOF() && !found; tables->MoveNext())
+      found = EqualsNoCase(FieldToText(tables->GetField(size_t{0})), table);
+    if (!found)
+      throw CDaoException(SQLITE_NOTADB, "'" + path + "' is not an inventory database (no " + table + " table).",
+                          CDaoException::Kind::NotADatabase);
+  }
+  return database;
+}
+
+std::unique_ptr<IDatabase> CSqliteEngine::CreateDatabase(const std::string& path, const std::string& schema) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0) throw CDaoException(SQLITE_CANTOPEN, "'" + path + "' exists already.");
+  sqlite3* db = OpenFile(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, m_busyTimeoutMs);
+  char* message = nullptr;
+  if (sqlite3_exec(db, schema.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+    const std::string text = message ? message : "schema failed";
+    sqlite3_free(message);
+    sqlite3_close_v2(db);
+    throw CDaoException(SQLITE_ERROR, text);
+  }
+  return std::make_unique<CSqliteDatabase>(db);
+}
+
+IDatabaseEngine& DefaultDatabaseEngine() {
+  static CSqliteEngine engine;
+  return engine;
+}
+
+}  // namespace trevlo

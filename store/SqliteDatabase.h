@@ -1,0 +1,24 @@
+// The SQLite engine: the inventory database is one SQLite file, shared by
+// every program through the file's own locks (rollback journal, which is
+// safe on network file systems, unlike a write-ahead log).
+#pragma once
+
+#include "store/Database.h"
+
+namespace trevlo {
+
+class CSqliteEngine final : public IDatabaseEngine {
+ public:
+  // How long a statement waits for another writer before it fails.
+  explicit CSqliteEngine(int busyTimeoutMs = 20000) : m_busyTimeoutMs(busyTimeoutMs) {}
+
+  std::unique_ptr<IDatabase> OpenDatabase(const std::string& path, bool exclusive, bool readOnly) override;
+
+  // Creates a new database file from a schema script; the file must not exist.
+  std::unique_ptr<IDatabase> CreateDatabase(const std::string& path, const std::string& schema);
+
+ private:
+  int m_busyTimeoutMs;
+};
+
+}  // namespace trevlo
