@@ -10,14 +10,26 @@ scripts/install-deps.sh "${BUILD_PACKAGES[@]}"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build
 dist=build/dist
-"$dist/TrevloSetup"
+
+# A new installation gets its database; its first Administrator's password
+# comes from TREVLO_ADMIN_PASSWORD, else it is asked for on a terminal, else
+# one is made up and shown once.
+if [ ! -f "$dist/TrevloInventory.mdb" ] && [ -z "${TREVLO_ADMIN_PASSWORD:-}" ] && [ ! -t 0 ]; then
+  TREVLO_ADMIN_PASSWORD=$(head -c 12 /dev/urandom | base64 | tr -d '/+=')
+  export TREVLO_ADMIN_PASSWORD
+  echo "The database's first operator is Administrator with the password $TREVLO_ADMIN_PASSWORD"
+  echo "(shown this once; change it in the manager)."
+fi
+"$dist/TrevloSetup" "$dist"
 
 # The agent names the computer by its short host name.
 name=$(uname -n)
 name=${name%%.*}
+db="$dist/TrevloInventory.mdb"
 # Every run shows a fresh inventory: forget the last one's date, as the
 # manager's "force inventory" does. The rest of the store stays.
 rm -f "$dist/Hardware/$name.csv"
+[ -f "$db" ] && sqlite3 "$db" "UPDATE Hardware SET LastCheckDate = '1900-01-01' WHERE MachineID = '$name';"
 log="$dist/$name.log"
 offset=0
 [ -f "$log" ] && offset=$(stat -c %s "$log")
@@ -32,13 +44,26 @@ show() {
   echo "== $1 ($2)"
   if [ -s "$2" ]; then tr -d '\r' < "$2"; else echo "(empty)"; fi
 }
-show "Hardware line" "$dist/Hardware/$name.csv"
-show "Logical drives" "$dist/LogicalDrives/$name.csv"
-show "Found applications" "$dist/Results/$name.csv"
-show "BIOS line" "$dist/BIOS/$name.csv"
-echo
-echo "== Access log, last lines ($dist/AccessLogs/$name.csv)"
-tail -n 3 "$dist/AccessLogs/$name.csv" | tr -d '\r'
+query() {
+  echo
+  echo "== $1 (table $2 of $db)"
+  sqlite3 -header -separator ';' "$db" "SELECT * FROM $2 WHERE MachineID = '$name' $3;"
+}
+if grep -q "with DAO...OK" <(tail -c +$((offset + 1)) "$log"); then
+  query "Hardware row" Hardware ""
+  query "Logical drives" LogicalDrives ""
+  query "Found applications" Results "LIMIT 40"
+  query "BIOS row" BIOS ""
+  query "Access log, last rows" AccessLogs "ORDER BY LogonDate DESC LIMIT 3"
+else
+  show "Hardware line" "$dist/Hardware/$name.csv"
+  show "Logical drives" "$dist/LogicalDrives/$name.csv"
+  show "Found applications" "$dist/Results/$name.csv"
+  show "BIOS line" "$dist/BIOS/$name.csv"
+  echo
+  echo "== Access log, last lines ($dist/AccessLogs/$name.csv)"
+  tail -n 3 "$dist/AccessLogs/$name.csv" | tr -d '\r'
+fi
 echo
 echo "== Debug log of this run ($log)"
 tail -c +$((offset + 1)) "$log"

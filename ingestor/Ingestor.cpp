@@ -97,6 +97,10 @@ CIngestor::CIngestor(ISystem& system, IDebugLog& log, IDatabaseEngine& engine, s
     : m_system(system), m_log(log), m_engine(engine), m_out(out), m_err(err) {}
 
 void CIngestor::Print(int id, const std::string& insert1) {
+  if (m_pending) {
+    *m_pending += IngestorText(id, insert1);
+    return;
+  }
   std::fputs(IngestorText(id, insert1).c_str(), m_out);
   std::fflush(m_out);
 }
@@ -176,6 +180,37 @@ void CIngestor::Finish(const std::vector<Done>& done, CCsvInteract& csv) {
   }
 }
 
+// One batch of devices. The quick way stores the whole batch in one
+// transaction and shows its messages once it is committed; when one device
+// fails in it, everything is rolled back and the batch is done the careful
+// way: each device in a nested transaction of its own, so that its failure
+// undoes only its own rows.
+bool CIngestor::ImportBatch(IDatabase& database, CDaoInteract& dao, CCsvInteract& csv,
+                            const std::vector<std::string>& batch, bool asOneTransaction) {
+  std::vector<Done> done;
+  std::string held;
+  if (asOneTransaction) {
+    m_pending = &held;
+    dao.BeginBatch();
+  }
+  database.BeginTrans();
+  for (const std::string& device : batch) {
+    ImportDevice(dao, csv, device, done);
+    if (dao.BatchBroken()) break;
+  }
+  m_pending = nullptr;
+  dao.EndBatch();
+  if (dao.BatchBroken()) {
+    database.Rollback();
+    return false;
+  }
+  database.CommitTrans();
+  std::fputs(held.c_str(), m_out);
+  std::fflush(m_out);
+  Finish(done, csv);
+  return true;
+}
+
 bool CIngestor::Import(IDatabase& database, CCsvInteract& csv, const std::string& root) {
   const std::vector<std::string> devices = DevicesIn(root);
   if (devices.empty()) {
@@ -186,12 +221,10 @@ bool CIngestor::Import(IDatabase& database, CCsvInteract& csv, const std::string
   CDaoInteract dao(m_log, reporter);
   dao.Attach(database);
   for (size_t start = 0; start < devices.size(); start += m_batchSize) {
-    std::vector<Done> done;
-    database.BeginTrans();
-    for (size_t i = start; i < devices.size() && i < start + m_batchSize; ++i)
-      ImportDevice(dao, csv, devices[i], done);
-    database.CommitTrans();
-    Finish(done, csv);
+    const std::vector<std::string> batch(devices.begin() + static_cast<std::ptrdiff_t>(start),
+                                         devices.begin() + static_cast<std::ptrdiff_t>(
+                                                               std::min(devices.size(), start + m_batchSize)));
+    if (!ImportBatch(database, dao, csv, batch, true)) ImportBatch(database, dao, csv, batch, false);
   }
   return true;
 }

@@ -40,6 +40,8 @@ class CIngestor {
   struct Done;  // what to remove once a batch is committed
 
   void Print(int id, const std::string& insert1 = std::string());
+  bool ImportBatch(IDatabase& database, CDaoInteract& dao, CCsvInteract& csv, const std::vector<std::string>& batch,
+                   bool asOneTransaction);
   bool Export(IDatabase& database, const std::string& root);
   // False when there was no device to import.
   bool Import(IDatabase& database, CCsvInteract& csv, const std::string& root);
@@ -51,7 +53,8 @@ class CIngestor {
   IDatabaseEngine& m_engine;
   std::FILE* m_out;
   std::FILE* m_err;
-  size_t m_batchSize = 100;
+  size_t m_batchSize = 500;
+  std::string* m_pending = nullptr;  // output held back until its batch is committed
 };
 
 }  // namespace trevlo

@@ -101,8 +101,14 @@ constexpr char16_t kWindows1252High[32] = {
 bool IsValidUtf8(std::string_view text) {
   size_t pos = 0;
   char32_t cp;
-  while (pos < text.size())
+  while (pos < text.size()) {
+    // Runs of plain ASCII, the usual case, are passed over quickly.
+    if (static_cast<unsigned char>(text[pos]) < 0x80) {
+      ++pos;
+      continue;
+    }
     if (!NextUtf8(text, pos, cp)) return false;
+  }
   return true;
 }
 

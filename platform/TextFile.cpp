@@ -90,18 +90,13 @@ bool CTextFileReader::Fill() {
     m_buffer.erase(0, m_pos);
     m_pos = 0;
   }
-  const size_t old = m_buffer.size();
-  m_buffer.resize(old + kChunk);
+  char chunk[16 * 1024];  // not cleared: read() fills what it returns
   ssize_t n;
   do {
-    n = ::read(m_fd, m_buffer.data() + old, kChunk);
+    n = ::read(m_fd, chunk, sizeof chunk);
   } while (n < 0 && errno == EINTR);
-  if (n < 0) {
-    const int err = errno;
-    m_buffer.resize(old);
-    throw CFileException::FromErrno(err, m_path);
-  }
-  m_buffer.resize(old + static_cast<size_t>(n));
+  if (n < 0) throw CFileException::FromErrno(errno, m_path);
+  m_buffer.append(chunk, static_cast<size_t>(n));
   if (n == 0) m_eof = true;
   return n > 0;
 }

@@ -1,5 +1,6 @@
 # The Debian packages each command needs; sourced by run.sh and test.sh.
 # shellcheck disable=SC2034
 BUILD_PACKAGES=(cmake ninja-build g++ make pkg-config libgtest-dev libgmock-dev
-                qt6-base-dev libgl-dev fonts-dejavu-core)
+                qt6-base-dev libgl-dev fonts-dejavu-core
+                libsqlite3-dev sqlite3 libcrypt-dev)
 TEST_PACKAGES=(clang libclang-rt-14-dev)

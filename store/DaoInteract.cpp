@@ -208,13 +208,33 @@ bool CDaoInteract::ReplaceRows(const char* log, const char* table, const std::st
   });
 }
 
+void CDaoInteract::Begin() {
+  if (!m_inBatch) m_database->BeginTrans();
+}
+
+void CDaoInteract::Commit() {
+  if (!m_inBatch) m_database->CommitTrans();
+}
+
+void CDaoInteract::Undo(bool begun) {
+  if (m_inBatch) {
+    m_batchBroken = true;
+    return;
+  }
+  if (!begun) return;
+  try {
+    m_database->Rollback();
+  } catch (...) {
+  }
+}
+
 bool CDaoInteract::UpdateComputer(const CComputer& c) {
   m_log.Write("Updating Computer properties to DAO database...\n");
   bool begun = false;
   bool ok = false;
   try {
     if (!IsOpen()) throw CDaoException(0, "The database is closed.");
-    m_database->BeginTrans();
+    Begin();
     begun = true;
     const std::string& id = c.MachineID;
     ok = UpdateHardware(c) &&
@@ -224,7 +244,7 @@ bool CDaoInteract::UpdateComputer(const CComputer& c) {
          ReplaceRows("\tUpdating Printer(s) informations to DAO database...", "Printers", id, c.Printers) &&
          ReplaceRows("\tUpdating Network Adapter(s) informations to DAO database...", "Network", id, c.Network) &&
          UpdateBios(c);
-    if (ok) m_database->CommitTrans();
+    if (ok) Commit();
   } catch (const CDaoException&) {
     m_log.Write("Failed because DAO Exception !\n");
     ok = false;
@@ -236,12 +256,7 @@ bool CDaoInteract::UpdateComputer(const CComputer& c) {
     m_log.Write("Computer properties successfully updated to DAO database.\n");
     return true;
   }
-  if (begun) {
-    try {
-      m_database->Rollback();
-    } catch (...) {
-    }
-  }
+  Undo(begun);
   m_log.Write("Computer properties update to DAO database canceled !\n");
   return false;
 }
@@ -251,24 +266,19 @@ bool CDaoInteract::AddAccessLog(const CAccessLog& entry) {
   bool begun = false;
   try {
     if (!IsOpen()) throw CDaoException(0, "The database is closed.");
-    m_database->BeginTrans();
+    Begin();
     begun = true;
     m_database->Execute("INSERT INTO AccessLogs (MachineID, UserID, LogonDate, Process) VALUES (?, ?, ?, ?)",
                         {T(entry.MachineID), T(entry.UserID), T(entry.LogonDate), T(entry.Process)});
     m_log.Write("OK.\n");
-    m_database->CommitTrans();
+    Commit();
     return true;
   } catch (const CDaoException&) {
     m_log.Write("Failed because DAO Exception !\n");
   } catch (...) {
     m_log.Write("Failed because Unknown Exception !\n");
   }
-  if (begun) {
-    try {
-      m_database->Rollback();
-    } catch (...) {
-    }
-  }
+  Undo(begun);
   return false;
 }
 

@@ -32,7 +32,17 @@ class CDaoInteract : public CInteract {
   Date GetLastInventoryDate(const std::string& machineID) override;
   bool LoadApplications(CApplicationList& list) override;
 
+  // A batch: the caller holds one transaction around many computers, and the
+  // store starts none of its own. A failure inside marks the batch broken;
+  // the caller must then roll the whole transaction back.
+  void BeginBatch() { m_inBatch = true, m_batchBroken = false; }
+  void EndBatch() { m_inBatch = false; }
+  bool BatchBroken() const { return m_batchBroken; }
+
  private:
+  void Begin();
+  void Commit();
+  void Undo(bool begun);
   bool UpdateHardware(const CComputer& computer);
   bool UpdateBios(const CComputer& computer);
   template <typename Entry>
@@ -41,6 +51,8 @@ class CDaoInteract : public CInteract {
   IDatabaseEngine& m_engine;
   std::unique_ptr<IDatabase> m_owned;
   IDatabase* m_database = nullptr;
+  bool m_inBatch = false;
+  bool m_batchBroken = false;
 };
 
 }  // namespace trevlo

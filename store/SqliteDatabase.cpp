@@ -87,11 +87,13 @@ class CSqliteRecordset final : public IRecordset {
   size_t IndexOf(const std::string& name) const {
     for (size_t i = 0; i < names.size(); ++i)
       if (EqualsNoCase(names[i], name)) return i;
-    // "Table.Column" answers to "Column" too.
-    for (size_t i = 0; i < names.size(); ++i) {
-      const size_t dot = names[i].rfind('.');
-      if (dot != std::string::npos && EqualsNoCase(std::string_view(names[i]).substr(dot + 1), name)) return i;
-    }
+    // "Table.Column" and "Column" name the same field.
+    auto column = [](std::string_view text) {
+      const size_t dot = text.rfind('.');
+      return dot == std::string_view::npos ? text : text.substr(dot + 1);
+    };
+    for (size_t i = 0; i < names.size(); ++i)
+      if (EqualsNoCase(column(names[i]), column(name))) return i;
     throw CDaoException(SQLITE_RANGE, "Item not found in this collection: " + name);
   }
 };
@@ -234,9 +236,14 @@ class CSqliteDatabase final : public IDatabase {
         case CDbValue::Type::Double:
         case CDbValue::Type::Currency: code = sqlite3_bind_double(statement, index, v.real); break;
         case CDbValue::Type::Date:
-        case CDbValue::Type::Text:
-          code = sqlite3_bind_text(statement, index, v.text.data(), static_cast<int>(v.text.size()), SQLITE_STATIC);
+        case CDbValue::Type::Text: {
+          // A text without NUL bytes is passed as a terminated string, which
+          // spares the engine a copy to terminate it.
+          const bool terminated = std::memchr(v.text.data(), 0, v.text.size()) == nullptr;
+          code = sqlite3_bind_text(statement, index, v.text.c_str(),
+                                   terminated ? -1 : static_cast<int>(v.text.size()), SQLITE_STATIC);
           break;
+        }
         case CDbValue::Type::Binary:
           code = sqlite3_bind_blob(statement, index, v.text.data(), static_cast<int>(v.text.size()), SQLITE_STATIC);
           break;
@@ -293,8 +300,14 @@ sqlite3* OpenFile(const std::string& path, int flags, int busyTimeoutMs) {
 
 std::unique_ptr<IDatabase> CSqliteEngine::OpenDatabase(const std::string& path, bool exclusive, bool readOnly) {
   CheckDatabaseFile(path);
-  sqlite3* db = OpenFile(path, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, m_busyTimeoutMs);
+  // Each connection is used by one thread only, so the engine's own mutexes
+  // are not needed.
+  sqlite3* db = OpenFile(path, (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX,
+                         m_busyTimeoutMs);
   auto database = std::make_unique<CSqliteDatabase>(db);
+  // Savepoints keep what they may have to undo in memory, not in temporary
+  // files.
+  database->Execute("PRAGMA temp_store = MEMORY", {});
   if (exclusive) database->Execute("PRAGMA locking_mode=EXCLUSIVE", {});
   // Reading the catalogue also proves the file is a database and not locked
   // away from us for longer than the wait.
@@ -313,7 +326,7 @@ std::unique_ptr<IDatabase> CSqliteEngine::OpenDatabase(const std::string& path, 
 std::unique_ptr<IDatabase> CSqliteEngine::CreateDatabase(const std::string& path, const std::string& schema) {
   struct stat info {};
   if (::stat(path.c_str(), &info) == 0) throw CDaoException(SQLITE_CANTOPEN, "'" + path + "' exists already.");
-  sqlite3* db = OpenFile(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, m_busyTimeoutMs);
+  sqlite3* db = OpenFile(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, m_busyTimeoutMs);
   char* message = nullptr;
   if (sqlite3_exec(db, schema.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
     const std::string text = message ? message : "schema failed";

@@ -1,0 +1,138 @@
+// The agent program on the inventory database of its folder: alone, beside a
+// file that is no database, and fifty at once.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+
+#include "platform/System.h"
+#include "store/DaoInteract.h"
+#include "store/DatabaseSetup.h"
+#include "tests/support/RunProgram.h"
+#include "tests/support/TempFolder.h"
+
+namespace trevlo {
+namespace {
+
+namespace fs = std::filesystem;
+
+class AgentDatabaseTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* file : {"TrevloInventory", "libHostFacts.so"})
+      fs::copy_file(std::string(TREVLO_DIST_DIR) + file, dir / file);
+    for (const char* folder : {"Hardware", "BIOS", "Results", "LogicalDrives", "Network", "Printers", "Graphics",
+                               "AccessLogs"})
+      fs::create_directory(dir / folder);
+    CreateInventoryDatabase(dir / kDatabaseFileName, "Administrator", "secret");
+    auto db = Database();
+    db->Execute("UPDATE Config SET intValue = 0 WHERE Name IN ('Frequency', 'Visible')");
+    name = *CLinuxSystem().ComputerName();
+  }
+  std::unique_ptr<IDatabase> Database() {
+    return DefaultDatabaseEngine().OpenDatabase(dir / kDatabaseFileName, false, false);
+  }
+  long Count(const std::string& sql, const CDbParams& params = {}) {
+    return FieldToInt(Database()->OpenRecordset(sql, params)->GetField(size_t{0}));
+  }
+  test::ProgramResult Run(std::vector<std::string> args = {"-debug"}) {
+    return test::RunProgram(dir / "TrevloInventory", args, {"DISPLAY=", "WAYLAND_DISPLAY="});
+  }
+  // The operating system this computer reports becomes a catalog entry, so
+  // that every inventory holds one found application.
+  void CatalogThisSystem() {
+    const auto result = test::RunProgram(std::string(TREVLO_DIST_DIR) + "HostInfo", {});
+    auto value = [&](const std::string& key) {
+      const size_t at = result.out.find(key + ": ");
+      return result.out.substr(at + key.size() + 2, result.out.find('\n', at) - at - key.size() - 2);
+    };
+    Database()->Execute("INSERT INTO Apps (VendorID, Name, Version, Filename, Filesize, CheckForThisApp) "
+                        "VALUES (1, ?, ?, '', 0, 1)",
+                        {CDbValue::Text(value("getOSName")), CDbValue::Text(value("getOSVersion"))});
+  }
+
+  test::TempFolder dir;
+  std::string name;
+};
+
+TEST_F(AgentDatabaseTest, TheAgentWritesIntoTheDatabaseAndReplacesItsRows) {
+  CatalogThisSystem();
+  ASSERT_EQ(Run().exitCode, 0);
+  const std::string log = test::ReadBytes(dir / (name + ".log"));
+  EXPECT_NE(log.find("Trying to open database on folder <" + dir.path() + "> with DAO...OK.\n"), std::string::npos);
+  EXPECT_NE(log.find("Computer properties successfully updated to DAO database.\n"), std::string::npos);
+  EXPECT_EQ(Count("SELECT count(*) FROM Hardware WHERE MachineID = ?", {CDbValue::Text(name)}), 1);
+  EXPECT_EQ(Count("SELECT count(*) FROM AccessLogs WHERE MachineID = ?", {CDbValue::Text(name)}), 1);
+  EXPECT_EQ(Count("SELECT count(*) FROM BIOS WHERE MachineID = ?", {CDbValue::Text(name)}), 1);
+  EXPECT_EQ(Count("SELECT count(*) FROM Results WHERE MachineID = ?", {CDbValue::Text(name)}), 1);
+  EXPECT_FALSE(test::Exists(dir / ("Hardware/" + name + ".csv"))) << "nothing went to the CSV tree";
+
+  ASSERT_EQ(Run().exitCode, 0);
+  EXPECT_EQ(Count("SELECT count(*) FROM Hardware"), 1);
+  EXPECT_EQ(Count("SELECT count(*) FROM Results"), 1) << "the rows were replaced";
+  EXPECT_EQ(Count("SELECT count(*) FROM AccessLogs"), 2) << "access logs are only ever added";
+}
+
+TEST_F(AgentDatabaseTest, AFileThatIsNoDatabaseSendsTheAgentToTheCsvTree) {
+  for (const std::string& bytes : {std::string(), std::string(5000, '\x7f')}) {
+    test::WriteBytes(dir / kDatabaseFileName, bytes);
+    test::WriteBytes(dir / "Config.csv", "Frequency;0;\r\nVisible;0;\r\n");
+    test::WriteBytes(dir / "Apps.csv", "");
+    ASSERT_EQ(Run().exitCode, 0);
+    EXPECT_NE(test::ReadBytes(dir / (name + ".log")).find("with DAO...Failed !\nCreating CCsvInteract object"),
+              std::string::npos);
+    EXPECT_TRUE(test::Exists(dir / ("Hardware/" + name + ".csv")));
+    EXPECT_EQ(test::ReadBytes(dir / kDatabaseFileName), bytes) << "the file is not touched";
+  }
+}
+
+// Fifty computers, each an agent in its own host-name namespace, all on one
+// database file at the same moment.
+TEST_F(AgentDatabaseTest, FiftyAgentsAtOnceEachWriteTheirOwnRows) {
+  if (test::RunProgram("/usr/bin/unshare", {"--uts", "/bin/true"}).exitCode != 0)
+    GTEST_SKIP() << "no host-name namespaces here";
+  CatalogThisSystem();
+  constexpr int kAgents = 50;
+  std::vector<pid_t> agents;
+  for (int i = 0; i < kAgents; ++i) {
+    const std::string computer = "PC-" + std::to_string(100 + i);
+    const std::string bios = dir / ("bios-" + computer + ".csv");
+    test::WriteBytes(bios, computer + ";SN-" + computer + ";Model;1.0;2024-01-01;Maker;Vendor;Desktop");
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      const std::string script = "hostname " + computer + " && exec '" + (dir / "TrevloInventory") + "' -bios=" + bios;
+      ::execl("/usr/bin/unshare", "unshare", "--uts", "/bin/sh", "-c", script.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    agents.push_back(pid);
+  }
+  int failures = 0;
+  for (pid_t pid : agents) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    failures += !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  EXPECT_EQ(failures, 0);
+  auto db = Database();
+  auto rows = db->OpenRecordset(
+      "SELECT Hardware.MachineID, BIOS.SerialNumber, (SELECT count(*) FROM AccessLogs a WHERE a.MachineID = "
+      "Hardware.MachineID), (SELECT count(*) FROM Results r WHERE r.MachineID = Hardware.MachineID) "
+      "FROM Hardware JOIN BIOS ON BIOS.MachineID = Hardware.MachineID ORDER BY Hardware.MachineID");
+  std::set<std::string> seen;
+  for (; !rows->IsEOF(); rows->MoveNext()) {
+    const std::string machine = FieldToText(rows->GetField(size_t{0}));
+    seen.insert(machine);
+    EXPECT_EQ(FieldToText(rows->GetField(size_t{1})), "SN-" + machine) << "the BIOS row belongs to its computer";
+    EXPECT_EQ(FieldToInt(rows->GetField(size_t{2})), 1) << machine;
+    EXPECT_EQ(FieldToInt(rows->GetField(size_t{3})), 1) << machine;
+  }
+  EXPECT_EQ(seen.size(), static_cast<size_t>(kAgents));
+  EXPECT_EQ(FieldToInt(db->OpenRecordset("SELECT count(*) FROM AccessLogs")->GetField(size_t{0})), kAgents);
+  EXPECT_EQ(FieldToInt(db->OpenRecordset("SELECT count(*) FROM Results")->GetField(size_t{0})), kAgents);
+}
+
+}  // namespace
+}  // namespace trevlo

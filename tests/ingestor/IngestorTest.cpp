@@ -1,0 +1,197 @@
+// The import tool, run as a program on CSV trees and real databases.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "ingestor/Ingestor.h"
+#include "store/DatabaseSetup.h"
+#include "tests/support/RunProgram.h"
+#include "tests/support/TempFolder.h"
+
+namespace trevlo {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Exists;
+using test::ReadBytes;
+using test::WriteBytes;
+
+TEST(IngestorArguments, FolderExportHelpAndWrongCounts) {
+  using Action = CIngestorRequest::Action;
+  const struct {
+    std::vector<std::string> args;
+    Action action;
+    const char* root;
+    bool exportConfig;
+  } cases[] = {
+      {{}, Action::Import, "", false},
+      {{"/HELP"}, Action::Usage, "", false},
+      {{"-help"}, Action::Usage, "", false},
+      {{"/EXPORT_CONFIG"}, Action::Import, "", true},
+      {{"/data/csv/"}, Action::Import, "/data/csv/", false},
+      {{"/data/csv"}, Action::Import, "/data/csv/", false},
+      {{"-export_config", "/data/"}, Action::Import, "/data/", true},
+      {{"/data/", "/Export_Config"}, Action::Import, "/data/", true},
+      {{"/data/", "/other/"}, Action::BadArguments, "/other/", true},
+      {{"a", "b", "c"}, Action::BadArguments, "", false},
+  };
+  for (const auto& c : cases) {
+    const CIngestorRequest r = ParseIngestorArguments(c.args);
+    EXPECT_EQ(r.action, c.action) << c.args.size();
+    if (c.action == Action::Import) {
+      EXPECT_EQ(r.root, c.root);
+      EXPECT_EQ(r.exportConfig, c.exportConfig);
+    }
+  }
+}
+
+class IngestorProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* folder : {"Hardware", "BIOS", "Results", "LogicalDrives", "Network", "Printers", "Graphics",
+                               "AccessLogs"})
+      fs::create_directory(dir / folder);
+    CreateInventoryDatabase(dir / kDatabaseFileName, "Administrator", "secret");
+    csv.Open(dir.path());
+  }
+  void WriteDevice(const std::string& name, int results, const std::string& accessLog) {
+    CComputer c;
+    c.SetMachineID(name);
+    c.OSName = "Linux";
+    c.LastCheckDate = "2026-12-20";
+    c.Type = 0;
+    for (int i = 0; i < results; ++i) {
+      CAppResult r;
+      r.Set(2, "/opt/", "tool" + std::to_string(i), 10, "");
+      c.Results.push_back(r);
+    }
+    CLogicalDrive d;
+    d.Set("/", "Hard Drive", 100, 50, "N/A", "ext4", 10);
+    c.LogicalDrives = {d};
+    ASSERT_TRUE(csv.UpdateComputer(c));
+    if (!accessLog.empty()) WriteBytes(dir / ("AccessLogs/" + name + ".csv"), accessLog);
+  }
+  test::ProgramResult Run(std::vector<std::string> args) {
+    return test::RunProgram(std::string(TREVLO_DIST_DIR) + "Ingestor", args);
+  }
+  long Count(const std::string& sql, const CDbParams& params = {}) {
+    auto db = DefaultDatabaseEngine().OpenDatabase(dir / kDatabaseFileName, false, true);
+    return FieldToInt(db->OpenRecordset(sql, params)->GetField(size_t{0}));
+  }
+
+  test::TempFolder dir;
+  CNullDebugLog log;
+  CSilentReporter reporter;
+  CCsvInteract csv{log, reporter};
+};
+
+TEST_F(IngestorProgramTest, MovesEveryDeviceAndItsAccessLogsIntoTheDatabase) {
+  WriteDevice("PC1", 3, "PC1;joe;2026-12-20 08:00:00;\r\nPC1;ann;2026-12-20 09:00:00;\r\n");
+  WriteDevice("PC2", 1, "PC2;bob;2026-12-20 10:00:00;av Started, \r\n");
+  WriteDevice("PC3", 2, "");
+  // A Windows agent's line in its own code page.
+  WriteBytes(dir / "Results/PC2.csv", "PC2;2;C:\\Programme\\;caf\xe9.exe;10;\r\n");
+  const auto result = Run({dir.path()});
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_EQ(Count("SELECT count(*) FROM Hardware"), 3);
+  EXPECT_EQ(Count("SELECT count(*) FROM Results WHERE MachineID = 'PC1'"), 3);
+  EXPECT_EQ(Count("SELECT count(*) FROM Results WHERE Filename = ?", {CDbValue::Text("caf\xc3\xa9.exe")}), 1);
+  EXPECT_EQ(Count("SELECT count(*) FROM AccessLogs"), 3);
+  for (const char* line : {"****** Trevlo Inventory CSV Import Utility Version 1.00 ******\n",
+                           "Importing CSV results for Device <PC1>...\n",
+                           "\tWarning: Unable to read Access logs CSV results for Device <PC3>. Skipping Device <PC3>.\n",
+                           "CSV Import successfull. Existing...\n\n"})
+    EXPECT_NE(result.out.find(line), std::string::npos) << line << result.out;
+  EXPECT_NE(result.out.find("Using folder <" + dir.path() + "> as root CSV import directory.\n"), std::string::npos);
+  for (const char* name : {"PC1", "PC2", "PC3"}) {
+    EXPECT_TRUE(Exists(dir / ("Hardware/" + std::string(name) + ".csv"))) << "the Hardware file stays";
+    EXPECT_FALSE(Exists(dir / ("Results/" + std::string(name) + ".csv")));
+    EXPECT_FALSE(Exists(dir / ("LogicalDrives/" + std::string(name) + ".csv")));
+    EXPECT_FALSE(Exists(dir / ("AccessLogs/" + std::string(name) + ".csv")));
+  }
+  // Nothing left: a second run finds no device.
+  const auto again = Run({dir.path()});
+  EXPECT_EQ(again.exitCode, 0);
+  EXPECT_NE(again.out.find("\tWarning: No Device to import found in folder <" + dir.path() + "> ! Exiting...\n"),
+            std::string::npos);
+  EXPECT_EQ(again.out.find("CSV Import successfull"), std::string::npos);
+}
+
+TEST_F(IngestorProgramTest, AnAccessLogStopsAtItsFirstBadLineAndKeepsTheRest) {
+  WriteDevice("PC1", 1, "PC1;joe;2026-12-20 08:00:00;\r\nbroken line\r\nPC1;ann;2026-12-20 09:00:00;\r\n");
+  const auto result = Run({dir.path()});
+  ASSERT_EQ(result.exitCode, 0);
+  EXPECT_EQ(Count("SELECT count(*) FROM AccessLogs"), 1);
+  EXPECT_NE(result.out.find("\tWarning: Unable to read Access logs CSV results for Device <PC1>."), std::string::npos);
+  EXPECT_EQ(ReadBytes(dir / "AccessLogs/PC1.csv"), "broken line\r\nPC1;ann;2026-12-20 09:00:00;\r\n")
+      << "what was not imported stays for the next import";
+  EXPECT_EQ(Count("SELECT count(*) FROM Hardware"), 1);
+}
+
+TEST_F(IngestorProgramTest, ADeviceTheDatabaseRefusesKeepsItsFiles) {
+  WriteDevice("PC1", 2, "PC1;joe;2026-12-20 08:00:00;\r\n");
+  {
+    auto db = DefaultDatabaseEngine().OpenDatabase(dir / kDatabaseFileName, false, false);
+    // The device is in the database already and its row may not change.
+    db->Execute("INSERT INTO Hardware (MachineID, OSName) VALUES ('PC1', 'old')");
+    db->Execute("CREATE TRIGGER Frozen BEFORE UPDATE ON Hardware BEGIN SELECT RAISE(ABORT, 'frozen'); END");
+  }
+  const auto result = Run({dir.path()});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_NE(result.out.find("\tWarning: Unable to write CSV inventory results to the Database for Device <PC1>."),
+            std::string::npos);
+  EXPECT_TRUE(Exists(dir / "Results/PC1.csv")) << "nothing is lost when the database would not take it";
+  EXPECT_TRUE(Exists(dir / "AccessLogs/PC1.csv"));
+  EXPECT_EQ(Count("SELECT count(*) FROM Results"), 0);
+}
+
+TEST_F(IngestorProgramTest, AFileThatIsNoDatabaseStopsTheImportWithNothingChanged) {
+  WriteDevice("PC1", 2, "PC1;joe;2026-12-20 08:00:00;\r\n");
+  const std::string good = ReadBytes(dir / kDatabaseFileName);
+  for (const std::string& bytes : {std::string(), std::string(4096, '\x33'), good.substr(0, good.size() / 3)}) {
+    WriteBytes(dir / kDatabaseFileName, bytes);
+    const auto result = Run({dir.path()});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.out.find("\tFATAL ERROR: DAO Exception raised ! Exiting...\n"), std::string::npos);
+    EXPECT_NE(result.err.find("UNRECOVERABLE ERROR: DAO Exception"), std::string::npos) << result.err;
+    EXPECT_EQ(ReadBytes(dir / kDatabaseFileName), bytes) << "the file is left as it was";
+    EXPECT_TRUE(Exists(dir / "Results/PC1.csv"));
+    EXPECT_TRUE(Exists(dir / "AccessLogs/PC1.csv"));
+  }
+}
+
+TEST_F(IngestorProgramTest, ExportWritesTheSettingsAndTheCatalogThenImports) {
+  WriteDevice("PC1", 1, "PC1;joe;2026-12-20 08:00:00;\r\n");
+  {
+    auto db = DefaultDatabaseEngine().OpenDatabase(dir / kDatabaseFileName, false, false);
+    db->Execute("INSERT INTO Config (Name, intValue, textValue) VALUES ('AAA', 5, 'first')");
+    db->Execute("INSERT INTO Apps (VendorID, Name, Version, Filename, Filesize, CheckForThisApp) "
+                "VALUES (1, 'Zed', '2', 'ZZZ.exe', 77, 1), (1, 'Zed', '1', 'zzz.exe', 0, 1), "
+                "(1, 'Off', '1', 'aaa.exe', 0, 0)");
+  }
+  const auto result = Run({dir.path(), "/EXPORT_CONFIG"});
+  ASSERT_EQ(result.exitCode, 0) << result.out;
+  EXPECT_NE(result.out.find("Exporting configuration Settings to CSV file <" + (dir / "Config.csv") + ">...\n"),
+            std::string::npos);
+  const std::string config = ReadBytes(dir / "Config.csv");
+  EXPECT_TRUE(config.starts_with("AAA;5;first\r\nAutoImport;1;\r\n")) << config;
+  const std::string apps = ReadBytes(dir / "Apps.csv");
+  EXPECT_EQ(apps.find("aaa.exe"), std::string::npos) << "only the rows marked for checking";
+  EXPECT_LT(apps.find(";1;zzz.exe;0\r\n"), apps.find(";2;ZZZ.exe;77\r\n")) << "Filename, then Version order";
+  EXPECT_LT(apps.find(";Unknown;"), apps.find(";zzz.exe;"));
+  EXPECT_EQ(Count("SELECT count(*) FROM Hardware"), 1) << "then the import ran";
+}
+
+TEST(IngestorProgram, UsageAndWrongArguments) {
+  const std::string program = std::string(TREVLO_DIST_DIR) + "Ingestor";
+  auto result = test::RunProgram(program, {"/HELP"});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_NE(result.out.find("Usage:\n\tIngestor /HELP or -HELP"), std::string::npos);
+  result = test::RunProgram(program, {"a/", "b/", "c/"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.out.find("Usage:"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace trevlo
