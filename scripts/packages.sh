@@ -2,5 +2,7 @@
 # shellcheck disable=SC2034
 BUILD_PACKAGES=(cmake ninja-build g++ make pkg-config libgtest-dev libgmock-dev
                 qt6-base-dev libgl-dev fonts-dejavu-core
-                libsqlite3-dev sqlite3 libcrypt-dev)
-TEST_PACKAGES=(clang libclang-rt-14-dev)
+                libsqlite3-dev sqlite3 libcrypt-dev
+                bcc bin86 elks-libc nasm)
+TEST_PACKAGES=(clang libclang-rt-14-dev
+               dosbox qemu-system-x86 seabios)
