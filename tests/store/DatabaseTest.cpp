@@ -2,7 +2,9 @@
 // statements, nested transactions, snapshots and typed values.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "store/DatabaseSetup.h"
 #include "store/PasswordHash.h"
@@ -62,6 +64,37 @@ TEST_F(DatabaseTest, FilesThatAreNoInventoryDatabaseAreRefused) {
   // A database of another application.
   CSqliteEngine().CreateDatabase(dir / "other.mdb", "CREATE TABLE Things (x);")->Close();
   EXPECT_THROW(engine.OpenDatabase(dir / "other.mdb", false, false), CDaoException);
+}
+
+TEST_F(DatabaseTest, AWriterWaitsForAnotherOneForABoundedTime) {
+  // Another program holds the write lock for a while, then commits.
+  auto other = engine.OpenDatabase(path, false, false);
+  other->BeginTrans();
+  other->Execute("INSERT INTO Vendors (Name) VALUES ('first')");
+  std::thread release([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    other->CommitTrans();
+  });
+  CSqliteEngine patient(10000);
+  auto mine = patient.OpenDatabase(path, false, false);
+  mine->BeginTrans();  // waits until the other writer is done
+  mine->Execute("INSERT INTO Vendors (Name) VALUES ('second')");
+  mine->CommitTrans();
+  release.join();
+  EXPECT_EQ(Count("SELECT count(*) FROM Vendors WHERE Name IN ('first', 'second')"), 2);
+
+  // A lock held past the wait fails the statement, and opening the file.
+  other->Execute("PRAGMA locking_mode = EXCLUSIVE");
+  other->BeginTrans();
+  other->Execute("INSERT INTO Vendors (Name) VALUES ('third')");
+  other->CommitTrans();  // keeps the exclusive lock
+  CSqliteEngine hasty(200);
+  try {
+    hasty.OpenDatabase(path, false, false);
+    ADD_FAILURE() << "a locked database opened";
+  } catch (const CDaoException& error) {
+    EXPECT_EQ(error.m_kind, CDaoException::Kind::Busy) << error.what();
+  }
 }
 
 TEST_F(DatabaseTest, AFailingStatementLeavesNothingAndRaises) {
