@@ -49,6 +49,36 @@ class IWsock32 {
   virtual std::string InetNtoa(const std::array<uint8_t, 4>& address) = 0;
 };
 
+// The tool-help snapshot functions of kernel32 (the 9x family).
+class IToolhelp32 {
+ public:
+  virtual ~IToolhelp32() = default;
+  // "CreateToolhelp32Snapshot", "Process32First", "Process32Next", "Module32First", "Module32Next".
+  virtual bool HasFunction(const std::string& name) const = 0;
+  // The running processes' ids; nothing when the snapshot fails.
+  virtual std::optional<std::vector<uint32_t>> Processes() = 0;
+  // The full paths of a process's modules; nothing when its snapshot fails.
+  virtual std::optional<std::vector<std::string>> Modules(uint32_t process) = 0;
+};
+
+// PSAPI (the NT family).
+class IPsapi {
+ public:
+  virtual ~IPsapi() = default;
+  // "EnumProcesses", "EnumProcessModules", "GetModuleFileNameExA".
+  virtual bool HasFunction(const std::string& name) const = 0;
+  // EnumProcesses into a buffer of capacity ids; the ids it holds, and the
+  // count the system needed (more than capacity when the buffer was short).
+  virtual bool EnumProcesses(size_t capacity, std::vector<uint32_t>& ids, size_t& needed) = 0;
+  // Opens a process for query and memory read; false when that is refused.
+  virtual bool OpenProcess(uint32_t process) = 0;
+  virtual void CloseProcess(uint32_t process) = 0;
+  // EnumProcessModules of an open process, as for EnumProcesses.
+  virtual bool EnumProcessModules(uint32_t process, size_t capacity, std::vector<uint64_t>& modules,
+                                  size_t& needed) = 0;
+  virtual std::optional<std::string> ModuleFileName(uint32_t process, uint64_t module) = 0;
+};
+
 class IWindowsLibraries {
  public:
   virtual ~IWindowsLibraries() = default;
@@ -57,6 +87,10 @@ class IWindowsLibraries {
   virtual std::unique_ptr<IWsock32> LoadWsock32() = 0;
   // IsWow64Process for the current process; nothing when the function is missing.
   virtual std::optional<bool> IsWow64Process() = 0;
+  // kernel32's tool-help functions (always loaded), and PSAPI (null when it
+  // cannot be loaded).
+  virtual std::unique_ptr<IToolhelp32> Toolhelp32() = 0;
+  virtual std::unique_ptr<IPsapi> LoadPsapi() = 0;
 };
 
 }  // namespace trevlo

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/OsVersion.h"
 #include "platform/WindowsLibraries.h"
@@ -60,6 +62,55 @@ class FakeWsock32 final : public IWsock32 {
   int cleanedUp = 0;
 };
 
+// A process list: each process with its module paths.
+class FakeToolhelp32 final : public IToolhelp32 {
+ public:
+  bool HasFunction(const std::string& name) const override { return functions.count(name) > 0; }
+  std::optional<std::vector<uint32_t>> Processes() override {
+    if (!snapshotOk) return std::nullopt;
+    std::vector<uint32_t> ids;
+    for (size_t i = 0; i < modules.size(); ++i) ids.push_back(static_cast<uint32_t>(i + 1));
+    return ids;
+  }
+  std::optional<std::vector<std::string>> Modules(uint32_t process) override { return modules.at(process - 1); }
+
+  std::set<std::string> functions = {"CreateToolhelp32Snapshot", "Process32First", "Process32Next", "Module32First",
+                                     "Module32Next"};
+  bool snapshotOk = true;
+  std::vector<std::vector<std::string>> modules;
+};
+
+// PSAPI over the same kind of process list; buffers are as short as asked.
+class FakePsapi final : public IPsapi {
+ public:
+  bool HasFunction(const std::string& name) const override { return functions.count(name) > 0; }
+  bool EnumProcesses(size_t capacity, std::vector<uint32_t>& ids, size_t& needed) override {
+    if (!enumOk) return false;
+    ids.clear();
+    for (size_t i = 0; i < modules.size() && i < capacity; ++i) ids.push_back(static_cast<uint32_t>(i + 1));
+    needed = modules.size();
+    return true;
+  }
+  bool OpenProcess(uint32_t process) override { return !denied.count(process); }
+  void CloseProcess(uint32_t) override { ++closed; }
+  bool EnumProcessModules(uint32_t process, size_t capacity, std::vector<uint64_t>& handles, size_t& needed) override {
+    const auto& list = modules.at(process - 1);
+    handles.clear();
+    for (size_t i = 0; i < list.size() && i < capacity; ++i) handles.push_back(i);
+    needed = list.size();
+    return true;
+  }
+  std::optional<std::string> ModuleFileName(uint32_t process, uint64_t module) override {
+    return modules.at(process - 1).at(module);
+  }
+
+  std::set<std::string> functions = {"EnumProcesses", "EnumProcessModules", "GetModuleFileNameExA"};
+  bool enumOk = true;
+  std::set<uint32_t> denied;
+  std::vector<std::vector<std::string>> modules;
+  int closed = 0;
+};
+
 class FakeLibraries final : public IWindowsLibraries {
  public:
   std::unique_ptr<INetApi32> LoadNetApi32() override {
@@ -73,12 +124,18 @@ class FakeLibraries final : public IWindowsLibraries {
     return std::unique_ptr<IWsock32>(new Borrowed(*wsock, wsockUnloads));
   }
   std::optional<bool> IsWow64Process() override { return wow64; }
+  std::unique_ptr<IToolhelp32> Toolhelp32() override {
+    return toolhelp ? std::make_unique<FakeToolhelp32>(*toolhelp) : nullptr;
+  }
+  std::unique_ptr<IPsapi> LoadPsapi() override { return psapi ? std::make_unique<FakePsapi>(*psapi) : nullptr; }
 
   bool netapiPresent = true;
   std::set<std::string> netapiFunctions = {"NetServerGetInfo", "NetApiBufferFree"};
   std::optional<CServerInfo101> serverInfo;
   std::optional<bool> wow64;
   FakeWsock32* wsock = nullptr;
+  std::optional<FakeToolhelp32> toolhelp;
+  std::optional<FakePsapi> psapi;
   int netapiLoads = 0;
   int wsockLoads = 0;
   int wsockUnloads = 0;

@@ -1,0 +1,268 @@
+#include "LinuxDrives.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <memory>
+#include <set>
+#include <sstream>
+
+#include "platform/TextUtil.h"
+
+namespace trevlo {
+
+namespace {
+
+// Kernel interfaces and pseudo file systems: never drives.
+const std::set<std::string>& PseudoFileSystems() {
+  static const std::set<std::string> names = {
+      "proc",     "sysfs",     "cgroup",     "cgroup2",    "devpts",    "devtmpfs",     "securityfs",
+      "debugfs",  "tracefs",   "pstore",     "bpf",        "mqueue",    "hugetlbfs",    "configfs",
+      "fusectl",  "autofs",    "binfmt_misc", "efivarfs",  "rpc_pipefs", "nsfs",        "selinuxfs",
+      "nfsd",     "sunrpc",    "fuse.gvfsd-fuse", "fuse.portal", "fuse.lxcfs", "fuse.snapfuse", "ramfs-ctl"};
+  return names;
+}
+
+const std::set<std::string>& NetworkFileSystems() {
+  static const std::set<std::string> names = {"nfs",  "nfs4",     "cifs",       "smb3",      "smbfs",   "fuse.sshfs",
+                                              "9p",   "afs",      "ceph",       "glusterfs", "fuse.glusterfs",
+                                              "davfs", "fuse.davfs2", "fuse.rclone", "lustre", "ncpfs"};
+  return names;
+}
+
+// Real file systems that live on no single block device.
+const std::set<std::string>& DevicelessFileSystems() {
+  static const std::set<std::string> names = {"btrfs", "zfs", "overlay", "fuse.mergerfs", "bcachefs", "aufs"};
+  return names;
+}
+
+// mountinfo writes blanks and other bytes as \ooo octal escapes.
+std::string Unescape(const std::string& text) {
+  auto octal = [](char c) { return c >= '0' && c <= '7'; };
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 3 < text.size() && octal(text[i + 1]) && octal(text[i + 2]) && octal(text[i + 3])) {
+      out += static_cast<char>(((text[i + 1] - '0') << 6) | ((text[i + 2] - '0') << 3) | (text[i + 3] - '0'));
+      i += 3;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+// udev writes blanks and other bytes of labels as \xNN.
+std::string UnescapeLabel(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 3 < text.size() && text[i + 1] == 'x' && std::isxdigit(static_cast<unsigned char>(text[i + 2])) &&
+        std::isxdigit(static_cast<unsigned char>(text[i + 3]))) {
+      out += static_cast<char>(std::stoi(text.substr(i + 2, 2), nullptr, 16));
+      i += 3;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+struct Parsed {
+  CMount mount;
+  int id = 0, parent = 0;
+};
+
+std::vector<Parsed> ParseMountInfo(const std::string& text) {
+  std::vector<Parsed> mounts;
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::istringstream fields(line);
+    Parsed p;
+    std::string devices, root, mountPoint, options, field;
+    if (!(fields >> p.id >> p.parent >> devices >> root >> mountPoint >> options)) continue;
+    while (fields >> field && field != "-") {
+    }
+    if (!(fields >> p.mount.fileSystem >> p.mount.source)) continue;
+    std::sscanf(devices.c_str(), "%u:%u", &p.mount.major, &p.mount.minor);
+    p.mount.mountPoint = Unescape(mountPoint);
+    if (p.mount.mountPoint.empty() || p.mount.mountPoint.back() != '/') p.mount.mountPoint += '/';
+    p.mount.source = Unescape(p.mount.source);
+    mounts.push_back(std::move(p));
+  }
+  return mounts;
+}
+
+class CLocalEntry final : public IFolderEntry {
+ public:
+  CLocalEntry(int folder, std::string name, bool isFolder, bool isFile)
+      : m_folder(folder), m_name(std::move(name)), m_isFolder(isFolder), m_isFile(isFile) {}
+  const std::string& Name() const override { return m_name; }
+  bool IsFolder() const override { return m_isFolder; }
+  bool IsFile() const override { return m_isFile; }
+  std::optional<uint64_t> Size() const override {
+    struct stat info {};
+    if (::fstatat(m_folder, m_name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
+    return static_cast<uint64_t>(info.st_size);
+  }
+
+ private:
+  int m_folder;
+  std::string m_name;
+  bool m_isFolder, m_isFile;
+};
+
+struct LinuxDirent64 {
+  uint64_t ino;
+  int64_t off;
+  unsigned short reclen;
+  unsigned char type;
+  char name[];
+};
+
+}  // namespace
+
+std::optional<CDriveSpace> CStatvfsSpace::Space(const std::string& mountPoint) {
+  struct statvfs info {};
+  if (::statvfs(mountPoint.c_str(), &info) != 0) return std::nullopt;
+  const uint64_t unit = info.f_frsize ? info.f_frsize : info.f_bsize;
+  return CDriveSpace{static_cast<uint64_t>(info.f_blocks) * unit, static_cast<uint64_t>(info.f_bfree) * unit};
+}
+
+bool ListLocalFolder(const std::string& folder, const std::function<void(const IFolderEntry&)>& visit) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat self {};
+  if (::fstat(fd, &self) != 0) {
+    ::close(fd);
+    return false;
+  }
+  // Entries come straight from the directory, with their types: a file needs
+  // no further call unless someone asks for its size.
+  constexpr size_t kBuffer = 32 * 1024;
+  const std::unique_ptr<char[]> buffer(new char[kBuffer]);
+  for (;;) {
+    const long n = ::syscall(SYS_getdents64, fd, buffer.get(), kBuffer);
+    if (n <= 0) break;
+    for (long at = 0; at < n;) {
+      const auto* entry = reinterpret_cast<const LinuxDirent64*>(buffer.get() + at);
+      at += entry->reclen;
+      const char* name = entry->name;
+      if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
+      unsigned char type = entry->type;
+      bool sameDevice = true;
+      if (type == DT_DIR || type == DT_UNKNOWN) {
+        struct stat info {};
+        if (::fstatat(fd, name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        type = S_ISDIR(info.st_mode) ? DT_DIR : S_ISREG(info.st_mode) ? DT_REG : DT_LNK;
+        sameDevice = info.st_dev == self.st_dev;
+      }
+      visit(CLocalEntry(fd, name, type == DT_DIR && sameDevice, type == DT_REG));
+    }
+  }
+  ::close(fd);
+  return true;
+}
+
+CLinuxDrives::CLinuxDrives(const CLinuxFacts& facts, IFileSystemSpace& space) : m_facts(facts), m_space(space) {}
+
+bool CLinuxDrives::Load() {
+  if (m_loaded) return !m_drives.empty();
+  m_loaded = true;
+  const std::vector<Parsed> mounts = ParseMountInfo(m_facts.ReadText("proc/self/mountinfo"));
+  std::set<std::string> seenDevices, seenPoints;
+  for (const Parsed& p : mounts) {
+    const CMount& m = p.mount;
+    if (PseudoFileSystems().count(m.fileSystem)) continue;
+    // Below /proc and /sys live the kernel's own mounts.
+    if (m.mountPoint.rfind("/proc/", 0) == 0 || m.mountPoint.rfind("/sys/", 0) == 0) continue;
+    // A file system mounted a second time (a bind mount) is the same drive.
+    const std::string device = std::to_string(m.major) + ":" + std::to_string(m.minor);
+    if (!seenDevices.insert(device).second) continue;
+    if (!seenPoints.insert(m.mountPoint).second) continue;
+    m_drives.push_back(m);
+  }
+  std::sort(m_drives.begin(), m_drives.end(),
+            [](const CMount& a, const CMount& b) { return a.mountPoint < b.mountPoint; });
+  return !m_drives.empty();
+}
+
+std::optional<std::vector<std::string>> CLinuxDrives::DriveRoots() {
+  if (!Load()) return std::nullopt;
+  std::vector<std::string> roots;
+  for (const CMount& m : m_drives) roots.push_back(m.mountPoint);
+  return roots;
+}
+
+const CMount* CLinuxDrives::MountAt(const std::string& root) {
+  Load();
+  for (const CMount& m : m_drives)
+    if (m.mountPoint == root) return &m;
+  return nullptr;
+}
+
+bool CLinuxDrives::IsRemovableDevice(const CMount& m) const {
+  // The partition's own folder, or its disk's, says whether the medium can go.
+  const std::string device = "sys/dev/block/" + std::to_string(m.major) + ":" + std::to_string(m.minor) + "/";
+  for (const char* file : {"removable", "../removable"}) {
+    const std::string value = m_facts.ReadText(device + file);
+    if (!value.empty()) return value[0] == '1';
+  }
+  return false;
+}
+
+DriveKind CLinuxDrives::KindOf(const std::string& root) {
+  const CMount* m = MountAt(root);
+  if (!m) return DriveKind::Unknown;
+  if (NetworkFileSystems().count(m->fileSystem)) return DriveKind::Remote;
+  if (m->fileSystem == "tmpfs" || m->fileSystem == "ramfs") return DriveKind::RamDisk;
+  if (m->fileSystem == "iso9660" || m->fileSystem == "udf" || m->source.rfind("/dev/sr", 0) == 0 ||
+      m->source.rfind("/dev/cdrom", 0) == 0)
+    return DriveKind::CdRom;
+  if (m->major == 0) return DevicelessFileSystems().count(m->fileSystem) ? DriveKind::Fixed : DriveKind::Unknown;
+  return IsRemovableDevice(*m) ? DriveKind::Removable : DriveKind::Fixed;
+}
+
+bool CLinuxDrives::VolumeInformation(const std::string& root, std::string& volume, std::string& fileSystem) {
+  const CMount* m = MountAt(root);
+  if (!m) return false;
+  fileSystem = m->fileSystem;
+  volume.clear();
+  // The label is the name of the by-label link that leads to the device.
+  const std::string labels = m_facts.Root() + "dev/disk/by-label/";
+  if (DIR* dir = ::opendir(labels.c_str())) {
+    const std::string device = m->source.substr(m->source.rfind('/') + 1);
+    while (const dirent* entry = ::readdir(dir)) {
+      char target[4096];
+      const ssize_t n = ::readlink((labels + entry->d_name).c_str(), target, sizeof target - 1);
+      if (n <= 0) continue;
+      const std::string link(target, static_cast<size_t>(n));
+      if (!device.empty() && link.substr(link.rfind('/') + 1) == device) {
+        volume = UnescapeLabel(entry->d_name);
+        break;
+      }
+    }
+    ::closedir(dir);
+  }
+  return true;
+}
+
+std::optional<CDriveSpace> CLinuxDrives::Space(const std::string& root) { return m_space.Space(root); }
+
+std::optional<std::string> CLinuxDrives::NetworkName(const std::string& root) {
+  const CMount* m = MountAt(root);
+  if (!m || m->source.empty()) return std::nullopt;
+  return m->source;
+}
+
+bool CLinuxDrives::ListFolder(const std::string& folder, const std::function<void(const IFolderEntry&)>& visit) {
+  return ListLocalFolder(folder, visit);
+}
+
+}  // namespace trevlo
