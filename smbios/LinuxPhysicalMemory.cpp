@@ -1,0 +1,62 @@
+#include "LinuxPhysicalMemory.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "smbios/DeviceMemory.h"
+#include "smbios/MemoryImage.h"
+
+namespace trevlo {
+
+namespace {
+
+std::optional<std::string> ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return bytes.str();
+}
+
+}  // namespace
+
+std::unique_ptr<IPhysicalMemory> CLinuxPhysicalMemory::ChooseSource() const {
+  if (const char* dump = std::getenv(kSmbiosDumpVariable); dump && *dump) {
+    const std::optional<std::string> file = ReadFile(dump);
+    if (!file || file->empty()) return nullptr;
+    return std::make_unique<CMemoryImage>(CMemoryImage::FromDumpFile(*file));
+  }
+  const std::string tables = m_root + "sys/firmware/dmi/tables/";
+  const std::optional<std::string> entryPoint = ReadFile(tables + "smbios_entry_point");
+  const std::optional<std::string> table = ReadFile(tables + "DMI");
+  if (entryPoint && table) {
+    if (auto image = CMemoryImage::FromFirmwareTables(*entryPoint, *table))
+      return std::make_unique<CMemoryImage>(std::move(*image));
+  }
+  return std::make_unique<CDeviceMemory>(m_root + "dev/mem");
+}
+
+bool CLinuxPhysicalMemory::InitializeWinIo() {
+  m_source = ChooseSource();
+  if (m_source && m_source->InitializeWinIo()) return true;
+  m_source.reset();
+  return false;
+}
+
+const uint8_t* CLinuxPhysicalMemory::MapPhysToLin(uint64_t address, uint32_t size, uint32_t& handle) {
+  return m_source ? m_source->MapPhysToLin(address, size, handle) : nullptr;
+}
+
+bool CLinuxPhysicalMemory::UnmapPhysicalMemory(uint32_t handle, const uint8_t* linear) {
+  return m_source && m_source->UnmapPhysicalMemory(handle, linear);
+}
+
+void CLinuxPhysicalMemory::ShutdownWinIo() {
+  if (m_source) m_source->ShutdownWinIo();
+  m_source.reset();
+}
+
+}  // namespace trevlo

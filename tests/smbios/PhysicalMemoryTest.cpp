@@ -1,0 +1,177 @@
+// The physical memory sources: memory images, the Linux sources in their
+// order (a named dump, the kernel's firmware tables, the memory device).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "smbios/DmiReader.h"
+#include "smbios/LinuxPhysicalMemory.h"
+#include "tests/smbios/SmbiosFixtures.h"
+#include "tests/smbios/SyntheticTable.h"
+#include "tests/support/TempFolder.h"
+
+namespace trevlo {
+namespace {
+
+using test::EndOfTable;
+using test::Structure;
+
+TEST(MemoryImage, MapsOnlyWhatOneRangeHoldsWhole) {
+  CMemoryImage image;
+  image.Place(0x1000, std::vector<uint8_t>(0x100, 1));
+  image.Place(0x1080, std::vector<uint8_t>(0x10, 2));
+  uint32_t handle = 0;
+  const uint8_t* whole = image.MapPhysToLin(0x1000, 0x100, handle);
+  ASSERT_NE(whole, nullptr);
+  EXPECT_EQ(whole[0x80], 1);
+  uint32_t later = 0;
+  const uint8_t* over = image.MapPhysToLin(0x1080, 0x10, later);
+  ASSERT_NE(over, nullptr);
+  EXPECT_EQ(over[0], 2) << "the later range covers the earlier one";
+  EXPECT_EQ(image.MapPhysToLin(0x10F0, 0x20, later), nullptr) << "runs past the range";
+  EXPECT_EQ(image.MapPhysToLin(0xFFF, 2, later), nullptr) << "starts before it";
+  EXPECT_EQ(image.MapPhysToLin(0xFFFFFFFFFFFFFFF0ull, 0x20, later), nullptr);
+  EXPECT_EQ(image.OpenMappings(), 2u);
+  EXPECT_FALSE(image.UnmapPhysicalMemory(handle, over)) << "handle and pointer must belong together";
+  EXPECT_TRUE(image.UnmapPhysicalMemory(handle, whole));
+  EXPECT_FALSE(image.UnmapPhysicalMemory(handle, whole));
+  EXPECT_FALSE(image.InstallWinIoDriver("/x/WinIO.sys", false));
+  EXPECT_FALSE(image.RemoveWinIoDriver());
+}
+
+TEST(MemoryImage, FirmwareTablesOfEachEntryPointKind) {
+  const std::string table = Structure(1, 7, {}) + EndOfTable();
+  const std::string smbios2 = std::string("_SM_") + std::string(12, '\0') +
+                              test::LegacyEntryPoint(0x3000, static_cast<uint16_t>(table.size()));
+  const struct {
+    std::string entry;
+    bool usable;
+  } cases[] = {
+      {test::LegacyEntryPoint(0x3000, static_cast<uint16_t>(table.size())), true},
+      {smbios2, true},
+      {test::Smbios3EntryPoint(0x123456789ull, static_cast<uint32_t>(table.size())), true},
+      {"_SM3_", false},
+      {"garbage", false},
+  };
+  for (const auto& c : cases) {
+    auto image = CMemoryImage::FromFirmwareTables(c.entry, table);
+    ASSERT_EQ(image.has_value(), c.usable) << c.entry;
+    if (!image) continue;
+    CNullDebugLog log;
+    CDmiReader reader(*image, log);
+    EXPECT_TRUE(reader.Load()) << c.entry;
+    const uint8_t* structure = nullptr;
+    reader.BeginSearch(-1);
+    EXPECT_EQ(reader.NextStructure(structure), 1);
+  }
+}
+
+// A root folder with the kernel's firmware tables, a memory device file, or
+// neither; the environment variable as each case sets it.
+class LinuxSources : public ::testing::Test {
+ protected:
+  LinuxSources() {
+    if (const char* dump = std::getenv(kSmbiosDumpVariable)) m_saved = dump;
+    ::unsetenv(kSmbiosDumpVariable);
+  }
+  ~LinuxSources() override {
+    if (m_saved) ::setenv(kSmbiosDumpVariable, m_saved->c_str(), 1);
+    else ::unsetenv(kSmbiosDumpVariable);
+  }
+  void WriteSysfs(const std::string& entry, const std::string& table) {
+    std::filesystem::create_directories(root / "sys/firmware/dmi/tables");
+    test::WriteBytes(root / "sys/firmware/dmi/tables/smbios_entry_point", entry);
+    test::WriteBytes(root / "sys/firmware/dmi/tables/DMI", table);
+  }
+  // The types of the table the reader finds, or nothing when it cannot load.
+  std::vector<int> Types(CMemoryDebugLog* log = nullptr) {
+    CLinuxPhysicalMemory memory(root.path());
+    CMemoryDebugLog ownLog;
+    CDmiReader reader(memory, log ? *log : ownLog);
+    std::vector<int> types;
+    if (!reader.Load()) return types;
+    reader.BeginSearch(-1);
+    const uint8_t* structure = nullptr;
+    for (int code; (code = reader.NextStructure(structure)) != -1;) types.push_back(code);
+    return types;
+  }
+
+  test::TempFolder root;
+  std::optional<std::string> m_saved;
+};
+
+TEST_F(LinuxSources, ANamedDumpComesFirstAndIsNeverReplacedByTheMachine) {
+  // The kernel's copy of an SMBIOS 3 table ends with the table, short of the
+  // maximum size of the entry point.
+  const std::string sysfsTable = Structure(2, 1, {}) + EndOfTable();
+  WriteSysfs(test::Smbios3EntryPoint(0x7000, static_cast<uint32_t>(sysfsTable.size() + 0x200)), sysfsTable);
+  EXPECT_EQ(Types(), (std::vector<int>{2, 127})) << "the kernel's tables";
+
+  // A dump in the --dump-bin layout: the entry point, zeros, the table at 20h.
+  const std::string dumpTable = Structure(4, 1, {}) + EndOfTable();
+  std::string dump = test::LegacyEntryPoint(0x20, static_cast<uint16_t>(dumpTable.size()));
+  dump.resize(0x20, '\0');
+  test::WriteBytes(root / "dump.bin", dump + dumpTable);
+  ::setenv(kSmbiosDumpVariable, (root / "dump.bin").c_str(), 1);
+  EXPECT_EQ(Types(), (std::vector<int>{4, 127})) << "the named dump";
+
+  ::setenv(kSmbiosDumpVariable, (root / "missing.bin").c_str(), 1);
+  CMemoryDebugLog log;
+  EXPECT_EQ(Types(&log), std::vector<int>{});
+  EXPECT_EQ(log.Text(), "\t\tLoading WinIO driver...Failed !\n");
+}
+
+TEST_F(LinuxSources, TheMemoryDeviceWhenTheKernelShowsNoTables) {
+  // The memory device: a file whose offsets are physical addresses.
+  const std::string table = Structure(0, 1, {1}, {"Vendor"}) + EndOfTable();
+  std::filesystem::create_directories(root / "dev");
+  std::string memory(0x100000, '\0');
+  const std::string entry = test::LegacyEntryPoint(0x9000, static_cast<uint16_t>(table.size()));
+  memory.replace(0xF0010, entry.size(), entry);
+  memory.replace(0x9000, table.size(), table);
+  test::WriteBytes(root / "dev/mem", memory);
+  EXPECT_EQ(Types(), (std::vector<int>{0, 127}));
+
+  // An entry point beyond the file's end is refused, not read.
+  const std::string far = test::LegacyEntryPoint(0x7FFF0000, static_cast<uint16_t>(table.size()));
+  memory.replace(0xF0010, far.size(), far);
+  test::WriteBytes(root / "dev/mem", memory);
+  CMemoryDebugLog log;
+  EXPECT_EQ(Types(&log), std::vector<int>{});
+  EXPECT_TRUE(log.Text().ends_with("address 0x7FFF0000 into linear address range...Failed !\n"))
+      << log.Text();
+
+  // Unusable kernel tables are passed over for the device.
+  WriteSysfs("not an entry point", table);
+  memory.replace(0xF0010, entry.size(), entry);
+  test::WriteBytes(root / "dev/mem", memory);
+  EXPECT_EQ(Types(), (std::vector<int>{0, 127}));
+
+  std::filesystem::remove(root / "dev/mem");
+  EXPECT_EQ(Types(), std::vector<int>{});
+  EXPECT_FALSE(CLinuxPhysicalMemory(root.path()).InstallWinIoDriver("/x/WinIO.sys", false));
+  EXPECT_FALSE(CLinuxPhysicalMemory(root.path()).RemoveWinIoDriver());
+}
+
+// Each real dump through each Linux source: the dump file, and its entry
+// point and table as the kernel would show them.
+TEST_F(LinuxSources, EveryFixtureDumpThroughTheDumpFileAndTheKernelTables) {
+  if (!test::HaveSmbiosFixtures()) GTEST_SKIP() << "no shared fixtures beside the project";
+  for (const std::string& name : test::FixtureDumps()) {
+    const size_t expected = test::ParseDecoderText(test::FixtureFile(name, ".dmidecode.txt")).size();
+    const bool smbios3 = test::FixtureFile(name, ".entry").size() == 24;
+    ::unsetenv(kSmbiosDumpVariable);
+    WriteSysfs(test::FixtureFile(name, ".entry"), test::FixtureFile(name, ".table"));
+    CMemoryDebugLog sysfsLog;
+    EXPECT_EQ(Types(&sysfsLog).size(), expected) << name << "\n" << sysfsLog.Text();
+    ::setenv(kSmbiosDumpVariable, (test::SmbiosFixtures() + name + ".dump-bin").c_str(), 1);
+    CMemoryDebugLog dumpLog;
+    EXPECT_EQ(Types(&dumpLog).size(), expected) << name << "\n" << dumpLog.Text();
+    EXPECT_EQ(dumpLog.Text().find("(_SM3_) in buffer...OK.") != std::string::npos, smbios3) << name;
+  }
+}
+
+}  // namespace
+}  // namespace trevlo
