@@ -4,13 +4,19 @@
 
 #include "agent/AgentApp.h"
 #include "agent/AgentUiLoader.h"
+#include "agent/BiosProbe.h"
+#include "agent/DriveScanner.h"
 #include "agent/HostProbe.h"
+#include "agent/linux/DmiIdBios.h"
 #include "agent/linux/LinuxHostIdentity.h"
 #include "agent/linux/ProcessChecker.h"
 #include "hostfacts/HostFacts.h"
 #include "platform/FileName.h"
+#include "platform/FileVersionInfo.h"
+#include "platform/LinuxDrives.h"
 #include "platform/System.h"
 #include "platform/UserLanguage.h"
+#include "smbios/LinuxPhysicalMemory.h"
 
 int main(int argc, char** argv) {
   using namespace trevlo;
@@ -25,13 +31,23 @@ int main(int argc, char** argv) {
   const CAgentStrings strings(UserLanguage());
   const auto programPath = system.ProgramPath();
   CLazyAgentUi ui(programPath ? FolderOf(*programPath) : std::string());
-  CNoBiosProbe bios;
-  CNoAdapterProbe display, printers, network;
   const CLinuxFacts linuxFacts;
+
+  // The firmware tables, read through the kernel's copy (or a dump named by
+  // TREVLO_SMBIOS_DUMP); /sys/class/dmi/id when they cannot be read.
+  CLinuxPhysicalMemory physicalMemory;
+  CDmiReader dmiReader(physicalMemory, *log);
+  CLinuxDmiIdBios biosFallback(linuxFacts, *log);
+  CBiosProbe bios(dmiReader, biosFallback, *log);
+
+  CNoAdapterProbe display, printers, network;
   CSystemAddressResolver resolver;
   CLinuxHostIdentity identity(linuxFacts, resolver, *log);
   CHostProbe host({hostFacts, bios, display, printers, network, identity}, *log);
-  CNoDriveScanner drives;
+
+  CStatvfsSpace space;
+  CLinuxDrives driveSource(linuxFacts, space);
+  CDriveScanner drives(driveSource, FileVersionText);
   CLinuxProcessChecker processes(*log);
 
   CAgentApp app({system, *log, ui, host, drives, processes, strings}, arguments);

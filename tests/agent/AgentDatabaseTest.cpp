@@ -29,6 +29,8 @@ class AgentDatabaseTest : public ::testing::Test {
     CreateInventoryDatabase(dir / kDatabaseFileName, "Administrator", "secret");
     auto db = Database();
     db->Execute("UPDATE Config SET intValue = 0 WHERE Name IN ('Frequency', 'Visible')");
+    // Every folder is excluded from the software scan: the runs stay quick.
+    db->Execute("UPDATE Config SET intValue = 1, textValue = '/' WHERE Name = 'ExcludeFolder'");
     name = *CLinuxSystem().ComputerName();
   }
   std::unique_ptr<IDatabase> Database() {
@@ -78,7 +80,7 @@ TEST_F(AgentDatabaseTest, TheAgentWritesIntoTheDatabaseAndReplacesItsRows) {
 TEST_F(AgentDatabaseTest, AFileThatIsNoDatabaseSendsTheAgentToTheCsvTree) {
   for (const std::string& bytes : {std::string(), std::string(5000, '\x7f')}) {
     test::WriteBytes(dir / kDatabaseFileName, bytes);
-    test::WriteBytes(dir / "Config.csv", "Frequency;0;\r\nVisible;0;\r\n");
+    test::WriteBytes(dir / "Config.csv", "ExcludeFolder;1;/\r\nFrequency;0;\r\nVisible;0;\r\n");
     test::WriteBytes(dir / "Apps.csv", "");
     ASSERT_EQ(Run().exitCode, 0);
     EXPECT_NE(test::ReadBytes(dir / (name + ".log")).find("with DAO...Failed !\nCreating CCsvInteract object"),

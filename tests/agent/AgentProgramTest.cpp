@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "platform/DateTime.h"
+#include "platform/LinuxDrives.h"
 #include "platform/LinuxFacts.h"
 #include "platform/System.h"
 #include "store/CsvInteract.h"
@@ -36,7 +37,8 @@ class AgentProgramTest : public ::testing::Test {
     for (const char* file : {"TrevloInventory", "libHostFacts.so"})
       fs::copy_file(std::string(TREVLO_DIST_DIR) + file, dir / file);
     for (const char* folder : kTableFolders) fs::create_directory(dir / folder);
-    WriteBytes(dir / "Config.csv", "Error;1;\r\nFrequency;1;\r\nVisible;1;\r\n");
+    // Every folder is excluded from the software scan: the runs stay quick.
+    WriteBytes(dir / "Config.csv", "Error;1;\r\nExcludeFolder;1;/\r\nFrequency;1;\r\nVisible;1;\r\n");
     WriteBytes(dir / "Apps.csv", "1;Unknown;;Unknown;0\r\n2;Shell;1;bash;0\r\n");
   }
   test::ProgramResult Run(std::vector<std::string> arguments = {"-debug"}) {
@@ -93,7 +95,7 @@ TEST_F(AgentProgramTest, ACopyInAnEmptyFolderWritesTheSevenFilesAndTheAccessLog)
 
 TEST_F(AgentProgramTest, TheFrequencyRuleReadsTheDateAPreviousRunWrote) {
   ASSERT_EQ(Run().exitCode, 0);
-  WriteBytes(dir / "Config.csv", "Frequency;7;\r\nVisible;0;\r\n");
+  WriteBytes(dir / "Config.csv", "ExcludeFolder;1;/\r\nFrequency;7;\r\nVisible;0;\r\n");
   const struct {
     int daysAgo;
     bool needed;
@@ -210,6 +212,25 @@ TEST_F(AgentProgramTest, TheHardwareLineCarriesThisComputersFacts) {
   EXPECT_TRUE(f[13] == "0" || f[13] == "1") << f[13];
   const std::string pretty = linux.EnvFileValue("etc/machine-info", "PRETTY_HOSTNAME");
   EXPECT_EQ(f[14], pretty.empty() ? "N/A" : pretty);
+}
+
+// One whole scan of this computer: its mount points as drives, with sizes and
+// file counts, and programs of the catalog found where they are.
+TEST_F(AgentProgramTest, TheScanListsThisComputersDrivesAndFindsItsPrograms) {
+  WriteBytes(dir / "Config.csv", "Visible;0;\r\n");
+  WriteBytes(dir / "Apps.csv", "1;Unknown;;Unknown;0\r\n2;Shell;1;bash;0\r\n3;Shell;1;sh;0\r\n");
+  ASSERT_EQ(Run().exitCode, 0);
+  const std::string drives = Table("LogicalDrives");
+  EXPECT_TRUE(drives.starts_with(name + ";/;Hard Drive;")) << drives;
+  const std::vector<std::string> root = Fields(drives.substr(0, drives.find("\r\n")));
+  ASSERT_EQ(root.size(), 8u);
+  const auto space = CStatvfsSpace().Space("/");
+  ASSERT_TRUE(space);
+  EXPECT_EQ(root[3], std::to_string(space->totalBytes >> 20));
+  EXPECT_GT(std::stol(root[7]), 1000) << "files counted";
+  const std::string results = Table("Results");
+  EXPECT_NE(results.find(";2;/usr/bin/;bash;"), std::string::npos) << results.substr(0, 400);
+  EXPECT_EQ(results.find(";/proc/"), std::string::npos) << "no other file system is walked from /";
 }
 
 TEST(InstalledFolder, SetupPreparesTheTreeTheDatabaseAndTheSettingsFiles) {

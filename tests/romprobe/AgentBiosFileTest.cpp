@@ -50,7 +50,7 @@ TEST(AgentBiosFile, TheAgentRecordsTheValuesRomProbeWrote) {
   for (const char* folder :
        {"Hardware", "BIOS", "Results", "LogicalDrives", "Network", "Printers", "Graphics", "AccessLogs"})
     fs::create_directory(dir / folder);
-  test::WriteBytes(dir / "Config.csv", "Error;1;\r\nFrequency;1;\r\nVisible;0;\r\n");
+  test::WriteBytes(dir / "Config.csv", "Error;1;\r\nExcludeFolder;1;/\r\nFrequency;1;\r\nVisible;0;\r\n");
   test::WriteBytes(dir / "Apps.csv", "1;Unknown;;Unknown;0\r\n");
   const std::string biosFile = dir / "from dos.csv";
   test::WriteBytes(biosFile, run.file);
