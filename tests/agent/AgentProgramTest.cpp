@@ -233,6 +233,23 @@ TEST_F(AgentProgramTest, TheScanListsThisComputersDrivesAndFindsItsPrograms) {
   EXPECT_EQ(results.find(";/proc/"), std::string::npos) << "no other file system is walked from /";
 }
 
+// The agent on a table taken from another machine (a laptop's firmware).
+TEST_F(AgentProgramTest, TheBiosBlockAndThePortableKindComeFromTheFirmwareTable) {
+  const std::string dump = std::string(TREVLO_SHARED_FIXTURES_DIR) + "smbios/hw-toshiba-satellite-pro-l70a-sm27.dump-bin";
+  if (!Exists(dump)) GTEST_SKIP() << "no shared fixtures beside the project";
+  const auto result = test::RunProgram(dir / "TrevloInventory", {"-debug"},
+                                       {"DISPLAY=", "TREVLO_SMBIOS_DUMP=" + dump});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(Table("BIOS"), name + ";XD198915C;SATELLITE PRO L70-A PSKNFE-00300FCE;1.60;04/18/2014;TOSHIBA;"
+                                  "Insyde Corp.;Notebook\r\n");
+  const std::vector<std::string> f = Fields(Table("Hardware"));
+  ASSERT_EQ(f.size(), 15u);
+  EXPECT_EQ(f[13], "2") << "a notebook enclosure makes a portable computer";
+  EXPECT_EQ(f[5], "~2600 MHz");
+  EXPECT_EQ(f[6], "1");
+  EXPECT_NE(Log().find("\tTrying to load BIOS DMI Tables structures into memory...\n"), std::string::npos);
+}
+
 TEST(InstalledFolder, SetupPreparesTheTreeTheDatabaseAndTheSettingsFiles) {
   test::TempFolder dir;
   const std::string setup = std::string(TREVLO_DIST_DIR) + "TrevloSetup";
