@@ -8,4 +8,5 @@ TEST_PACKAGES=(clang libclang-rt-14-dev
                dosbox qemu-system-x86 seabios
                binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
                gcc-mingw-w64-x86-64-win32 gcc-mingw-w64-i686-win32
-               libimage-exiftool-perl win32-loader libmono-corlib4.5-dll)
+               libimage-exiftool-perl win32-loader libmono-corlib4.5-dll
+               snmpd snmp)
