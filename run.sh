@@ -29,7 +29,12 @@ db="$dist/TrevloInventory.mdb"
 # Every run shows a fresh inventory: forget the last one's date, as the
 # manager's "force inventory" does. The rest of the store stays.
 rm -f "$dist/Hardware/$name.csv"
-[ -f "$db" ] && sqlite3 "$db" "UPDATE Hardware SET LastCheckDate = '1900-01-01' WHERE MachineID = '$name';"
+if [ -f "$db" ]; then
+  sqlite3 "$db" "UPDATE Hardware SET LastCheckDate = '1900-01-01' WHERE MachineID = '$name';"
+  # Show the process check in the access log, unless someone set it up already.
+  sqlite3 "$db" "UPDATE Config SET intValue = 1, textValue = 'TrevloInventory,sshd'
+                 WHERE Name = 'Processes' AND intValue = 0 AND textValue = '';"
+fi
 log="$dist/$name.log"
 offset=0
 [ -f "$log" ] && offset=$(stat -c %s "$log")
@@ -52,12 +57,18 @@ query() {
 if grep -q "with DAO...OK" <(tail -c +$((offset + 1)) "$log"); then
   query "Hardware row" Hardware ""
   query "Logical drives" LogicalDrives ""
+  query "Network adapters" Network ""
+  query "Display adapters" Graphics ""
+  query "Printers" Printers ""
   query "Found applications" Results "LIMIT 40"
   query "BIOS row" BIOS ""
   query "Access log, last rows" AccessLogs "ORDER BY LogonDate DESC LIMIT 3"
 else
   show "Hardware line" "$dist/Hardware/$name.csv"
   show "Logical drives" "$dist/LogicalDrives/$name.csv"
+  show "Network adapters" "$dist/Network/$name.csv"
+  show "Display adapters" "$dist/Graphics/$name.csv"
+  show "Printers" "$dist/Printers/$name.csv"
   show "Found applications" "$dist/Results/$name.csv"
   show "BIOS line" "$dist/BIOS/$name.csv"
   echo

@@ -5,10 +5,17 @@
 #include "agent/AgentApp.h"
 #include "agent/AgentUiLoader.h"
 #include "agent/BiosProbe.h"
+#include "agent/DisplayProbe.h"
 #include "agent/DriveScanner.h"
 #include "agent/HostProbe.h"
+#include "agent/NetworkProbe.h"
+#include "agent/PrinterProbe.h"
+#include "agent/linux/CupsPrinters.h"
 #include "agent/linux/DmiIdBios.h"
+#include "agent/linux/DrmDisplayAdapters.h"
 #include "agent/linux/LinuxHostIdentity.h"
+#include "agent/linux/Mib2Loader.h"
+#include "agent/linux/Mib2Netlink.h"
 #include "agent/linux/ProcessChecker.h"
 #include "hostfacts/HostFacts.h"
 #include "platform/FileName.h"
@@ -40,7 +47,18 @@ int main(int argc, char** argv) {
   CLinuxDmiIdBios biosFallback(linuxFacts, *log);
   CBiosProbe bios(dmiReader, biosFallback, *log);
 
-  CNoAdapterProbe display, printers, network;
+  // Display adapters from the kernel's DRM devices, printers from CUPS, network
+  // adapters through the MIB-II agent that stands in for "inetmib1.dll".
+  CLinuxOsVersion osVersion;
+  CLibPciNames pciNames;
+  CDrmDisplayAdapters drmDisplays(linuxFacts, pciNames, *log);
+  CDisplayProbe display(osVersion, {nullptr, &drmDisplays}, *log);
+  CCupsDestinations cupsDestinations;
+  CCupsPrinters cupsPrinters(cupsDestinations, *log);
+  CPrinterProbe printers(osVersion, {nullptr, &cupsPrinters}, *log);
+  CNetlinkInterfaceAddresses interfaceAddresses;
+  CLinuxSnmpExtensionLoader snmpExtensions(linuxFacts, interfaceAddresses);
+  CNetworkProbe network(snmpExtensions, *log);
   CSystemAddressResolver resolver;
   CLinuxHostIdentity identity(linuxFacts, resolver, *log);
   CHostProbe host({hostFacts, bios, display, printers, network, identity}, *log);

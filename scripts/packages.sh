@@ -3,10 +3,12 @@
 BUILD_PACKAGES=(cmake ninja-build g++ make pkg-config libgtest-dev libgmock-dev
                 qt6-base-dev libgl-dev fonts-dejavu-core
                 libsqlite3-dev sqlite3 libcrypt-dev
-                bcc bin86 elks-libc nasm)
+                bcc bin86 elks-libc nasm
+                libcups2-dev libpci-dev)
 TEST_PACKAGES=(clang libclang-rt-14-dev
                dosbox qemu-system-x86 seabios
                binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
                gcc-mingw-w64-x86-64-win32 gcc-mingw-w64-i686-win32
                libimage-exiftool-perl win32-loader libmono-corlib4.5-dll
-               snmpd snmp)
+               snmpd snmp
+               cups cups-client)
