@@ -52,7 +52,8 @@ show() {
 query() {
   echo
   echo "== $1 (table $2 of $db)"
-  sqlite3 -header -separator ';' "$db" "SELECT * FROM $2 WHERE MachineID = '$name' $3;"
+  rows=$(sqlite3 -header -separator ';' "$db" "SELECT * FROM $2 WHERE MachineID = '$name' $3;")
+  if [ -n "$rows" ]; then echo "$rows"; else echo "(none)"; fi
 }
 if grep -q "with DAO...OK" <(tail -c +$((offset + 1)) "$log"); then
   query "Hardware row" Hardware ""
