@@ -5,14 +5,10 @@
 // both know them. Skips when snmpd or snmpwalk is not installed.
 #include <gtest/gtest.h>
 #include <netinet/in.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <fcntl.h>
 #include <map>
 #include <sstream>
 #include <thread>
@@ -22,8 +18,6 @@
 #include "platform/TextUtil.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempFolder.h"
-
-extern char** environ;
 
 namespace trevlo {
 namespace {
@@ -59,75 +53,18 @@ int FreeUdpPort() {
   return port;
 }
 
-// snmpd in the foreground, answering only on the loopback, with its files in
-// the test's folder; stopped when the object goes.
-class Snmpd {
- public:
-  Snmpd(const std::string& program, const test::TempFolder& folder, int port) {
-    test::WriteBytes(folder / "snmpd.conf", "rocommunity trevlo 127.0.0.1\n");
-    std::vector<std::string> arguments = {program, "-f", "-C", "-c", folder / "snmpd.conf",
-                                          "-m", "", "-Lf", folder / "snmpd.log",
-                                          "udp:127.0.0.1:" + std::to_string(port)};
-    std::vector<char*> argv;
-    for (std::string& a : arguments) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> environment = Environment(folder);
-    std::vector<char*> envp;
-    for (std::string& e : environment) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    if (::posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) m_pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-  }
-  ~Snmpd() {
-    if (m_pid <= 0) return;
-    ::kill(m_pid, SIGTERM);
-    for (int i = 0; i < 50; ++i) {
-      if (::waitpid(m_pid, nullptr, WNOHANG) == m_pid) return;
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    ::kill(m_pid, SIGKILL);
-    ::waitpid(m_pid, nullptr, 0);
-  }
-  Snmpd(const Snmpd&) = delete;
-  Snmpd& operator=(const Snmpd&) = delete;
+// The settings that keep snmpd's and snmpwalk's persistent files in the
+// test's folder and read no configuration of the machine.
+std::vector<std::string> SnmpSettings(const test::TempFolder& folder) {
+  return {"SNMP_PERSISTENT_DIR=" + folder / "persist", "SNMPCONFPATH=" + folder / "conf", "MIBS="};
+}
 
-  // Still running (not exited at start).
-  bool Running() {
-    if (m_pid <= 0) return false;
-    if (::waitpid(m_pid, nullptr, WNOHANG) != m_pid) return true;
-    m_pid = -1;
-    return false;
-  }
-
-  // Both programs keep their persistent files in the test's folder and read
-  // no configuration of the machine.
-  static std::vector<std::string> Settings(const test::TempFolder& folder) {
-    return {"SNMP_PERSISTENT_DIR=" + folder / "persist", "SNMPCONFPATH=" + folder / "conf", "MIBS="};
-  }
-
- private:
-  // This process's environment with the settings in place of its own.
-  static std::vector<std::string> Environment(const test::TempFolder& folder) {
-    const std::vector<std::string> settings = Settings(folder);
-    std::vector<std::string> environment;
-    for (char** e = environ; *e; ++e) {
-      const std::string entry(*e);
-      const std::string name = entry.substr(0, entry.find('=') + 1);
-      if (std::none_of(settings.begin(), settings.end(),
-                       [&](const std::string& s) { return s.compare(0, name.size(), name) == 0; }))
-        environment.push_back(entry);
-    }
-    environment.insert(environment.end(), settings.begin(), settings.end());
-    return environment;
-  }
-
-  pid_t m_pid = -1;
-};
+// snmpd in the foreground, answering only on the loopback.
+std::vector<std::string> SnmpdArguments(const test::TempFolder& folder, int port) {
+  test::WriteBytes(folder / "snmpd.conf", "rocommunity trevlo 127.0.0.1\n");
+  return {"-f", "-C", "-c", folder / "snmpd.conf", "-m", "", "-Lf", folder / "snmpd.log",
+          "udp:127.0.0.1:" + std::to_string(port)};
+}
 
 Ids ParseName(const std::string& text) {
   Ids name;
@@ -213,10 +150,10 @@ TEST(Mib2SnmpdTest, ServesWhatSnmpdServes) {
   test::TempFolder folder;
   const int port = FreeUdpPort();
   ASSERT_NE(port, 0);
-  Snmpd server(snmpd, folder, port);
+  const std::vector<std::string> environment = SnmpSettings(folder);
+  test::BackgroundProgram server(snmpd, SnmpdArguments(folder, port), environment);
 
   const std::string target = "127.0.0.1:" + std::to_string(port);
-  const std::vector<std::string> environment = Snmpd::Settings(folder);
   const auto walk = [&](const Ids& subtree) {
     return test::RunProgram(snmpwalk,
                             {"-v2c", "-c", "trevlo", "-On", "-Oe", "-Ox", "-Oq", "-m", "", "-t", "1", "-r",

@@ -1,26 +1,21 @@
 // The printers of a real CUPS scheduler: a private cupsd with its own
 // configuration, state, logs and socket in a temporary folder, and two queues
 // added with lpadmin.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
 #include "agent/linux/CupsPrinters.h"
 #include "tests/agent/DisplayPrinterFakes.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempFolder.h"
-
-extern char** environ;
 
 namespace trevlo {
 namespace {
@@ -41,19 +36,9 @@ bool Accepts(const std::string& socketPath) {
   return connected;
 }
 
+// A scheduler of its own, with every file in a temporary folder.
 class PrivateScheduler {
  public:
-  ~PrivateScheduler() {
-    if (m_pid <= 0) return;
-    ::kill(m_pid, SIGTERM);
-    for (int attempt = 0; attempt < 250; ++attempt) {
-      if (::waitpid(m_pid, nullptr, WNOHANG) == m_pid) return;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    ::kill(m_pid, SIGKILL);
-    ::waitpid(m_pid, nullptr, 0);
-  }
-
   std::string Socket() const { return m_folder / "cups.sock"; }
 
   // Empty once the scheduler accepts connections; else what went wrong.
@@ -72,35 +57,15 @@ class PrivateScheduler {
                          "cache\nStateDir " + root + "state\nTempDir " + root + "tmp\nErrorLog " + root +
                          "log/error_log\nAccessLog " + root + "log/access_log\nPageLog " + root +
                          "log/page_log\nPrintcap " + root + "printcap\nFileDevice Yes\n");
-    std::vector<std::string> arguments = {
-        kCupsd, "-f", "-c", root + "cupsd.conf", "-s", root + "cups-files.conf"};
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
     // No system bus: the scheduler tells no colour manager about its queues.
-    std::vector<std::string> environment = {"DBUS_SYSTEM_BUS_ADDRESS=unix:path=" + root + "no-bus"};
-    for (char** entry = environ; *entry; ++entry)
-      if (std::strncmp(*entry, "DBUS_SYSTEM_BUS_ADDRESS=", 24) != 0) environment.push_back(*entry);
-    std::vector<char*> envp;
-    for (std::string& entry : environment) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const int spawned = ::posix_spawn(&m_pid, kCupsd, &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-      m_pid = -1;
-      return std::string("cannot start cupsd: ") + std::strerror(spawned);
-    }
+    m_cupsd = std::make_unique<test::BackgroundProgram>(
+        kCupsd, std::vector<std::string>{"-f", "-c", root + "cupsd.conf", "-s", root + "cups-files.conf"},
+        std::vector<std::string>{"DBUS_SYSTEM_BUS_ADDRESS=unix:path=" + root + "no-bus"});
+    if (m_cupsd->StartError() != 0)
+      return std::string("cannot start cupsd: ") + std::strerror(m_cupsd->StartError());
     for (int attempt = 0; attempt < 500; ++attempt) {
       if (Accepts(Socket())) return std::string();
-      if (::waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
-        m_pid = -1;
-        return "cupsd ended: " + test::ReadBytes(root + "log/error_log");
-      }
+      if (!m_cupsd->Running()) return "cupsd ended: " + test::ReadBytes(root + "log/error_log");
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return "cupsd does not accept connections: " + test::ReadBytes(root + "log/error_log");
@@ -108,7 +73,7 @@ class PrivateScheduler {
 
  private:
   test::TempFolder m_folder;
-  pid_t m_pid = -1;
+  std::unique_ptr<test::BackgroundProgram> m_cupsd;  // stopped before the folder goes
 };
 
 TEST(PrinterCupsServer, TheQueuesOfARealScheduler) {

@@ -1,6 +1,9 @@
 // Runs a program to its end, with its output captured; a program that runs
-// past the time limit is killed and reported as such.
+// past the time limit is killed and reported as such. Or starts one in the
+// background for the length of a test.
 #pragma once
+
+#include <sys/types.h>
 
 #include <string>
 #include <vector>
@@ -18,5 +21,26 @@ struct ProgramResult {
 // "NAME=" with nothing after removes NAME.
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                          const std::vector<std::string>& environment = {}, int timeoutSeconds = 60);
+
+// A server started for one test, its standard streams on /dev/null (the
+// environment as for RunProgram); stopped when the object goes: TERM, then
+// KILL after five seconds.
+class BackgroundProgram {
+ public:
+  BackgroundProgram(const std::string& program, const std::vector<std::string>& arguments,
+                    const std::vector<std::string>& environment = {});
+  ~BackgroundProgram();
+  BackgroundProgram(const BackgroundProgram&) = delete;
+  BackgroundProgram& operator=(const BackgroundProgram&) = delete;
+
+  // The error number of a failed start, 0 when it started.
+  int StartError() const { return m_startError; }
+  // Started and not ended yet.
+  bool Running();
+
+ private:
+  pid_t m_pid = -1;
+  int m_startError = 0;
+};
 
 }  // namespace trevlo::test
