@@ -90,4 +90,11 @@ void CComputer::SetExecutionTime(std::time_t start, std::time_t end) {
   ExecutionTime = text;
 }
 
+void CCommentsData::Reset() {
+  *this = CCommentsData();
+  BuyDate = LocalDate(std::time(nullptr));
+}
+
+std::string CCommentsData::BuyDateText() const { return BuyDate ? FormatDate(*BuyDate) : "1900-1-1"; }
+
 }  // namespace trevlo

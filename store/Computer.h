@@ -6,8 +6,11 @@
 
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/DateTime.h"
 
 namespace trevlo {
 
@@ -90,6 +93,30 @@ struct CBiosData {
   void Reset() { *this = CBiosData(); }
 };
 
+// The Comments row of a device: purchase, warranty, owner, place and notes,
+// entered in the manager.
+struct CCommentsData {
+  std::optional<Date> BuyDate;  // nothing when the date is not valid
+  std::string WarantyProvider;
+  int32_t WarantyLength = 0;
+  std::string WarantyComments;
+  std::string PrimaryUser;
+  std::string Location;
+  std::string Comments;
+
+  // Today as purchase date, everything else empty.
+  void Reset();
+  void SetBuyDate(std::optional<Date> date) { BuyDate = date; }
+  void SetWarantyProvider(std::string text) { WarantyProvider = ReplaceQuotes(std::move(text)); }
+  void SetWarantyLength(int32_t length) { WarantyLength = length; }
+  void SetWarantyComments(std::string text) { WarantyComments = ReplaceQuotes(std::move(text)); }
+  void SetPrimaryUser(std::string text) { PrimaryUser = ReplaceQuotes(std::move(text)); }
+  void SetLocation(std::string text) { Location = ReplaceQuotes(std::move(text)); }
+  void SetComments(std::string text) { Comments = ReplaceQuotes(std::move(text)); }
+  // The purchase date for the database: "%Y-%m-%d", or "1900-1-1" when not valid.
+  std::string BuyDateText() const;
+};
+
 struct CComputer {
   std::string MachineID;
   std::string OSName;
@@ -114,11 +141,23 @@ struct CComputer {
   std::vector<CPrinterEntry> Printers;
   CBiosData BIOS;
 
+  // Entered in the manager only; agents leave them at their reset values.
+  std::string Manufacturer;
+  std::string Model;
+  std::string SerialNumber;
+  std::string LinkedTo;  // MachineID of the device this one hangs from in the network map
+  CCommentsData Comments;
+
+  CComputer() { Comments.Reset(); }
   void Reset() { *this = CComputer(); }
   void SetMachineID(std::string id) { MachineID = ReplaceQuotes(std::move(id)); }
   void SetLastCheckDate(std::string date) { LastCheckDate = ReplaceQuotes(std::move(date)); }
   void SetUserName(std::string name) { UserName = ReplaceQuotes(std::move(name)); }
   void SetType(uint32_t type) { Type = type; }
+  void SetManufacturer(std::string text) { Manufacturer = ReplaceQuotes(std::move(text)); }
+  void SetModel(std::string text) { Model = ReplaceQuotes(std::move(text)); }
+  void SetSerialNumber(std::string text) { SerialNumber = ReplaceQuotes(std::move(text)); }
+  void SetLinkedTo(std::string id) { LinkedTo = ReplaceQuotes(std::move(id)); }
   // Duration between two calendar times as "%.02d:%.02d:%.02d", hours taken
   // modulo 24.
   void SetExecutionTime(std::time_t start, std::time_t end);

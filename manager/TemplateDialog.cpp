@@ -1,0 +1,19 @@
+#include "manager/TemplateDialog.h"
+
+#include <QAbstractButton>
+
+#include "manager/CommandIds.h"
+#include "manager/LanguageModule.h"
+
+namespace trevlo {
+
+CTemplateDialog::CTemplateDialog(const CManagerContext& context, int templateId, QWidget* parent)
+    : QDialog(parent), m_context(context) {
+  m_loaded = context.module.LoadDialogInto(templateId, this);
+  setWindowTitle(context.module.String(kStringAppTitle));
+  if (auto* ok = Control<QAbstractButton>(1)) connect(ok, &QAbstractButton::clicked, this, [this] { OnOK(); });
+  if (auto* cancel = Control<QAbstractButton>(2))
+    connect(cancel, &QAbstractButton::clicked, this, [this] { OnCancel(); });
+}
+
+}  // namespace trevlo
