@@ -1,7 +1,7 @@
 # The Debian packages each command needs; sourced by run.sh and test.sh.
 # shellcheck disable=SC2034
 BUILD_PACKAGES=(cmake ninja-build g++ make pkg-config libgtest-dev libgmock-dev
-                qt6-base-dev libgl-dev fonts-dejavu-core
+                qt6-base-dev qt6-tools-dev qt6-svg-dev qt6-translations-l10n libgl-dev fonts-dejavu-core
                 libsqlite3-dev sqlite3 libcrypt-dev
                 bcc bin86 elks-libc nasm
                 libcups2-dev libpci-dev)
