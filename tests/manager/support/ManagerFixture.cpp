@@ -1,0 +1,40 @@
+#include "tests/manager/support/ManagerFixture.h"
+
+#include <map>
+
+#include "store/DatabaseSetup.h"
+#include "store/DbValue.h"
+
+namespace trevlo::test {
+
+const CLanguageModule& Module(const char* fileName) {
+  static std::map<std::string, std::unique_ptr<CLanguageModule>> modules;
+  std::unique_ptr<CLanguageModule>& module = modules[fileName];
+  if (!module) {
+    module = std::make_unique<CLanguageModule>();
+    QString error;
+    if (!module->Load(QString(TREVLO_DIST_DIR) + fileName, &error))
+      ADD_FAILURE() << "cannot load " << fileName << ": " << error.toStdString();
+  }
+  return *module;
+}
+
+ManagerTest::ManagerTest() : context{Module(), prompter} {
+  CreateInventoryDatabase(DatabasePath(), "Administrator", "secret");
+}
+
+IDatabase& ManagerTest::Db() {
+  if (!m_db) m_db = DefaultDatabaseEngine().OpenDatabase(DatabasePath());
+  return *m_db;
+}
+
+std::string ManagerTest::Scalar(const std::string& sql, const CDbParams& params) {
+  auto rows = Db().OpenRecordset(sql, params);
+  return rows->IsEOF() ? std::string() : FieldToText(rows->GetField(size_t{0}));
+}
+
+long ManagerTest::Count(const std::string& table, const std::string& where, const CDbParams& params) {
+  return std::stol(Scalar("SELECT COUNT(*) FROM " + table + " WHERE " + where + ";", params));
+}
+
+}  // namespace trevlo::test

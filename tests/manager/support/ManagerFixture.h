@@ -1,0 +1,43 @@
+// What most manager tests start from: a language module loaded from the
+// installed folder, a scripted operator, and a new inventory database in a
+// folder of its own (Administrator with the password "secret").
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "manager/LanguageModule.h"
+#include "manager/Prompter.h"
+#include "store/Database.h"
+#include "tests/manager/support/ScriptedPrompter.h"
+#include "tests/support/TempFolder.h"
+
+namespace trevlo::test {
+
+// The module of that file name in the installed folder, loaded once per
+// process and kept.
+const CLanguageModule& Module(const char* fileName = "TrevloLangENG.dll");
+
+class ManagerTest : public ::testing::Test {
+ protected:
+  ManagerTest();
+
+  // The database file of the folder, made at construction.
+  std::string DatabasePath() const { return folder / "TrevloInventory.mdb"; }
+  // A connection of the test's own, to look at or prepare the tables.
+  IDatabase& Db();
+  // The first column of the first row of a query, as text; empty when none.
+  std::string Scalar(const std::string& sql, const CDbParams& params = {});
+  long Count(const std::string& table, const std::string& where = "1", const CDbParams& params = {});
+
+  TempFolder folder;
+  ScriptedPrompter prompter;
+  CManagerContext context;
+
+ private:
+  std::unique_ptr<IDatabase> m_db;
+};
+
+}  // namespace trevlo::test
