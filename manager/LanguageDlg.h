@@ -1,0 +1,20 @@
+// The choice of the interface language (dialog 528): every language module
+// of the program's folder that names its language; the choice is written to
+// the settings and takes effect at the next start.
+#pragma once
+
+#include <QString>
+
+#include "manager/Prompter.h"
+
+class QWidget;
+
+namespace trevlo {
+
+class CManagerSettings;
+
+// Shows the dialog over parent; folder: where the modules are looked for.
+void ShowLanguageDialog(const CManagerContext& context, CManagerSettings& settings, const QString& folder,
+                        QWidget* parent);
+
+}  // namespace trevlo
