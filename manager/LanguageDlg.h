@@ -5,13 +5,28 @@
 
 #include <QString>
 
-#include "manager/Prompter.h"
+#include "manager/TemplateDialog.h"
 
-class QWidget;
+class QListWidget;
 
 namespace trevlo {
 
 class CManagerSettings;
+
+class CLanguageDlg final : public CTemplateDialog {
+  Q_OBJECT
+
+ public:
+  // Lists the modules of folder.
+  CLanguageDlg(const CManagerContext& context, CManagerSettings& settings, const QString& folder, QWidget* parent);
+
+ protected:
+  void OnOK() override;
+
+ private:
+  CManagerSettings& m_settings;
+  QListWidget* m_list = nullptr;
+};
 
 // Shows the dialog over parent; folder: where the modules are looked for.
 void ShowLanguageDialog(const CManagerContext& context, CManagerSettings& settings, const QString& folder,

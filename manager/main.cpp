@@ -1,9 +1,12 @@
 // Trevlo Inventory Manager: the administrator's console over the inventory
 // database of its own folder.
+#include <QApplication>
+
 #include "manager/ManagerApp.h"
 
 int main(int argc, char** argv) {
-  trevlo::CTrevloInventoryManagerApp app(argc, argv);
-  if (!app.InitInstance()) return 1;
-  return app.Run();
+  QApplication application(argc, argv);
+  trevlo::CTrevloInventoryManagerApp manager(trevlo::CTrevloInventoryManagerApp::ProgramOptions());
+  if (!manager.InitInstance()) return 1;
+  return application.exec();
 }

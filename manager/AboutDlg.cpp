@@ -1,0 +1,47 @@
+#include "manager/AboutDlg.h"
+
+#include <QApplication>
+#include <QLabel>
+
+#include "hostfacts/HostFacts.h"
+#include "manager/CommandIds.h"
+#include "manager/LanguageModule.h"
+#include "platform/FileVersionInfo.h"
+#include "platform/TextUtil.h"
+#include "store/Computer.h"
+
+namespace trevlo {
+namespace {
+
+void SetText(CTemplateDialog& dialog, int id, const QString& text) {
+  if (auto* label = dialog.Control<QLabel>(id)) label->setText(text);
+}
+
+QString Text(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+QString BuildText(const QString& programPath) {
+  if (programPath.isEmpty()) return Text(Format("Build %s", kNotAvailable));
+  CFileVersionInfo version;
+  std::string fixed = version.LoadFile(programPath.toStdString()) ? version.FixedVersion() : std::string();
+  if (fixed.empty()) fixed = kNotAvailable;
+  return Text(Format("Build %s, %s", fixed.c_str(), "Jul 12 2003"));
+}
+
+CAboutDlg::CAboutDlg(const CManagerContext& context, const QString& programPath, QWidget* parent)
+    : CTemplateDialog(context, kDlgAbout, parent) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  SetText(*this, 201, context.module.String(kStringAppTitle));
+  SetText(*this, 226, BuildText(programPath));
+  HostFacts facts;
+  SetText(*this, 206, Text(Format("%s %s %s", facts.getOSName(), facts.getOSVersion(), facts.getOSComment())));
+  SetText(*this, 211, Text(Format("%lu %s %s", static_cast<unsigned long>(facts.getCpuNumber()), facts.getCpuVendor(),
+                                  facts.getCpuName())));
+  SetText(*this, 205, Text(Format("%ld MB", static_cast<long>(facts.getTotalRAM() >> 20))));
+  SetText(*this, 209, Text(Format("%lu MB", facts.getAvailableRAM() >> 20)));
+  SetText(*this, 210, Text(Format("%ld MB", static_cast<long>(facts.getAvailableVirtual() >> 20))));
+  QApplication::restoreOverrideCursor();
+}
+
+}  // namespace trevlo
