@@ -93,9 +93,12 @@ bool CLanguageModule::Load(const QString& path, QString* error) {
     if (error) *error = library->errorString();
     return false;
   }
+  // The root the load added; when the library was loaded already (the
+  // language dialog looks at every module), the one named after the file.
   QString root;
   for (const QString& entry : ResourceRoots())
     if (!before.contains(entry)) root = entry;
+  if (root.isEmpty() && before.contains(QFileInfo(path).completeBaseName())) root = QFileInfo(path).completeBaseName();
   if (root.isEmpty()) {
     if (error) *error = QStringLiteral("%1 holds no resources").arg(path);
     return false;
