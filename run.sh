@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up everything on a fresh Debian 12 machine, builds, assembles
 # build/dist (a complete installation), runs an inventory of this computer
-# there and shows what it recorded. Safe to run again.
+# there and shows what it recorded. Safe to run again. "./run.sh manager"
+# starts the manager of build/dist instead.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/packages.sh
@@ -21,6 +22,11 @@ if [ ! -f "$dist/TrevloInventory.mdb" ] && [ -z "${TREVLO_ADMIN_PASSWORD:-}" ] &
   echo "(shown this once; change it in the manager)."
 fi
 "$dist/TrevloSetup" "$dist"
+
+# ./run.sh manager: start the manager of the installed folder instead of an inventory.
+if [ "${1:-}" = manager ]; then
+  exec "$dist/Trevlo Inventory Manager"
+fi
 
 # The agent names the computer by its short host name.
 name=$(uname -n)
@@ -79,4 +85,7 @@ fi
 echo
 echo "== Debug log of this run ($log)"
 tail -c +$((offset + 1)) "$log"
+echo
+echo "== The manager: \"$dist/Trevlo Inventory Manager\" (log in as Administrator);"
+echo "   ./run.sh manager builds and starts it on this desktop."
 exit "$status"

@@ -1,8 +1,98 @@
 #include "manager/LoginDlg.h"
 
-// Placeholder until the login dialog lands.
-namespace trevlo {
+#include <QLineEdit>
 
-std::optional<CLoginResult> RunLoginDialog(const CManagerContext&, IDatabase&, QWidget*) { return std::nullopt; }
+#include "manager/CommandIds.h"
+#include "manager/ReportException.h"
+#include "store/Computer.h"
+#include "store/PasswordHash.h"
+
+namespace trevlo {
+namespace {
+
+enum : int { kIdentifier = 202, kPassword = 231 };
+enum : int { kStringAccessRefused = 1034, kStringWrongLogin = 1035 };
+constexpr int kAttempts = 3;
+constexpr int kFieldLength = 50;
+
+// A password kept as typed matches as the old engine compared texts:
+// without regard to case.
+bool SameClearPassword(const std::string& stored, const std::string& typed) {
+  return QString::fromStdString(stored).compare(QString::fromStdString(typed), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+CLoginDlg::CLoginDlg(const CManagerContext& context, IDatabase& database, QWidget* parent)
+    : CTemplateDialog(context, kDlgLogin, parent), m_database(database) {
+  for (int id : {kIdentifier, kPassword})
+    if (auto* edit = Control<QLineEdit>(id)) edit->setMaxLength(kFieldLength);
+  if (auto* password = Control<QLineEdit>(kPassword)) password->setEchoMode(QLineEdit::Password);
+}
+
+int CLoginDlg::CheckLogin(const std::string& id, const std::string& password) {
+  int level = -1;
+  std::string clearPassword;
+  bool clear = false;
+  auto rows = m_database.OpenRecordset("SELECT OperatorAccess, OperatorPassword FROM Operators WHERE OperatorID = ?;",
+                                       {CDbValue::Text(id)});
+  for (; !rows->IsEOF(); rows->MoveNext()) {
+    const CDbValue stored = rows->GetField(1);
+    if (stored.IsNull()) continue;
+    const std::string text = FieldToText(stored);
+    const bool hashed = IsPasswordHash(text);
+    if (hashed ? !VerifyPassword(password, text) : !SameClearPassword(text, password)) continue;
+    level = static_cast<int>(FieldToInt(rows->GetField(size_t{0})));
+    clear = !hashed;
+    clearPassword = text;
+  }
+  rows->Close();
+  if (level >= 0 && clear) UpgradePassword(id, clearPassword, password);
+  return level;
+}
+
+void CLoginDlg::UpgradePassword(const std::string& id, const std::string& clearPassword, const std::string& password) {
+  // The login stands even when the row cannot be rewritten; the next one tries again.
+  try {
+    const std::string hash = HashPassword(password);
+    if (hash.empty()) return;
+    m_database.Execute("UPDATE Operators SET OperatorPassword = ? WHERE OperatorID = ? AND OperatorPassword = ?;",
+                       {CDbValue::Text(hash), CDbValue::Text(id), CDbValue::Text(clearPassword)});
+  } catch (...) {
+    ReportCurrentException(m_context, this);
+  }
+}
+
+void CLoginDlg::OnOK() {
+  ++m_attempt;
+  const auto typed = [this](int id) {
+    const auto* edit = Control<QLineEdit>(id);
+    return ReplaceQuotes(edit ? edit->text().toStdString() : std::string());
+  };
+  m_result = {typed(kIdentifier), -1};
+  try {
+    m_result.accessLevel = CheckLogin(m_result.operatorId, typed(kPassword));
+  } catch (...) {
+    // A failed query counts as a failed attempt.
+    ReportCurrentException(m_context, this);
+  }
+  if (m_result.accessLevel >= 0) {
+    EndOK();
+    return;
+  }
+  if (m_attempt <= kAttempts) {
+    m_context.Message(this, kStringWrongLogin, MessageIcon::Warning);
+    if (auto* identifier = Control(kIdentifier)) identifier->setFocus();
+    return;
+  }
+  m_context.Message(this, kStringAccessRefused, MessageIcon::Error);
+  EndCancel();
+}
+
+std::optional<CLoginResult> RunLoginDialog(const CManagerContext& context, IDatabase& database, QWidget* parent) {
+  CLoginDlg dialog(context, database, parent);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.Result();
+}
 
 }  // namespace trevlo

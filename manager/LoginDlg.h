@@ -1,11 +1,36 @@
 // The operator login (dialog 504): three attempts, then access is refused.
+// Passwords are checked against the salted hash the Operators table keeps; a
+// row that still holds its password as typed is upgraded at its first login.
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "manager/ManagerDoc.h"
+#include "manager/TemplateDialog.h"
 
 namespace trevlo {
+
+class CLoginDlg final : public CTemplateDialog {
+ public:
+  CLoginDlg(const CManagerContext& context, IDatabase& database, QWidget* parent);
+
+  // Who logged in; the level stays -1 until a login succeeds.
+  const CLoginResult& Result() const { return m_result; }
+
+ protected:
+  void OnOK() override;
+
+ private:
+  // The operator's level when the password is his, else -1.
+  int CheckLogin(const std::string& id, const std::string& password);
+  // Replaces a password kept as typed by its hash.
+  void UpgradePassword(const std::string& id, const std::string& clearPassword, const std::string& password);
+
+  IDatabase& m_database;
+  int m_attempt = 1;
+  CLoginResult m_result;
+};
 
 // Shows the login on the open database; who logged in, or nothing when it
 // was cancelled or the third attempt failed.
