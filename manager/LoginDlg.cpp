@@ -15,7 +15,7 @@ enum : int { kStringAccessRefused = 1034, kStringWrongLogin = 1035 };
 constexpr int kAttempts = 3;
 constexpr int kFieldLength = 50;
 
-// A password kept as typed matches as the old engine compared texts:
+// A password still kept as typed compares as the database's text columns do:
 // without regard to case.
 bool SameClearPassword(const std::string& stored, const std::string& typed) {
   return QString::fromStdString(stored).compare(QString::fromStdString(typed), Qt::CaseInsensitive) == 0;
@@ -32,8 +32,7 @@ CLoginDlg::CLoginDlg(const CManagerContext& context, IDatabase& database, QWidge
 
 int CLoginDlg::CheckLogin(const std::string& id, const std::string& password) {
   int level = -1;
-  std::string clearPassword;
-  bool clear = false;
+  std::optional<std::string> clearPassword;  // the matching row's password when it is not a hash yet
   auto rows = m_database.OpenRecordset("SELECT OperatorAccess, OperatorPassword FROM Operators WHERE OperatorID = ?;",
                                        {CDbValue::Text(id)});
   for (; !rows->IsEOF(); rows->MoveNext()) {
@@ -43,11 +42,10 @@ int CLoginDlg::CheckLogin(const std::string& id, const std::string& password) {
     const bool hashed = IsPasswordHash(text);
     if (hashed ? !VerifyPassword(password, text) : !SameClearPassword(text, password)) continue;
     level = static_cast<int>(FieldToInt(rows->GetField(size_t{0})));
-    clear = !hashed;
-    clearPassword = text;
+    clearPassword = hashed ? std::nullopt : std::optional(text);
   }
   rows->Close();
-  if (level >= 0 && clear) UpgradePassword(id, clearPassword, password);
+  if (level >= 0 && clearPassword) UpgradePassword(id, *clearPassword, password);
   return level;
 }
 

@@ -1,0 +1,50 @@
+// The search dialog (507): the software of one machine, or the machines that
+// have (or do not have) a vendor's application or any of them.
+#pragma once
+
+#include <string>
+
+#include "manager/TemplateDialog.h"
+#include "store/Database.h"
+
+namespace trevlo {
+
+enum SearchMode : int { kSearchMachineSoftware = 0, kSearchMachinesWith = 1, kSearchMachinesWithout = 2 };
+
+// What to search for.
+struct CSearchRequest {
+  int mode = kSearchMachineSoftware;
+  std::string machineId;  // kSearchMachineSoftware
+  long vendorId = 0;      // the other modes
+  long appId = 0;         // 0: any application of the vendor
+};
+
+class CSearchDlg final : public CTemplateDialog {
+ public:
+  CSearchDlg(const CManagerContext& context, IDatabase& database, QWidget* parent);
+
+  // False when the lists could not be filled (reported); the dialog then
+  // ends as cancelled as soon as it is opened.
+  bool IsReady() const { return m_ready; }
+  // The choice made; valid after OK.
+  const CSearchRequest& Request() const { return m_request; }
+
+  int exec() override;
+  void open() override;
+
+ protected:
+  void OnOK() override;
+
+ private:
+  void Fill();
+  // Enables the machine list or the vendor and application lists.
+  void ChooseMode(bool byMachine);
+  // The selected vendor's applications into the application list.
+  void FillApplications();
+
+  IDatabase& m_database;
+  bool m_ready = true;
+  CSearchRequest m_request;
+};
+
+}  // namespace trevlo
