@@ -1,6 +1,5 @@
 #include "Ingestor.h"
 
-#include <dirent.h>
 
 #include <algorithm>
 #include <ctime>
@@ -43,22 +42,6 @@ void ReportDaoException(std::FILE* err, const CDaoException& error) {
   std::fprintf(err, "%s\n",
                FormatInserts(IngestorText(IDS_DAO_ERROR_REPORT), {error.m_description, Format("%ld", error.m_code)})
                    .c_str());
-}
-
-// The devices of the tree: the names of LogicalDrives/*.csv, in name order.
-std::vector<std::string> DevicesIn(const std::string& root) {
-  std::vector<std::string> devices;
-  DIR* dir = ::opendir((root + csv_folder::kLogicalDrives).c_str());
-  if (!dir) return devices;
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string name = entry->d_name;
-    if (name.size() > 4 && EqualsNoCase(std::string_view(name).substr(name.size() - 4), ".csv"))
-      devices.push_back(name.substr(0, name.size() - 4));
-  }
-  ::closedir(dir);
-  std::sort(devices.begin(), devices.end(),
-            [](const std::string& a, const std::string& b) { return CompareNoCase(a, b) < 0; });
-  return devices;
 }
 
 }  // namespace
@@ -212,7 +195,7 @@ bool CIngestor::ImportBatch(IDatabase& database, CDaoInteract& dao, CCsvInteract
 }
 
 bool CIngestor::Import(IDatabase& database, CCsvInteract& csv, const std::string& root) {
-  const std::vector<std::string> devices = DevicesIn(root);
+  const std::vector<std::string> devices = CsvDevicesIn(root);
   if (devices.empty()) {
     Print(IDS_NO_DEVICE, root);
     return false;

@@ -1,9 +1,128 @@
 #include "manager/ManagerDoc.h"
 
-#include "manager/ManagerSettings.h"
+#include <QDialog>
+#include <QWidget>
+#include <stdexcept>
 
-// Placeholder until the document's operations land: it compiles and does nothing.
+#include "manager/CommandIds.h"
+#include "manager/ExportConfigDlg.h"
+#include "manager/LanguageDlg.h"
+#include "manager/ManagerSettings.h"
+#include "manager/RemoteControl.h"
+#include "manager/ReportException.h"
+#include "manager/ResultsImport.h"
+#include "manager/WaitDlg.h"
+#include "platform/CommandLine.h"
+#include "platform/DateTime.h"
+#include "platform/FileName.h"
+#include "platform/TextFile.h"
+#include "platform/TextUtil.h"
+#include "store/Application.h"
+#include "store/CsvExport.h"
+#include "store/CsvInteract.h"
+#include "store/DaoInteract.h"
+
 namespace trevlo {
+namespace {
+
+enum : int {
+  kOpeningDatabase = 1224,
+  kNoProgramPath = 1106,
+  kExportChangedConfiguration = 1111,
+  kSoftwareUpdated = 1112,
+  kUpdatingSoftware = 1233,
+  kExportingSettings = 1231,
+  kExportingApplications = 1232,
+  kUnsafeFileName = 1267,  // a device id that would reach outside the CSV folders
+};
+
+
+CDbValue T(const std::string& text) { return CDbValue::Text(text); }
+CDbValue N(int64_t number) { return CDbValue::Int(number); }
+
+std::string Text(const IRecordset& rows, const char* field) { return FieldToText(rows.GetField(field)); }
+long Int(const IRecordset& rows, const char* field) { return FieldToInt(rows.GetField(field)); }
+
+// The tables that hold a device's rows, in the order they are emptied.
+constexpr const char* kDeviceTables[] = {"AccessLogs", "Printers", "Graphics", "Network",  "Results",
+                                         "LogicalDrives", "Comments", "BIOS", "Hardware"};
+
+// The device's CSV files, in the order they are removed.
+constexpr const char* kDeviceCsvFolders[] = {csv_folder::kHardware, csv_folder::kLogicalDrives,
+                                             csv_folder::kGraphics, csv_folder::kPrinters,
+                                             csv_folder::kNetwork,  csv_folder::kResults,
+                                             csv_folder::kBios};
+
+// The tree node each query command selects.
+int NodeOfCommand(int id) {
+  switch (id) {
+    case kCmdShowAllDevices: return NodeAllDevices;
+    case kCmdShowAllSoftware: return NodeAllSoftware;
+    case kCmdShowLicenceCompliance: return NodeLicenceCompliance;
+    case kCmdShowSoftwareCount: return NodeSoftwareCount;
+    case kCmdShowAccessLogs: return NodeAccessLogs;
+    case kCmdManageConfigOptions: return NodeSettings;
+    case kCmdManageVendors: return NodeVendors;
+    case kCmdManageOperators: return NodeOperators;
+    default: return -1;
+  }
+}
+
+const char* const kBiosInsert =
+    "INSERT INTO BIOS (MachineID, SystemManufacturer, SystemModel, SerialNumber, MachineType, BIOSManufacturer, "
+    "BIOSVersion, BIOSDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?);";
+const char* const kBiosUpdate =
+    "UPDATE BIOS SET SystemManufacturer = ?, SystemModel = ?, SerialNumber = ?, MachineType = ?, "
+    "BIOSManufacturer = ?, BIOSVersion = ?, BIOSDate = ? WHERE MachineID = ?;";
+const char* const kCommentsInsert =
+    "INSERT INTO Comments (MachineID, BuyDate, Location, WarantyProvider, WarantyLength, WarantyComments, "
+    "PrimaryUser, Comments) VALUES (?, ?, ?, ?, ?, ?, ?, ?);";
+const char* const kCommentsUpdate =
+    "UPDATE Comments SET BuyDate = ?, Location = ?, WarantyProvider = ?, WarantyLength = ?, WarantyComments = ?, "
+    "PrimaryUser = ?, Comments = ? WHERE MachineID = ?;";
+
+CDbParams Keyed(const std::string& id, const CDbParams& fields) {
+  CDbParams values = {T(id)};
+  values.insert(values.end(), fields.begin(), fields.end());
+  return values;
+}
+
+CDbParams BiosFields(const CBiosData& b) {
+  return {T(b.SystemManufacturer), T(b.SystemModel), T(b.SerialNumber), T(b.MachineType), T(b.BIOSManufacturer),
+          T(b.BIOSVersion), T(b.BIOSDate)};
+}
+
+CDbParams CommentsFields(const CCommentsData& c) {
+  return {T(c.BuyDateText()), T(c.Location), T(c.WarantyProvider), N(c.WarantyLength), T(c.WarantyComments),
+          T(c.PrimaryUser), T(c.Comments)};
+}
+
+// Inserts the device's row of a table that holds one per device; when the
+// engine refuses it (the row exists), updates that row instead.
+void InsertOrUpdate(IDatabase& db, const char* insert, const char* update, const std::string& id,
+                    const CDbParams& fields) {
+  try {
+    db.Execute(insert, Keyed(id, fields));
+  } catch (const CDaoException& error) {
+    if (!error.IsRefusedValue()) throw;
+    CDbParams values = fields;
+    values.push_back(T(id));
+    db.Execute(update, values);
+  }
+}
+
+// A record of a device that another manager deleted meanwhile would be
+// empty, and saving one would leave BIOS and Comments rows no device owns.
+[[noreturn]] void ThrowNoSuchDevice(const std::string& id) {
+  throw std::runtime_error(Format("The device <%s> is not in the database.", id.c_str()));
+}
+
+void RequireDevice(IDatabase& db, const std::string& id) {
+  if (db.OpenRecordset("SELECT MachineID FROM Hardware WHERE MachineID = ?;", {T(id)})->IsEOF())
+    ThrowNoSuchDevice(id);
+}
+
+}  // namespace
 
 CTrevloInventoryManagerDoc::CTrevloInventoryManagerDoc(Dependencies dependencies, QWidget* mainWindow)
     : m_deps(std::move(dependencies)), m_mainWindow(mainWindow) {
@@ -11,26 +130,460 @@ CTrevloInventoryManagerDoc::CTrevloInventoryManagerDoc(Dependencies dependencies
   m_biosView = m_deps.settings.BiosView();
   m_userView = m_deps.settings.UserView();
 }
-CTrevloInventoryManagerDoc::~CTrevloInventoryManagerDoc() = default;
-bool CTrevloInventoryManagerDoc::OnNewDocument(const QString&) { return false; }
-void CTrevloInventoryManagerDoc::Refresh(int) {}
-bool CTrevloInventoryManagerDoc::OnCommand(int) { return false; }
-CCommandState CTrevloInventoryManagerDoc::CommandState(int) const { return {}; }
-bool CTrevloInventoryManagerDoc::DeleteDevice(const std::string&) { return false; }
-bool CTrevloInventoryManagerDoc::ForceInventory(const std::string&) { return false; }
-bool CTrevloInventoryManagerDoc::DeleteVendor(long) { return false; }
-bool CTrevloInventoryManagerDoc::DeleteApplication(long) { return false; }
-bool CTrevloInventoryManagerDoc::DeleteLicence(long) { return false; }
-bool CTrevloInventoryManagerDoc::DeleteOperator(const std::string&) { return false; }
-bool CTrevloInventoryManagerDoc::ClearAccessLogs(const std::string&) { return false; }
-bool CTrevloInventoryManagerDoc::UpdateDatabaseWithAddedSoftware() { return false; }
-void CTrevloInventoryManagerDoc::RemoteControl(const std::string&) {}
-std::unique_ptr<CComputer> CTrevloInventoryManagerDoc::LoadDevice(const std::string&) { return nullptr; }
-bool CTrevloInventoryManagerDoc::SaveDevice(const CComputer&) { return false; }
-bool CTrevloInventoryManagerDoc::AddDevice(const CComputer&) { return false; }
-void CTrevloInventoryManagerDoc::ImportResultsFolder(const std::string&) {}
-bool CTrevloInventoryManagerDoc::ExportConfiguration() { return false; }
-void CTrevloInventoryManagerDoc::OnCloseDocument() {}
-void CTrevloInventoryManagerDoc::SetViewOption(int) {}
+
+CTrevloInventoryManagerDoc::~CTrevloInventoryManagerDoc() { CloseDatabase(); }
+
+void CTrevloInventoryManagerDoc::CloseDatabase() {
+  if (!m_database) return;
+  try {
+    m_database->Close();
+  } catch (...) {
+  }
+  m_database.reset();
+}
+
+bool CTrevloInventoryManagerDoc::Guarded(bool transaction, const std::function<void(IDatabase&)>& body,
+                                         CWaitDlg* wait) {
+  if (!m_database) return false;
+  bool begun = false;
+  try {
+    if (transaction) {
+      m_database->BeginTrans();
+      begun = true;
+    }
+    body(*m_database);
+    if (begun) m_database->CommitTrans();
+    return true;
+  } catch (...) {
+    if (wait) wait->Close();
+    ReportCurrentException(Context(), m_mainWindow);
+    if (begun) {
+      try {
+        m_database->Rollback();
+      } catch (...) {
+      }
+    }
+    return false;
+  }
+}
+
+// ------------------------------------------------------------ start-up and refresh
+
+bool CTrevloInventoryManagerDoc::OnNewDocument(const QString& commandLine) {
+  CWaitDlg wait(Context().module, m_mainWindow);
+  wait.Show(kOpeningDatabase);
+  const std::optional<std::string> programPath = m_deps.programPath ? m_deps.programPath() : std::nullopt;
+  if (!programPath) {
+    wait.Close();
+    Context().Message(m_mainWindow, kNoProgramPath, MessageIcon::Error);
+    return false;
+  }
+  m_databaseFolder = FolderOf(*programPath);
+
+  bool autoImport = true;  // a database without an AutoImport row imports
+  try {
+    CloseDatabase();
+    m_database = m_deps.engine.OpenDatabase(m_databaseFolder + kDatabaseFileName);
+    const auto rows = m_database->OpenRecordset("SELECT Config.Name, Config.intValue, Config.textValue FROM Config;");
+    for (; !rows->IsEOF(); rows->MoveNext()) {
+      const std::string name = Text(*rows, "Name");
+      if (EqualsNoCase(name, "Company")) m_company = Text(*rows, "textValue");
+      else if (EqualsNoCase(name, "AutoImport")) autoImport = Int(*rows, "intValue") != 0;
+    }
+    rows->Close();
+  } catch (...) {
+    wait.Close();
+    ReportCurrentException(Context(), m_mainWindow);
+    CloseDatabase();
+    return false;
+  }
+  wait.Close();
+
+  const std::optional<CLoginResult> login = m_deps.login ? m_deps.login(*m_database, m_mainWindow) : std::nullopt;
+  if (!login) {
+    CloseDatabase();
+    return false;
+  }
+  m_operatorId = login->operatorId;
+  m_accessLevel = login->accessLevel;
+  if (m_tree) m_tree->SetDatabase(m_database.get());
+  if (m_list) m_list->SetDatabase(m_database.get());
+
+  if (autoImport || HasCommandOption(commandLine.toStdString(), "ingestor")) ImportResultsFolder(m_databaseFolder);
+  Refresh(NodeAllDevices);
+  return true;
+}
+
+void CTrevloInventoryManagerDoc::Refresh(int mode) {
+  if (!m_database) return;
+  if (m_list) m_list->Clear();
+  if (m_tree) {
+    m_tree->Rebuild();
+    m_tree->SelectKind(mode);
+  }
+}
+
+// ------------------------------------------------------------ commands
+
+bool CTrevloInventoryManagerDoc::OnCommand(int id) {
+  switch (id) {
+    case kCmdImportDatabase:
+    case kCmdImportResults:
+    case kCmdExportVendorFile:
+    case kCmdImportVendorFile:
+    case kCmdPrint:  // the list prints
+      return false;
+    default: break;
+  }
+  if (!CommandState(id).enabled) return true;
+  if (const int node = NodeOfCommand(id); node >= 0) {
+    if (m_tree) m_tree->SelectKind(node);
+    return true;
+  }
+  switch (id) {
+    case kCmdSearch:
+      // Selecting the search node runs the search, also when it is selected already.
+      if (m_tree) m_tree->SelectKind(NodeSearch);
+      return true;
+    case kCmdExportConfiguration: ExportConfiguration(); return true;
+    case kCmdUpdateWithAddedSoftware: UpdateDatabaseWithAddedSoftware(); return true;
+    case kCmdFlatView:
+    case kCmdNetworkMapView:
+    case kCmdBiosView:
+    case kCmdHardwareView:
+    case kCmdBiosIfKnownView:
+    case kCmdLoggedOnUserView:
+    case kCmdOwnerView:
+    case kCmdUserIfKnownView: SetViewOption(id); return true;
+    case kCmdRefresh: Refresh(m_viewMode); return true;
+    case kCmdChooseLanguage:
+      ShowLanguageDialog(Context(), m_deps.settings, QString::fromStdString(m_databaseFolder), m_mainWindow);
+      return true;
+    default: return false;
+  }
+}
+
+CCommandState CTrevloInventoryManagerDoc::CommandState(int id) const {
+  CCommandState state;
+  const auto check = [&state](bool checked) {
+    state.checkable = true;
+    state.checked = checked;
+  };
+  switch (id) {
+    case kCmdPrint: state.enabled = m_list && m_list->ItemCount() > 0; break;
+    case kCmdExportConfiguration:
+    case kCmdImportResults:
+    case kCmdUpdateWithAddedSoftware: state.enabled = m_accessLevel > kLevelOperator; break;
+    case kCmdImportDatabase:
+    case kCmdExportVendorFile:
+    case kCmdImportVendorFile: state.enabled = m_accessLevel > kLevelManager; break;
+    case kCmdFlatView: check(m_flatView != 0); break;
+    case kCmdNetworkMapView: check(m_flatView == 0); break;
+    case kCmdBiosView: check(m_biosView == 1); break;
+    case kCmdHardwareView: check(m_biosView == 2); break;
+    case kCmdBiosIfKnownView: check(m_biosView == 0); break;
+    case kCmdLoggedOnUserView: check(m_userView == 1); break;
+    case kCmdOwnerView: check(m_userView == 2); break;
+    case kCmdUserIfKnownView: check(m_userView == 0); break;
+    default: break;
+  }
+  return state;
+}
+
+void CTrevloInventoryManagerDoc::SetViewOption(int command) {
+  switch (command) {
+    case kCmdFlatView:
+    case kCmdNetworkMapView:
+      m_flatView = command == kCmdFlatView ? 1 : 0;
+      m_deps.settings.SetFlatView(m_flatView);
+      break;
+    case kCmdBiosView:
+    case kCmdHardwareView:
+    case kCmdBiosIfKnownView:
+      m_biosView = command == kCmdBiosView ? 1 : command == kCmdHardwareView ? 2 : 0;
+      m_deps.settings.SetBiosView(m_biosView);
+      break;
+    default:
+      m_userView = command == kCmdLoggedOnUserView ? 1 : command == kCmdOwnerView ? 2 : 0;
+      m_deps.settings.SetUserView(m_userView);
+      break;
+  }
+  Refresh(NodeAllDevices);
+}
+
+// ------------------------------------------------------------ deletions
+
+std::string CTrevloInventoryManagerDoc::CsvFilePath(const char* subFolder, const std::string& deviceId) const {
+  return m_databaseFolder + subFolder + deviceId + ".csv";
+}
+
+bool CTrevloInventoryManagerDoc::RefusedAsFileName(const std::string& deviceId) {
+  if (IsPlainFileName(deviceId)) return false;
+  Context().Message(m_mainWindow, kUnsafeFileName, MessageIcon::Warning, MessageButtons::Ok,
+                    {QString::fromStdString(deviceId)});
+  return true;
+}
+
+bool CTrevloInventoryManagerDoc::DeleteDevice(const std::string& deviceId) {
+  const CDbParams id = {T(deviceId)};
+  const bool deleted = Guarded(true, [&](IDatabase& db) {
+    // Devices linked to this one move to the top of the network map.
+    db.Execute("UPDATE Hardware SET LinkedTo = NULL WHERE LinkedTo = ?;", id);
+    for (const char* table : kDeviceTables)
+      db.Execute(std::string("DELETE FROM ") + table + " WHERE MachineID = ?;", id);
+  });
+  if (!deleted) return false;
+  if (RefusedAsFileName(deviceId)) return true;
+  // File errors are not reported; the access-log file stays.
+  for (const char* folder : kDeviceCsvFolders)
+    if (!RemoveFile(CsvFilePath(folder, deviceId))) break;
+  return true;
+}
+
+bool CTrevloInventoryManagerDoc::ForceInventory(const std::string& deviceId) {
+  const std::string never = FormatDate(kNeverDate);
+  if (!Guarded(false, [&](IDatabase& db) {
+        db.Execute("UPDATE Hardware SET LastCheckDate = ? WHERE MachineID = ?;", {T(never), T(deviceId)});
+      }))
+    return false;
+  if (RefusedAsFileName(deviceId)) return false;
+  // An agent in CSV mode finds the old date in its Hardware file, the twelfth field.
+  try {
+    CTextFileWriter file;
+    if (!file.Open(CsvFilePath(csv_folder::kHardware, deviceId))) return false;
+    file.WriteString(Format("%s;;;;;;;;;;;%s;;;\n", deviceId.c_str(), never.c_str()));
+    file.Commit();
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool CTrevloInventoryManagerDoc::DeleteVendor(long vendorId) {
+  const CDbParams id = {N(vendorId)};
+  return Guarded(true, [&](IDatabase& db) {
+    db.Execute("DELETE FROM Results WHERE Results.AppID IN (SELECT Apps.AppID FROM Apps WHERE Apps.VendorID = ?);",
+               id);
+    db.Execute("DELETE FROM Licences WHERE Licences.AppID IN (SELECT Apps.AppID FROM Apps WHERE Apps.VendorID = ?);",
+               id);
+    db.Execute("DELETE FROM Apps WHERE Apps.VendorID = ?;", id);
+    db.Execute("DELETE FROM Vendors WHERE Vendors.VendorID = ?;", id);
+  });
+}
+
+bool CTrevloInventoryManagerDoc::DeleteApplication(long appId) {
+  const CDbParams id = {N(appId)};
+  return Guarded(true, [&](IDatabase& db) {
+    db.Execute("DELETE FROM Results WHERE Results.AppID = ?;", id);
+    db.Execute("DELETE FROM Licences WHERE Licences.AppID = ?;", id);
+    db.Execute("DELETE FROM Apps WHERE Apps.AppID = ?;", id);
+  });
+}
+
+bool CTrevloInventoryManagerDoc::DeleteLicence(long licenceId) {
+  return Guarded(false, [&](IDatabase& db) {
+    db.Execute("DELETE FROM Licences WHERE Licences.LicenceID = ?;", {N(licenceId)});
+  });
+}
+
+bool CTrevloInventoryManagerDoc::DeleteOperator(const std::string& operatorId) {
+  return Guarded(false, [&](IDatabase& db) {
+    db.Execute("DELETE FROM Operators WHERE Operators.OperatorID = ?;", {T(operatorId)});
+  });
+}
+
+bool CTrevloInventoryManagerDoc::ClearAccessLogs(const std::string& deviceId) {
+  return Guarded(false, [&](IDatabase& db) {
+    if (deviceId.empty()) db.Execute("DELETE FROM AccessLogs;");
+    else db.Execute("DELETE FROM AccessLogs WHERE AccessLogs.MachineID = ?;", {T(deviceId)});
+  });
+}
+
+// ------------------------------------------------------------ software and remote control
+
+bool CTrevloInventoryManagerDoc::UpdateDatabaseWithAddedSoftware() {
+  if (!m_database) return false;
+  CWaitDlg wait(Context().module, m_mainWindow);
+  wait.Show(kUpdatingSoftware);
+  long count = 0;
+  const bool updated = Guarded(
+      true,
+      [&](IDatabase& db) {
+        CApplicationList catalog;
+        const auto apps = db.OpenRecordset(
+            "SELECT DISTINCT AppID, Name, Version, Filename, Filesize FROM Apps WHERE CheckForThisApp <> 0 "
+            "ORDER BY Filename, Version;");
+        for (; !apps->IsEOF(); apps->MoveNext()) {
+          CApplication app;
+          app.Name = Text(*apps, "Name");
+          if (EqualsNoCase(app.Name, "Unknown")) continue;  // never a match to re-point to
+          app.AppID = static_cast<int32_t>(Int(*apps, "AppID"));
+          app.Version = Text(*apps, "Version");
+          app.Filename = Text(*apps, "FileName");
+          app.Filesize = static_cast<int32_t>(Int(*apps, "FileSize"));
+          catalog.Append(std::move(app));
+        }
+        apps->Close();
+        const auto found = db.OpenRecordset("SELECT ResultID, AppID, Filename, Filesize FROM Results;");
+        for (; !found->IsEOF(); found->MoveNext()) {
+          const CApplication* app =
+              catalog.FindByFile(Text(*found, "Filename"), static_cast<uint32_t>(Int(*found, "Filesize")));
+          if (!app || app->AppID == Int(*found, "AppID")) continue;
+          db.Execute("UPDATE Results SET AppID = ? WHERE ResultID = ?;", {N(app->AppID), N(Int(*found, "ResultID"))});
+          ++count;
+        }
+        found->Close();
+      },
+      &wait);
+  if (!updated) return false;
+  wait.Close();
+  Context().Message(m_mainWindow, kSoftwareUpdated, MessageIcon::Information, MessageButtons::Ok,
+                    {QString::number(count)});
+  return true;
+}
+
+void CTrevloInventoryManagerDoc::RemoteControl(const std::string& ipAddress) {
+  if (m_database) LaunchRemoteControl(Context(), *m_database, m_deps.launcher, ipAddress, m_mainWindow);
+}
+
+// ------------------------------------------------------------ device records
+
+std::unique_ptr<CComputer> CTrevloInventoryManagerDoc::LoadDevice(const std::string& deviceId) {
+  std::unique_ptr<CComputer> device;
+  Guarded(false, [&](IDatabase& db) {
+    auto d = std::make_unique<CComputer>();
+    const CDbParams id = {T(deviceId)};
+    const auto hardware = db.OpenRecordset(
+        "SELECT MachineID, OSName, OSVersion, OSComment, ProcessorType, ProcessorSpeed, NumberOfProcessor, "
+        "PhysicalMemory, PageFileSize, Manufacturer, Model, SerialNumber, IPAddress, ExecutionTime, LastCheckDate, "
+        "UserName, Type, LinkedTo, Description FROM Hardware WHERE MachineID = ?;",
+        id);
+    if (hardware->IsEOF()) ThrowNoSuchDevice(deviceId);
+    const IRecordset& h = *hardware;
+    d->MachineID = Text(h, "MachineID");
+    d->OSName = Text(h, "OSName");
+    d->OSVersion = Text(h, "OSVersion");
+    d->OSComment = Text(h, "OSComment");
+    d->ProcessorType = Text(h, "ProcessorType");
+    d->ProcessorSpeed = Text(h, "ProcessorSpeed");
+    d->NumberOfProcessor = static_cast<uint32_t>(Int(h, "NumberOfProcessor"));
+    d->PhysicalMemory = static_cast<int32_t>(Int(h, "PhysicalMemory"));
+    d->PageFileSize = static_cast<int32_t>(Int(h, "PageFileSize"));
+    d->Manufacturer = Text(h, "Manufacturer");
+    d->Model = Text(h, "Model");
+    d->SerialNumber = Text(h, "SerialNumber");
+    d->IPAddress = Text(h, "IPAddress");
+    d->ExecutionTime = Text(h, "ExecutionTime");
+    d->LastCheckDate = Text(h, "LastCheckDate");
+    d->UserName = Text(h, "UserName");
+    d->Type = static_cast<uint32_t>(Int(h, "Type"));
+    d->LinkedTo = Text(h, "LinkedTo");
+    d->Description = Text(h, "Description");
+    hardware->Close();
+
+    const auto bios = db.OpenRecordset(
+        "SELECT SystemManufacturer, SystemModel, SerialNumber, MachineType, BIOSManufacturer, BIOSVersion, "
+        "BIOSDate FROM BIOS WHERE MachineID = ?;",
+        id);
+    if (!bios->IsEOF())
+      d->BIOS.Set(Text(*bios, "SystemManufacturer"), Text(*bios, "SystemModel"), Text(*bios, "SerialNumber"),
+                  Text(*bios, "MachineType"), Text(*bios, "BIOSManufacturer"), Text(*bios, "BIOSVersion"),
+                  Text(*bios, "BIOSDate"));
+    bios->Close();
+
+    const auto comments = db.OpenRecordset(
+        "SELECT BuyDate, Location, WarantyProvider, WarantyLength, WarantyComments, PrimaryUser, Comments "
+        "FROM Comments WHERE MachineID = ?;",
+        id);
+    if (!comments->IsEOF()) {
+      CCommentsData& c = d->Comments;
+      c.BuyDate = ParseDate(comments->GetField("BuyDate").text);  // the stored date, whatever the locale
+      c.Location = Text(*comments, "Location");
+      c.WarantyProvider = Text(*comments, "WarantyProvider");
+      c.WarantyLength = static_cast<int32_t>(Int(*comments, "WarantyLength"));
+      c.WarantyComments = Text(*comments, "WarantyComments");
+      c.PrimaryUser = Text(*comments, "PrimaryUser");
+      c.Comments = Text(*comments, "Comments");
+    }
+    comments->Close();
+    device = std::move(d);
+  });
+  return device;
+}
+
+bool CTrevloInventoryManagerDoc::SaveDevice(const CComputer& d) {
+  return Guarded(true, [&](IDatabase& db) {
+    RequireDevice(db, d.MachineID);
+    db.Execute("UPDATE Hardware SET OSName = ?, OSVersion = ?, OSComment = ?, ProcessorType = ?, ProcessorSpeed = ?, "
+               "NumberOfProcessor = ?, PhysicalMemory = ?, PageFileSize = ?, IPAddress = ?, LastCheckDate = ?, "
+               "UserName = ?, Description = ?, Type = ?, LinkedTo = ?, Manufacturer = ?, Model = ?, "
+               "SerialNumber = ? WHERE MachineID = ?;",
+               {T(d.OSName), T(d.OSVersion), T(d.OSComment), T(d.ProcessorType), T(d.ProcessorSpeed),
+                N(d.NumberOfProcessor), N(d.PhysicalMemory), N(d.PageFileSize), T(d.IPAddress), T(d.LastCheckDate),
+                T(d.UserName), T(d.Description), N(d.Type), T(d.LinkedTo), T(d.Manufacturer), T(d.Model),
+                T(d.SerialNumber), T(d.MachineID)});
+    // A device without its BIOS or Comments row gets one; one that has it (the
+    // insert refused) is updated.
+    InsertOrUpdate(db, kBiosInsert, kBiosUpdate, d.MachineID, BiosFields(d.BIOS));
+    InsertOrUpdate(db, kCommentsInsert, kCommentsUpdate, d.MachineID, CommentsFields(d.Comments));
+  });
+}
+
+bool CTrevloInventoryManagerDoc::AddDevice(const CComputer& d) {
+  return Guarded(true, [&](IDatabase& db) {
+    db.Execute("INSERT INTO Hardware (MachineID, OSName, OSVersion, OSComment, ProcessorType, ProcessorSpeed, "
+               "NumberOfProcessor, PhysicalMemory, PageFileSize, Manufacturer, Model, SerialNumber, IPAddress, "
+               "ExecutionTime, LastCheckDate, UserName, Type, LinkedTo, Description) "
+               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);",
+               {T(d.MachineID), T(d.OSName), T(d.OSVersion), T(d.OSComment), T(d.ProcessorType),
+                T(d.ProcessorSpeed), N(d.NumberOfProcessor), N(d.PhysicalMemory), N(d.PageFileSize),
+                T(d.Manufacturer), T(d.Model), T(d.SerialNumber), T(d.IPAddress), T("00:00:00"),
+                T(d.LastCheckDate), T(d.UserName), N(d.Type), T(d.LinkedTo), T(d.Description)});
+    db.Execute(kBiosInsert, Keyed(d.MachineID, BiosFields(d.BIOS)));
+    db.Execute(kCommentsInsert, Keyed(d.MachineID, CommentsFields(d.Comments)));
+  });
+}
+
+// ------------------------------------------------------------ CSV import and export
+
+void CTrevloInventoryManagerDoc::ImportResultsFolder(const std::string& folder) {
+  if (m_database) ImportCsvResults(Context(), *m_database, folder, m_mainWindow);
+}
+
+bool CTrevloInventoryManagerDoc::ExportConfiguration() {
+  if (!m_database) return false;
+  CExportConfigDlg dialog(Context(), QString::fromStdString(m_databaseFolder), m_mainWindow);
+  if (dialog.exec() != QDialog::Accepted) return true;
+  const std::string folder = dialog.Folder().toStdString();
+  CWaitDlg wait(Context().module, m_mainWindow);
+  wait.Show(kExportingSettings);
+  try {
+    // A file that cannot be written is reported like any other file error.
+    CFileException error;
+    if (!WriteConfigCsv(folder + kConfigCsv, ConfigRowsOf(*m_database), &error)) throw error;
+    wait.SetText(kExportingApplications);
+    if (!WriteAppsCsv(folder + kAppsCsv, AppsRowsOf(*m_database), &error)) throw error;
+  } catch (...) {
+    wait.Close();
+    ReportCurrentException(Context(), m_mainWindow);
+    return false;
+  }
+  m_configChanged = false;
+  wait.Close();
+  BringMainWindowToTop();
+  return true;
+}
+
+void CTrevloInventoryManagerDoc::BringMainWindowToTop() {
+  if (!m_mainWindow) return;
+  m_mainWindow->raise();
+  m_mainWindow->activateWindow();
+}
+
+void CTrevloInventoryManagerDoc::OnCloseDocument() {
+  if (m_configChanged && Context().Message(m_mainWindow, kExportChangedConfiguration, MessageIcon::Question,
+                                           MessageButtons::YesNo) == MessageAnswer::Yes)
+    ExportConfiguration();
+}
 
 }  // namespace trevlo

@@ -20,6 +20,7 @@ class QWidget;
 namespace trevlo {
 
 class CManagerSettings;
+class CWaitDlg;
 class IProgramLauncher;
 
 // Access levels of Operators.OperatorAccess.
@@ -129,6 +130,15 @@ class CTrevloInventoryManagerDoc {
 
  private:
   void SetViewOption(int command);
+  // Runs body on the open database, inside one transaction when asked. Any
+  // error closes the working window given, is reported and rolled back; false then.
+  bool Guarded(bool transaction, const std::function<void(IDatabase&)>& body, CWaitDlg* wait = nullptr);
+  void CloseDatabase();
+  // A device's CSV file of a sub-folder of the database folder.
+  std::string CsvFilePath(const char* subFolder, const std::string& deviceId) const;
+  // True (after telling the operator) when the device id cannot be a file name.
+  bool RefusedAsFileName(const std::string& deviceId);
+  void BringMainWindowToTop();
 
   Dependencies m_deps;
   QWidget* m_mainWindow;

@@ -1,6 +1,7 @@
 #include "manager/TreeView.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <algorithm>
 #include <map>
 #include <vector>
@@ -54,6 +55,10 @@ CTrevloInventoryManagerTreeView::CTrevloInventoryManagerTreeView(CTrevloInventor
                                                                  QWidget* parent)
     : QTreeWidget(parent), m_document(document) {
   setHeaderHidden(true);
+  // Long names scroll sideways rather than being cut.
+  setTextElideMode(Qt::ElideNone);
+  header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  header()->setStretchLastSection(false);
   setRootIsDecorated(true);
   setUniformRowHeights(true);
   setIconSize(QSize(16, 16));

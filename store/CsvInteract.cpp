@@ -1,10 +1,13 @@
 #include "CsvInteract.h"
 
+#include <algorithm>
 #include <exception>
+#include <filesystem>
 
 #include "platform/FileName.h"
 #include "platform/TextEncoding.h"
 #include "platform/TextFile.h"
+#include "platform/TextUtil.h"
 #include "store/CsvLines.h"
 
 namespace trevlo {
@@ -308,6 +311,20 @@ bool CCsvInteract::LoadComputer(CComputer& computer) {
   if (!ReadComputer(computer)) return false;
   DeleteComputerFiles(computer.MachineID);
   return true;
+}
+
+std::vector<std::string> CsvDevicesIn(const std::string& root) {
+  std::vector<std::string> devices;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(root + csv_folder::kLogicalDrives, error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() > 4 && EqualsNoCase(std::string_view(name).substr(name.size() - 4), ".csv") &&
+        entry.is_regular_file(error))
+      devices.push_back(name.substr(0, name.size() - 4));
+  }
+  std::sort(devices.begin(), devices.end(),
+            [](const std::string& a, const std::string& b) { return CompareNoCase(a, b) < 0; });
+  return devices;
 }
 
 }  // namespace trevlo

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "store/Interact.h"
 
@@ -19,6 +20,10 @@ inline constexpr const char* kNetwork = "Network/";
 inline constexpr const char* kBios = "BIOS/";
 inline constexpr const char* kAccessLogs = "AccessLogs/";
 }  // namespace csv_folder
+
+// The devices of a tree: the names of root's LogicalDrives/*.csv (".csv" in
+// any letter case, regular files only), in name order with letter case ignored.
+std::vector<std::string> CsvDevicesIn(const std::string& root);
 
 inline constexpr const char* kConfigCsv = "Config.csv";
 inline constexpr const char* kAppsCsv = "Apps.csv";

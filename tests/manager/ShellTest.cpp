@@ -6,7 +6,10 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
@@ -44,15 +47,19 @@ class ShellTest : public test::ManagerTest {
     return QSettings(kSettingsOrganisation, "Trevlo Inventory Manager").value(QString("Settings/") + name);
   }
 
-  // Starts the manager with the operator of that level logged in.
-  std::unique_ptr<CTrevloInventoryManagerApp> Start(int level = kLevelAdministrator, bool loginAccepted = true) {
+  // Starts the manager with the operator of that level logged in; realLogin:
+  // through the login dialog, as the program does.
+  std::unique_ptr<CTrevloInventoryManagerApp> Start(int level = kLevelAdministrator, bool loginAccepted = true,
+                                                    bool realLogin = false) {
     CTrevloInventoryManagerApp::Options options;
     options.programPath = QString::fromStdString(folder / "Trevlo Inventory Manager");
     options.prompter = &prompter;
-    options.login = [level, loginAccepted](IDatabase&, QWidget*) -> std::optional<CLoginResult> {
-      if (!loginAccepted) return std::nullopt;
-      return CLoginResult{"Administrator", level};
-    };
+    if (!realLogin) {
+      options.login = [level, loginAccepted](IDatabase&, QWidget*) -> std::optional<CLoginResult> {
+        if (!loginAccepted) return std::nullopt;
+        return CLoginResult{"Administrator", level};
+      };
+    }
     auto app = std::make_unique<CTrevloInventoryManagerApp>(options);
     started = app->InitInstance();
     return app;
@@ -119,6 +126,29 @@ TEST_F(ShellTest, WithoutItsModuleTheProgramEndsWithTheBuiltInMessage) {
     EXPECT_EQ(prompter.shown[0].icon, MessageIcon::Error);
     EXPECT_EQ(Setting("Language").toString(), setting);
   }
+}
+
+// The operator types the identifier and password into the login dialog
+// when it shows.
+void TypeLogin(const QString& id, const QString& password) {
+  QTimer::singleShot(0, [id, password] {
+    QWidget* login = QApplication::activeModalWidget();
+    ASSERT_NE(login, nullptr);
+    ASSERT_EQ(login->objectName(), "504");
+    QTest::keyClicks(login->findChild<QLineEdit*>("202"), id);
+    QTest::keyClicks(login->findChild<QLineEdit*>("231"), password);
+    QTest::mouseClick(login->findChild<QPushButton*>("1"), Qt::LeftButton);
+  });
+}
+
+TEST_F(ShellTest, TheAdministratorOfTheInstallationLogsInThroughTheDialog) {
+  TypeLogin("Administrator", "secret");
+  auto app = Start(kLevelOperator, true, true);
+  ASSERT_TRUE(started);
+  EXPECT_EQ(app->Document()->OperatorId(), "Administrator");
+  EXPECT_EQ(app->Document()->AccessLevel(), kLevelAdministrator);
+  EXPECT_TRUE(app->MainFrame()->isVisible());
+  EXPECT_TRUE(prompter.shown.empty());
 }
 
 TEST_F(ShellTest, ACancelledLoginEndsTheProgram) {

@@ -1,0 +1,48 @@
+#include "manager/ExportConfigDlg.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "manager/LanguageModule.h"
+#include "platform/FileName.h"
+
+namespace trevlo {
+namespace {
+
+enum : int { kDlgExportFolder = 527, kFolderEdit = 259, kBrowseButton = 243 };
+enum : int { kBrowseTitle = 1025, kCannotGetFolder = 1026 };
+
+}  // namespace
+
+CExportConfigDlg::CExportConfigDlg(const CManagerContext& context, const QString& folder, QWidget* parent)
+    : CTemplateDialog(context, kDlgExportFolder, parent), m_folder(folder) {
+  if (auto* edit = Control<QLineEdit>(kFolderEdit)) {
+    edit->setReadOnly(true);
+    edit->setText(folder);
+  }
+  if (auto* browse = Control<QPushButton>(kBrowseButton))
+    connect(browse, &QPushButton::clicked, this, [this] { OnBrowse(); });
+}
+
+void CExportConfigDlg::OnBrowse() {
+  auto* edit = Control<QLineEdit>(kFolderEdit);
+  const QString start = edit ? edit->text() : m_folder;
+  QString chosen = QFileDialog::getExistingDirectory(this, m_context.module.String(kBrowseTitle), start,
+                                                     QFileDialog::ShowDirsOnly);
+  if (chosen.isEmpty()) return;  // cancelled
+  if (!QFileInfo(chosen).isDir()) {
+    m_context.Message(this, kCannotGetFolder, MessageIcon::Error);
+    return;
+  }
+  if (!chosen.endsWith(QLatin1Char(kPathSeparator))) chosen += QLatin1Char(kPathSeparator);
+  if (edit) edit->setText(chosen);
+}
+
+void CExportConfigDlg::OnOK() {
+  if (auto* edit = Control<QLineEdit>(kFolderEdit)) m_folder = edit->text();
+  EndOK();
+}
+
+}  // namespace trevlo

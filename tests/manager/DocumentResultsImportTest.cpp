@@ -1,0 +1,106 @@
+// The CSV results tree moved into the database: every device of the
+// LogicalDrives folder through the CSV store and the database store, then its
+// access-log lines, each added once.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "manager/ResultsImport.h"
+#include "tests/manager/support/DocumentFixture.h"
+
+namespace trevlo {
+namespace {
+
+class DocumentResultsImportTest : public test::DocumentTest {
+ protected:
+  void Import() { ImportCsvResults(context, Db(), folder.path(), &mainWindow); }
+  long Rows(const char* table, const char* device) { return Count(table, "MachineID = ?", {CDbValue::Text(device)}); }
+  std::vector<QString> Expected(std::initializer_list<std::pair<int, const char*>> messages) {
+    std::vector<QString> texts;
+    for (const auto& [id, device] : messages) texts.push_back(context.module.Format(id, {device}));
+    return texts;
+  }
+};
+
+TEST_F(DocumentResultsImportTest, TheDevicesOfTheTreeAreFoundByTheirLogicalDrivesFiles) {
+  for (const char* name : {"b.csv", "A.csv", "c.CSV", "notes.txt", ".csv"}) {
+    std::filesystem::create_directories(folder / "LogicalDrives");
+    test::WriteBytes(folder / (std::string("LogicalDrives/") + name), "");
+  }
+  std::filesystem::create_directory(folder / "LogicalDrives/d.csv");
+  EXPECT_EQ(CsvDevicesIn(folder.path()), (std::vector<std::string>{"A", "b", "c"}));
+  EXPECT_TRUE(CsvDevicesIn(folder / "missing/").empty());
+}
+
+TEST_F(DocumentResultsImportTest, EachDeviceAndItsAccessLogGoIntoTheDatabase) {
+  test::WriteCsvDevice(folder.path(), test::InventoriedComputer("PC1"),
+                       {test::Logon("PC1", "alice", "2024-03-01 08:00:00"),
+                        test::Logon("PC1", "bob", "2024-03-02 09:00:00")});
+  test::WriteCsvDevice(folder.path(), test::InventoriedComputer("PC2"));
+  test::WriteBytes(folder / "AccessLogs/PC2.csv",
+                   "PC2;carol;2024-03-03 10:00:00;\r\nno separators\r\nPC2;dave;2024-03-04 11:00:00;\r\n");
+  Import();
+
+  for (const char* device : {"PC1", "PC2"}) {
+    SCOPED_TRACE(device);
+    EXPECT_EQ(Rows("Hardware", device), 1);
+    EXPECT_EQ(Rows("LogicalDrives", device), 1);
+    EXPECT_EQ(Rows("Printers", device), 1);
+    EXPECT_EQ(Scalar("SELECT SerialNumber FROM BIOS WHERE MachineID = ?;", {CDbValue::Text(device)}), "SN-1");
+    // The list and BIOS files are in the database now; the Hardware file keeps the date for the agent.
+    EXPECT_TRUE(test::Exists(folder / (std::string("Hardware/") + device + ".csv")));
+    for (const char* sub : {"LogicalDrives/", "Printers/", "BIOS/", "Results/"})
+      EXPECT_FALSE(test::Exists(folder / (sub + std::string(device) + ".csv"))) << sub;
+  }
+  EXPECT_EQ(Count("AccessLogs", "MachineID = 'PC1' AND UserID IN ('alice', 'bob')"), 2);
+  EXPECT_FALSE(test::Exists(folder / "AccessLogs/PC1.csv"));
+  // PC2's log stops at its bad line, which stays with the rest for a later import.
+  EXPECT_EQ(Rows("AccessLogs", "PC2"), 1);
+  EXPECT_EQ(test::ReadBytes(folder / "AccessLogs/PC2.csv"), "no separators\r\nPC2;dave;2024-03-04 11:00:00;\r\n");
+  EXPECT_EQ(prompter.Texts(), Expected({{1116, "PC2"}}));
+  EXPECT_EQ(prompter.shown[0].icon, MessageIcon::Warning);
+
+  // The next agent run and import: the lines imported before are not added again.
+  test::WriteCsvDevice(folder.path(), test::InventoriedComputer("PC2"));
+  test::WriteBytes(folder / "AccessLogs/PC2.csv", "PC2;dave;2024-03-04 11:00:00;\r\n");
+  Import();
+  EXPECT_EQ(Count("AccessLogs", "MachineID = 'PC2' AND UserID IN ('carol', 'dave')"), 2);
+  EXPECT_EQ(Rows("Hardware", "PC2"), 1);
+  EXPECT_FALSE(test::Exists(folder / "AccessLogs/PC2.csv"));
+}
+
+TEST_F(DocumentResultsImportTest, ADeviceThatCannotBeReadOrWrittenKeepsItsFiles) {
+  test::WriteCsvDevice(folder.path(), test::InventoriedComputer("PC1"),
+                       {test::Logon("PC1", "alice", "2024-03-01 08:00:00")});
+  test::WriteCsvDevice(folder.path(), test::InventoriedComputer("PC2"));
+  std::filesystem::remove(folder / "Hardware/PC1.csv");
+  Import();
+  EXPECT_EQ(prompter.Texts(), Expected({{1114, "PC1"}}));
+  EXPECT_EQ(Rows("Hardware", "PC1"), 0);
+  EXPECT_TRUE(test::Exists(folder / "LogicalDrives/PC1.csv"));
+  EXPECT_TRUE(test::Exists(folder / "AccessLogs/PC1.csv"));
+  EXPECT_EQ(Rows("Hardware", "PC2"), 1);
+
+  // A database that cannot take the results: nothing is lost from the files.
+  test::WriteCsvDevice(folder.path(), test::InventoriedComputer("PC1"));
+  test::WriteCsvDevice(folder.path(), test::InventoriedComputer("PC2"));
+  Db().Execute("DROP TABLE Printers;");
+  prompter.shown.clear();
+  Import();
+  EXPECT_EQ(prompter.Texts(), Expected({{1115, "PC1"}, {1115, "PC2"}}));
+  for (const char* device : {"PC1", "PC2"})
+    for (const char* sub : {"LogicalDrives/", "Printers/", "BIOS/"})
+      EXPECT_TRUE(test::Exists(folder / (sub + std::string(device) + ".csv"))) << sub << device;
+  EXPECT_TRUE(test::Exists(folder / "AccessLogs/PC1.csv"));
+}
+
+TEST_F(DocumentResultsImportTest, AFolderWithoutDevicesImportsNothing) {
+  Import();
+  std::filesystem::create_directories(folder / "LogicalDrives");
+  Import();
+  EXPECT_TRUE(prompter.shown.empty());
+  EXPECT_EQ(Count("Hardware"), 0);
+}
+
+}  // namespace
+}  // namespace trevlo
