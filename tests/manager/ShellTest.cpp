@@ -105,6 +105,7 @@ TEST_F(ShellTest, StartsWithTheModuleTheSettingsName) {
       EXPECT_EQ(button->toolTip(), CommandTip(app->Module(), id)) << id;
     }
     EXPECT_EQ(frame.Splitter()->sizes().front(), 200);
+    EXPECT_EQ(frame.Printer().pageLayout().orientation(), QPageLayout::Landscape);
     EXPECT_EQ(frame.CountPane()->text(), QString("%1 item(s)").arg(frame.List()->ItemCount()));
     EXPECT_EQ(frame.statusBar()->findChildren<QLabel*>().size(), 5);
     EXPECT_TRUE(prompter.shown.empty());

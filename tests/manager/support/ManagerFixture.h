@@ -6,13 +6,21 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
+
+#include <QString>
 
 #include "manager/LanguageModule.h"
 #include "manager/Prompter.h"
 #include "store/Database.h"
 #include "tests/manager/support/ScriptedPrompter.h"
 #include "tests/support/TempFolder.h"
+
+// Failures show texts as text.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+QT_END_NAMESPACE
 
 namespace trevlo::test {
 
