@@ -39,7 +39,7 @@ CConfigOptionDlg::CConfigOptionDlg(const CManagerContext& context, IDatabase& da
     Fill();
   } catch (...) {
     ReportCurrentException(m_context, parentWidget());
-    m_ready = false;
+    SetNotReady();
     return;
   }
   for (int id : {kIntValue, kTextValue})
@@ -60,17 +60,6 @@ void CConfigOptionDlg::Fill() {
     if (auto* edit = Control<QPlainTextEdit>(kNotes)) edit->setPlainText(text("Notes"));
   }
   rows->Close();
-}
-
-int CConfigOptionDlg::exec() {
-  if (m_ready) return CTemplateDialog::exec();
-  done(Rejected);
-  return Rejected;
-}
-
-void CConfigOptionDlg::open() {
-  if (!m_ready) return done(Rejected);
-  CTemplateDialog::open();
 }
 
 void CConfigOptionDlg::OnOK() {

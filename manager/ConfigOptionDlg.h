@@ -13,13 +13,7 @@ class CConfigOptionDlg final : public CTemplateDialog {
  public:
   CConfigOptionDlg(const CManagerContext& context, IDatabase& database, std::string optionName, QWidget* parent);
 
-  // False when the setting could not be read (reported); the dialog then
-  // ends as cancelled as soon as it is opened.
-  bool IsReady() const { return m_ready; }
   bool IsModified() const { return m_modified; }
-
-  int exec() override;
-  void open() override;
 
  protected:
   void OnOK() override;
@@ -30,7 +24,6 @@ class CConfigOptionDlg final : public CTemplateDialog {
 
   IDatabase& m_database;
   std::string m_optionName;
-  bool m_ready = true;
   bool m_modified = false;
 };
 

@@ -53,7 +53,7 @@ COperatorDlg::COperatorDlg(const CManagerContext& context, IDatabase& database, 
     Fill();
   } catch (...) {
     ReportCurrentException(m_context, parentWidget());
-    m_ready = false;
+    SetNotReady();
     return;
   }
   const auto modified = [this] { m_modified = true; };
@@ -86,17 +86,6 @@ void COperatorDlg::Fill() {
     if (level) level->setCurrentIndex(access == 1 || access == 2 ? static_cast<int>(access) : 0);
   }
   rows->Close();
-}
-
-int COperatorDlg::exec() {
-  if (m_ready) return CTemplateDialog::exec();
-  done(Rejected);
-  return Rejected;
-}
-
-void COperatorDlg::open() {
-  if (!m_ready) return done(Rejected);
-  CTemplateDialog::open();
 }
 
 void COperatorDlg::OnOK() {

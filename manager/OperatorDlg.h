@@ -17,13 +17,7 @@ class COperatorDlg final : public CTemplateDialog {
   COperatorDlg(const CManagerContext& context, IDatabase& database, std::string operatorId, bool administrator,
                QWidget* parent);
 
-  // False when the operator could not be read (reported); the dialog then
-  // ends as cancelled as soon as it is opened.
-  bool IsReady() const { return m_ready; }
   bool IsModified() const { return m_modified; }
-
-  int exec() override;
-  void open() override;
 
  protected:
   void OnOK() override;
@@ -37,7 +31,6 @@ class COperatorDlg final : public CTemplateDialog {
 
   IDatabase& m_database;
   std::string m_operatorId;
-  bool m_ready = true;
   bool m_modified = false;
 };
 

@@ -33,7 +33,7 @@ CSearchDlg::CSearchDlg(const CManagerContext& context, IDatabase& database, QWid
     Fill();
   } catch (...) {
     ReportCurrentException(m_context, parentWidget());
-    m_ready = false;
+    SetNotReady();
     return;
   }
   if (auto* radio = Control<QRadioButton>(kByMachine)) {
@@ -94,17 +94,6 @@ void CSearchDlg::FillApplications() {
   for (const auto& [text, appId] : entries) applications->addItem(text, QVariant::fromValue(appId));
   applications->setCurrentIndex(0);
   applications->setEnabled(true);
-}
-
-int CSearchDlg::exec() {
-  if (m_ready) return CTemplateDialog::exec();
-  done(Rejected);
-  return Rejected;
-}
-
-void CSearchDlg::open() {
-  if (!m_ready) return done(Rejected);
-  CTemplateDialog::open();
 }
 
 void CSearchDlg::OnOK() {

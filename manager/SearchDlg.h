@@ -23,14 +23,8 @@ class CSearchDlg final : public CTemplateDialog {
  public:
   CSearchDlg(const CManagerContext& context, IDatabase& database, QWidget* parent);
 
-  // False when the lists could not be filled (reported); the dialog then
-  // ends as cancelled as soon as it is opened.
-  bool IsReady() const { return m_ready; }
   // The choice made; valid after OK.
   const CSearchRequest& Request() const { return m_request; }
-
-  int exec() override;
-  void open() override;
 
  protected:
   void OnOK() override;
@@ -43,7 +37,6 @@ class CSearchDlg final : public CTemplateDialog {
   void FillApplications();
 
   IDatabase& m_database;
-  bool m_ready = true;
   CSearchRequest m_request;
 };
 

@@ -16,4 +16,15 @@ CTemplateDialog::CTemplateDialog(const CManagerContext& context, int templateId,
     connect(cancel, &QAbstractButton::clicked, this, [this] { OnCancel(); });
 }
 
+int CTemplateDialog::exec() {
+  if (m_ready) return QDialog::exec();
+  done(Rejected);
+  return Rejected;
+}
+
+void CTemplateDialog::open() {
+  if (!m_ready) return done(Rejected);
+  QDialog::open();
+}
+
 }  // namespace trevlo

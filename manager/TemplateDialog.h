@@ -18,6 +18,12 @@ class CTemplateDialog : public QDialog {
 
   // False when the module lacks the template (the dialog is then empty).
   bool HasTemplate() const { return m_loaded; }
+  // False when the dialog could not read what it shows (reported already);
+  // it then ends as cancelled as soon as it is opened.
+  bool IsReady() const { return m_ready; }
+
+  int exec() override;
+  void open() override;
 
   // A control by number; null when the template lacks it.
   template <typename T = QWidget>
@@ -35,11 +41,13 @@ class CTemplateDialog : public QDialog {
   // Ends the dialog with OK or Cancel without asking OnOK/OnCancel again.
   void EndOK() { QDialog::accept(); }
   void EndCancel() { QDialog::reject(); }
+  void SetNotReady() { m_ready = false; }
 
   const CManagerContext& m_context;
 
  private:
   bool m_loaded = false;
+  bool m_ready = true;
 };
 
 }  // namespace trevlo
