@@ -109,6 +109,12 @@ TEST_F(ShellTest, StartsWithTheModuleTheSettingsName) {
     EXPECT_EQ(frame.CountPane()->text(), QString("%1 item(s)").arg(frame.List()->ItemCount()));
     EXPECT_EQ(frame.statusBar()->findChildren<QLabel*>().size(), 5);
     EXPECT_TRUE(prompter.shown.empty());
+    // Qt's own texts follow the module's language.
+    const QString cancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
+    const QString expected = app->Module().FileName() == "TrevloLangFRA.dll"   ? "Annuler"
+                             : app->Module().FileName() == "TrevloLangESP.dll" ? "Cancelar"
+                                                                                : "Cancel";
+    EXPECT_EQ(cancel, expected);
   }
   // The choice is never written at start-up.
   EXPECT_EQ(Setting("Language").toString(), "TrevloLangTST.dll");
