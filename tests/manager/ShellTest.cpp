@@ -111,10 +111,8 @@ TEST_F(ShellTest, StartsWithTheModuleTheSettingsName) {
     EXPECT_TRUE(prompter.shown.empty());
     // Qt's own texts follow the module's language.
     const QString cancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
-    const QString expected = app->Module().FileName() == "TrevloLangFRA.dll"   ? "Annuler"
-                             : app->Module().FileName() == "TrevloLangESP.dll" ? "Cancelar"
-                                                                                : "Cancel";
-    EXPECT_EQ(cancel, expected);
+    const QString file = app->Module().FileName();
+    EXPECT_EQ(cancel, file == "TrevloLangFRA.dll" ? "Annuler" : file == "TrevloLangESP.dll" ? "Cancelar" : "Cancel");
   }
   // The choice is never written at start-up.
   EXPECT_EQ(Setting("Language").toString(), "TrevloLangTST.dll");
