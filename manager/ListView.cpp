@@ -23,6 +23,34 @@ CTrevloInventoryManagerListView::CTrevloInventoryManagerListView(CTrevloInventor
 
 void CTrevloInventoryManagerListView::Clear() { m_model.clear(); }
 
+void CTrevloInventoryManagerListView::ClearAndUntitle() {
+  Clear();
+  m_document.SetTitle(QString());
+}
+
 int CTrevloInventoryManagerListView::ItemCount() const { return model() ? model()->rowCount() : 0; }
+
+// Placeholders until the lists land.
+void CTrevloInventoryManagerListView::ShowDevices(const std::string&) {}
+void CTrevloInventoryManagerListView::ShowDrives(const std::string&) {}
+void CTrevloInventoryManagerListView::ShowAdapters(const std::string&) {}
+void CTrevloInventoryManagerListView::ShowPrinters(const std::string&) {}
+void CTrevloInventoryManagerListView::ShowNetwork(const std::string&) {}
+void CTrevloInventoryManagerListView::ShowSoftware(const std::string&) {}
+void CTrevloInventoryManagerListView::ShowCompliance() {}
+void CTrevloInventoryManagerListView::ShowSoftwareCount() {}
+void CTrevloInventoryManagerListView::ShowSettings() {}
+void CTrevloInventoryManagerListView::ShowVendors(long) {}
+void CTrevloInventoryManagerListView::ShowVendorApps(const std::string&, long) {}
+void CTrevloInventoryManagerListView::ShowVendorLicences(const std::string&, long) {}
+void CTrevloInventoryManagerListView::ShowOperators(const std::string&) {}
+void CTrevloInventoryManagerListView::ShowAccessLogs(const std::string&) {}
+void CTrevloInventoryManagerListView::RunSearch() {}
+int CTrevloInventoryManagerListView::Mode() const { return m_document.ViewMode(); }
+int CTrevloInventoryManagerListView::ColumnCount() const { return m_model.columnCount(); }
+QString CTrevloInventoryManagerListView::CellText(int row, int column) const {
+  return m_model.data(m_model.index(row, column)).toString();
+}
+void CTrevloInventoryManagerListView::OnCommand(int) {}
 
 }  // namespace trevlo

@@ -19,7 +19,32 @@ class CTrevloInventoryManagerListView : public QTreeView, public IListView {
 
   void SetDatabase(IDatabase* database) override { m_database = database; }
   void Clear() override;
+  void ClearAndUntitle() override;
   int ItemCount() const override;
+
+  void ShowDevices(const std::string& deviceId) override;
+  void ShowDrives(const std::string& deviceId) override;
+  void ShowAdapters(const std::string& deviceId) override;
+  void ShowPrinters(const std::string& deviceId) override;
+  void ShowNetwork(const std::string& deviceId) override;
+  void ShowSoftware(const std::string& deviceId) override;
+  void ShowCompliance() override;
+  void ShowSoftwareCount() override;
+  void ShowSettings() override;
+  void ShowVendors(long vendorId) override;
+  void ShowVendorApps(const std::string& vendorName, long vendorId) override;
+  void ShowVendorLicences(const std::string& vendorName, long vendorId) override;
+  void ShowOperators(const std::string& operatorId) override;
+  void ShowAccessLogs(const std::string& deviceId) override;
+  void RunSearch() override;
+
+  // What printing reads: the mode the lines belong to, and the cells as shown.
+  int Mode() const;
+  int ColumnCount() const;
+  QString CellText(int row, int column) const;
+
+  // Runs a context-menu command (800 to 822) on the selected lines.
+  void OnCommand(int id);
 
  signals:
   // The number of lines changed.

@@ -6,6 +6,7 @@
 
 #include "manager/AboutDlg.h"
 #include "manager/CommandIds.h"
+#include "manager/ListPrinter.h"
 #include "manager/ListView.h"
 #include "manager/ManagerDoc.h"
 #include "manager/TreeView.h"
@@ -30,6 +31,8 @@ CMainFrame::~CMainFrame() = default;
 
 bool CMainFrame::Create(CTrevloInventoryManagerDoc& document) {
   m_document = &document;
+  document.OnTitleChanged([this](const QString& title) { SetDocumentTitle(title); });
+  SetDocumentTitle(QString());
   m_commands = new CCommandActions(m_context.module, this);
   connect(m_commands, &CCommandActions::Triggered, this, &CMainFrame::OnCommand);
   m_commands->FillMenuBar(menuBar(), kResMainFrame);
@@ -118,6 +121,18 @@ void CMainFrame::OnCommand(int id) {
     case kCmdStatusBar:
       statusBar()->setVisible(!statusBar()->isVisible());
       break;
+    case kCmdPrintSetup:
+    case kCmdPrint:
+    case kCmdPrintDirect:
+    case kCmdPrintPreview: {
+      if (id != kCmdPrintSetup && m_list->ItemCount() == 0) break;
+      const PrintAction action = id == kCmdPrintSetup ? PrintAction::Setup
+                                 : id == kCmdPrint    ? PrintAction::Print
+                                 : id == kCmdPrintDirect ? PrintAction::Direct
+                                                         : PrintAction::Preview;
+      RunPrintCommand(action, *m_document, *m_list, m_printer, this);
+      break;
+    }
     case kCmdNextPane:
     case kCmdPreviousPane:
       SwitchPane(id == kCmdNextPane);

@@ -85,6 +85,14 @@ class CTrevloInventoryManagerDoc {
   const std::string& ViewKeyText() const { return m_viewKeyText; }
   long ViewKeyNumber() const { return m_viewKeyNumber; }
 
+  // The document's title (the list's title), shown in the window caption.
+  void SetTitle(const QString& title) {
+    m_title = title;
+    if (m_titleChanged) m_titleChanged(title);
+  }
+  const QString& Title() const { return m_title; }
+  void OnTitleChanged(std::function<void(const QString&)> listener) { m_titleChanged = std::move(listener); }
+
   bool ConfigChanged() const { return m_configChanged; }
   void SetConfigChanged(bool changed) { m_configChanged = changed; }
   const std::string& Company() const { return m_company; }
@@ -99,6 +107,8 @@ class CTrevloInventoryManagerDoc {
   ITreeView* TreeView() const { return m_tree; }
   IListView* ListView() const { return m_list; }
   const CManagerContext& Context() const { return m_deps.context; }
+  IProgramLauncher& Launcher() const { return m_deps.launcher; }
+  CManagerSettings& Settings() const { return m_deps.settings; }
   QWidget* MainWindow() const { return m_mainWindow; }
 
   // The maintenance operations; each reports its own failures and returns
@@ -153,6 +163,8 @@ class CTrevloInventoryManagerDoc {
   ITreeView* m_tree = nullptr;
   IListView* m_list = nullptr;
   std::unique_ptr<IDatabase> m_database;
+  QString m_title;
+  std::function<void(const QString&)> m_titleChanged;
   int m_flatView = 0;
   int m_biosView = 0;
   int m_userView = 0;

@@ -1,6 +1,9 @@
-// The two panes as the document sees them: the navigation tree and the list.
-// The node kind of the tree is also the list's mode.
+// The two panes as the document and each other see them: the navigation tree
+// and the list. The node kind of the tree is also the list's mode.
 #pragma once
+
+#include <QString>
+#include <string>
 
 namespace trevlo {
 
@@ -43,14 +46,35 @@ class ITreeView {
   virtual int CurrentNodeKind() const = 0;
 };
 
+// The list's fills; an empty id or name means "none" (all devices, all
+// access logs …). The defaults do nothing, for panes that only count.
 class IListView {
  public:
   virtual ~IListView() = default;
   virtual void SetDatabase(IDatabase* database) = 0;
   // Empties the list (rows and columns).
   virtual void Clear() = 0;
+  // Clear, and an empty document title.
+  virtual void ClearAndUntitle() { Clear(); }
   // Lines the list shows.
   virtual int ItemCount() const = 0;
+
+  virtual void ShowDevices(const std::string& deviceId) { (void)deviceId; }
+  virtual void ShowDrives(const std::string& deviceId) { (void)deviceId; }
+  virtual void ShowAdapters(const std::string& deviceId) { (void)deviceId; }
+  virtual void ShowPrinters(const std::string& deviceId) { (void)deviceId; }
+  virtual void ShowNetwork(const std::string& deviceId) { (void)deviceId; }
+  virtual void ShowSoftware(const std::string& deviceId) { (void)deviceId; }
+  virtual void ShowCompliance() {}
+  virtual void ShowSoftwareCount() {}
+  virtual void ShowSettings() {}
+  virtual void ShowVendors(long vendorId) { (void)vendorId; }
+  virtual void ShowVendorApps(const std::string& vendorName, long vendorId) { (void)vendorName, (void)vendorId; }
+  virtual void ShowVendorLicences(const std::string& vendorName, long vendorId) { (void)vendorName, (void)vendorId; }
+  virtual void ShowOperators(const std::string& operatorId) { (void)operatorId; }
+  virtual void ShowAccessLogs(const std::string& deviceId) { (void)deviceId; }
+  // Opens the search dialog, then shows what it found.
+  virtual void RunSearch() {}
 };
 
 }  // namespace trevlo

@@ -1,0 +1,17 @@
+// The devices on which an application is found (dialog 525); read-only.
+#pragma once
+
+#include "manager/TemplateDialog.h"
+
+namespace trevlo {
+
+class IDatabase;
+
+class CAppMachinesDlg : public CTemplateDialog {
+  Q_OBJECT
+
+ public:
+  CAppMachinesDlg(const CManagerContext& context, IDatabase& database, long appId, QWidget* parent);
+};
+
+}  // namespace trevlo
