@@ -1,5 +1,9 @@
 #include "manager/ListView.h"
 
+#include <QContextMenuEvent>
+#include <QMouseEvent>
+
+#include "manager/ListCommands.h"
 #include "manager/ManagerDoc.h"
 
 namespace trevlo {
@@ -51,6 +55,18 @@ int CTrevloInventoryManagerListView::ColumnCount() const { return m_model.column
 QString CTrevloInventoryManagerListView::CellText(int row, int column) const {
   return m_model.data(m_model.index(row, column)).toString();
 }
-void CTrevloInventoryManagerListView::OnCommand(int) {}
+void CTrevloInventoryManagerListView::OnCommand(int id) { RunListCommand(*this, id); }
+
+std::vector<int> CTrevloInventoryManagerListView::SelectedRows() const { return {}; }
+CTrevloInventoryManagerListView::LineKeys CTrevloInventoryManagerListView::KeysOf(int) const { return {}; }
+
+void CTrevloInventoryManagerListView::mouseDoubleClickEvent(QMouseEvent* event) {
+  QTreeView::mouseDoubleClickEvent(event);
+  if (indexAt(event->position().toPoint()).isValid()) RunListDoubleClick(*this);
+}
+
+void CTrevloInventoryManagerListView::contextMenuEvent(QContextMenuEvent* event) {
+  ShowListContextMenu(*this, event->globalPos());
+}
 
 }  // namespace trevlo

@@ -4,6 +4,8 @@
 
 #include <QStandardItemModel>
 #include <QTreeView>
+#include <string>
+#include <vector>
 
 #include "manager/Views.h"
 
@@ -45,6 +47,24 @@ class CTrevloInventoryManagerListView : public QTreeView, public IListView {
 
   // Runs a context-menu command (800 to 822) on the selected lines.
   void OnCommand(int id);
+
+  // What the commands read: the document, the model rows of the selected lines
+  // in the order the list shows them, and the keys a line's record holds.
+  CTrevloInventoryManagerDoc& Document() const { return m_document; }
+  std::vector<int> SelectedRows() const;
+  struct LineKeys {
+    long vendorId = 0;
+    long applicationId = 0;
+    long licenceId = 0;
+    std::string fileName;     // found files (modes 3 and 4)
+    long long fileSize = 0;
+    std::string fileVersion;
+  };
+  LineKeys KeysOf(int row) const;
+
+ protected:
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  signals:
   // The number of lines changed.
