@@ -113,10 +113,10 @@ TEST_F(DocumentTest, TheQueryCommandsSelectTheirNodes) {
   EXPECT_EQ(list.clears, 1);
 }
 
-TEST_F(DocumentTest, TheOtherImportsAndExportsAreNotTheDocumentsYet) {
+TEST_F(DocumentTest, TheViewsCommandsAreNotTheDocuments) {
   CTrevloInventoryManagerDoc* doc = Started();
   ASSERT_NE(doc, nullptr);
-  for (int id : {832, 834, 836, 837, 831, 800, 57664}) EXPECT_FALSE(doc->OnCommand(id)) << id;
+  for (int id : {831, 800, 57607, 57664}) EXPECT_FALSE(doc->OnCommand(id)) << id;
   EXPECT_TRUE(prompter.shown.empty());
 }
 
