@@ -6,11 +6,16 @@
 
 #include "manager/CommandIds.h"
 #include "manager/ExportConfigDlg.h"
+#include "manager/ImportDatabase.h"
+#include "manager/ImportDatabaseDlg.h"
+#include "manager/ImportResultsDlg.h"
 #include "manager/LanguageDlg.h"
 #include "manager/ManagerSettings.h"
 #include "manager/RemoteControl.h"
 #include "manager/ReportException.h"
 #include "manager/ResultsImport.h"
+#include "manager/VendorFileDlg.h"
+#include "manager/VendorFileTransfer.h"
 #include "manager/WaitDlg.h"
 #include "platform/CommandLine.h"
 #include "platform/DateTime.h"
@@ -226,15 +231,7 @@ void CTrevloInventoryManagerDoc::Refresh(int mode) {
 // ------------------------------------------------------------ commands
 
 bool CTrevloInventoryManagerDoc::OnCommand(int id) {
-  switch (id) {
-    case kCmdImportDatabase:
-    case kCmdImportResults:
-    case kCmdExportVendorFile:
-    case kCmdImportVendorFile:
-    case kCmdPrint:  // the list prints
-      return false;
-    default: break;
-  }
+  if (id == kCmdPrint) return false;  // the list prints
   if (!CommandState(id).enabled) return true;
   if (const int node = NodeOfCommand(id); node >= 0) {
     if (m_tree) m_tree->SelectKind(node);
@@ -245,7 +242,11 @@ bool CTrevloInventoryManagerDoc::OnCommand(int id) {
       // Selecting the search node runs the search, also when it is selected already.
       if (m_tree) m_tree->SelectKind(NodeSearch);
       return true;
+    case kCmdImportDatabase: ImportFromDatabase(); return true;
     case kCmdExportConfiguration: ExportConfiguration(); return true;
+    case kCmdImportResults: ImportAgentResults(); return true;
+    case kCmdExportVendorFile: ExportVendorFile(); return true;
+    case kCmdImportVendorFile: ImportVendorFile(); return true;
     case kCmdUpdateWithAddedSoftware: UpdateDatabaseWithAddedSoftware(); return true;
     case kCmdFlatView:
     case kCmdNetworkMapView:
@@ -571,6 +572,51 @@ bool CTrevloInventoryManagerDoc::ExportConfiguration() {
   m_configChanged = false;
   wait.Close();
   BringMainWindowToTop();
+  return true;
+}
+
+// ------------------------------------------------------------ imports and exports of the File menu
+
+bool CTrevloInventoryManagerDoc::ImportFromDatabase() {
+  if (!m_database) return false;
+  CImportDatabaseDlg dialog(Context(), m_mainWindow);
+  if (dialog.exec() != QDialog::Accepted) return true;
+  bool configChanged = false;
+  if (!RunDatabaseImport(Context(), m_deps.engine, dialog.Path().toStdString(), dialog.Selection(), *m_database,
+                         m_mainWindow, configChanged))
+    return false;
+  if (configChanged) m_configChanged = true;
+  Refresh(NodeAllDevices);
+  BringMainWindowToTop();
+  return true;
+}
+
+bool CTrevloInventoryManagerDoc::ImportAgentResults() {
+  if (!m_database) return false;
+  CImportResultsDlg dialog(Context(), QString::fromStdString(m_databaseFolder), m_mainWindow);
+  if (dialog.exec() != QDialog::Accepted) return true;
+  ImportResultsFolder(dialog.Folder().toStdString());
+  Refresh(NodeAllDevices);
+  BringMainWindowToTop();
+  return true;
+}
+
+bool CTrevloInventoryManagerDoc::ExportVendorFile() {
+  if (!m_database) return false;
+  CVendorFileDlg dialog(Context(), CVendorFileDlg::Direction::Export, m_mainWindow);
+  if (dialog.exec() != QDialog::Accepted) return true;
+  return ExportCatalogToVendorFile(Context(), *m_database, dialog.Path().toStdString(), m_mainWindow);
+}
+
+bool CTrevloInventoryManagerDoc::ImportVendorFile() {
+  if (!m_database) return false;
+  CVendorFileDlg dialog(Context(), CVendorFileDlg::Direction::Import, m_mainWindow);
+  if (dialog.exec() != QDialog::Accepted) return true;
+  const CVendorFileImport result =
+      ImportCatalogFromVendorFile(Context(), *m_database, dialog.Path().toStdString(), m_mainWindow);
+  if (!result.imported) return false;
+  if (result.configChanged) m_configChanged = true;
+  Refresh(NodeVendors);
   return true;
 }
 

@@ -134,6 +134,12 @@ class CTrevloInventoryManagerDoc {
   void ImportResultsFolder(const std::string& folder);
   // The agent configuration as Config.csv and Apps.csv in a chosen folder (833).
   bool ExportConfiguration();
+  // The imports and exports of the File menu, each with its dialog; false
+  // after a failure (reported), true when done or cancelled.
+  bool ImportFromDatabase();  // 832: another inventory database
+  bool ImportAgentResults();  // 834: the CSV results of a chosen folder
+  bool ExportVendorFile();    // 836: the catalog into a shared vendor file
+  bool ImportVendorFile();    // 837: a shared vendor file into the catalog
 
   // Before the program closes: offers the export of a changed configuration.
   void OnCloseDocument();
