@@ -12,6 +12,13 @@ class CAppMachinesDlg : public CTemplateDialog {
 
  public:
   CAppMachinesDlg(const CManagerContext& context, IDatabase& database, long appId, QWidget* parent);
+
+ protected:
+  // The dialog only shows: it always ends as cancelled.
+  void OnOK() override { EndCancel(); }
+
+ private:
+  void Fill(long appId);
 };
 
 }  // namespace trevlo
