@@ -1,0 +1,54 @@
+#include "manager/PropPageTools.h"
+
+#include <QPushButton>
+
+#include "manager/DeviceKinds.h"
+#include "manager/PropSheet.h"
+#include "manager/RemoteControl.h"
+#include "store/Computer.h"
+
+namespace trevlo {
+namespace {
+
+enum : int { kRemoteControl = 273, kForceInventory = 252, kDelete = 245 };
+enum : int { kStringCaption = 1018, kStringConfirmDelete = 1019, kStringConfirmForce = 1020 };
+
+}  // namespace
+
+CComputerToolsPropPage::CComputerToolsPropPage(const CManagerContext& context, IProgramLauncher& launcher)
+    : CComputerPropPage(context, kDlgPageTools), m_launcher(launcher) {}
+
+void CComputerToolsPropPage::OnInitDialog() {
+  SetGroupCaption(kStringCaption);
+  ShowKindIcon();
+  const uint32_t kind = m_device->Type;
+  // Remote control needs an address, forcing an inventory an agent, deleting an administrator.
+  const struct {
+    int id;
+    bool enabled;
+  } buttons[] = {
+      {kRemoteControl, m_level >= 1 && kind != kKindNewDevice && kind != kKindUserWorkgroup},
+      {kDelete, m_level == 2 && kind != kKindNewDevice},
+      {kForceInventory, m_level >= 1 && IsWindowsKind(kind)},
+  };
+  for (const auto& button : buttons)
+    if (auto* control = Control<QPushButton>(button.id)) control->setEnabled(button.enabled);
+  if (auto* button = Control<QPushButton>(kRemoteControl))
+    connect(button, &QPushButton::clicked, this, &CComputerToolsPropPage::OnRemoteControl);
+  if (auto* button = Control<QPushButton>(kDelete))
+    connect(button, &QPushButton::clicked, this, [this] { EndIfConfirmed(kStringConfirmDelete, kSheetDelete); });
+  if (auto* button = Control<QPushButton>(kForceInventory))
+    connect(button, &QPushButton::clicked, this, [this] { EndIfConfirmed(kStringConfirmForce, kSheetForce); });
+}
+
+void CComputerToolsPropPage::OnRemoteControl() {
+  LaunchRemoteControl(m_context, *m_database, m_launcher, m_device->IPAddress, this);
+}
+
+void CComputerToolsPropPage::EndIfConfirmed(int question, int result) {
+  if (m_context.Message(this, question, MessageIcon::Question, MessageButtons::YesNo,
+                        {QString::fromStdString(m_device->MachineID)}) == MessageAnswer::Yes)
+    emit EndSheet(result);
+}
+
+}  // namespace trevlo
