@@ -1,21 +1,73 @@
 #include "manager/TreeView.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QMenu>
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <vector>
 
+#include "manager/ApplicationDlg.h"
+#include "manager/CommandActions.h"
 #include "manager/CommandIds.h"
+#include "manager/ContextMenuRights.h"
+#include "manager/DeviceCommands.h"
 #include "manager/LanguageModule.h"
+#include "manager/LicenceDlg.h"
 #include "manager/ManagerDoc.h"
+#include "manager/OperatorDlg.h"
 #include "manager/ReportException.h"
+#include "manager/VendorDlg.h"
 #include "store/DbValue.h"
 
 namespace trevlo {
 namespace {
 
 enum : int { kRoleKind = Qt::UserRole, kRoleValue = Qt::UserRole + 1 };
+
+enum : int {
+  kDeviceQuestion = 1019,  // delete every record of device %1?
+  kRootTitle = 1073,
+  kVendorQuestion = 1074,  // delete vendor %1?
+  kDeviceLogQuestion = 1075,  // clear the access log of device %1?
+  kAllLogsQuestion = 1076,
+};
+
+// The context menus of the node kinds.
+enum : int {
+  kMenuDevice = 602,
+  kMenuAccessLogs = 603,
+  kMenuVendors = 604,
+  kMenuVendor = 605,
+  kMenuVendorApps = 606,
+  kMenuVendorLicences = 607,
+  kMenuOperators = 608,
+};
+
+bool IsDeviceKind(int kind) { return kind >= NodeDevice && kind <= NodeDeviceLast; }
+
+std::string TextOf(const QTreeWidgetItem* item) { return item ? item->text(0).toStdString() : std::string(); }
+
+// The list's redrawing is off while a node or a command fills it.
+class CListRedrawOff {
+ public:
+  explicit CListRedrawOff(IListView* list) : m_widget(dynamic_cast<QWidget*>(list)) {
+    if (!m_widget) return;
+    m_wasOn = m_widget->updatesEnabled();
+    m_widget->setUpdatesEnabled(false);
+  }
+  ~CListRedrawOff() {
+    if (m_widget) m_widget->setUpdatesEnabled(m_wasOn);
+  }
+  CListRedrawOff(const CListRedrawOff&) = delete;
+  CListRedrawOff& operator=(const CListRedrawOff&) = delete;
+
+ private:
+  QWidget* m_widget;
+  bool m_wasOn = true;
+};
 
 // Sub-nodes of a Windows device in the flat view, in their order.
 const struct {
@@ -65,7 +117,9 @@ CTrevloInventoryManagerTreeView::CTrevloInventoryManagerTreeView(CTrevloInventor
   setSelectionMode(QAbstractItemView::SingleSelection);
   const QPixmap strip = document.Context().module.Bitmap(kBmpTree);
   for (int i = 0; !strip.isNull() && i <= NodeDeviceLast; ++i) m_images.push_back(StripImage(strip, i));
+  m_commands = new CCommandActions(document.Context().module, this);
   connect(this, &QTreeWidget::itemSelectionChanged, this, &CTrevloInventoryManagerTreeView::OnSelectionChanged);
+  connect(this, &QTreeWidget::itemDoubleClicked, this, &CTrevloInventoryManagerTreeView::OnDoubleClicked);
   document.SetTreeView(this);
 }
 
@@ -104,6 +158,7 @@ void CTrevloInventoryManagerTreeView::Rebuild() {
   const QSignalBlocker quiet(this);
   clear();
   m_root = nullptr;
+  m_current = nullptr;
   const CLanguageModule& module = m_document.Context().module;
   m_root = AddNode(nullptr, module.String(kStringAppTitle), NodeRoot);
   const bool flat = m_document.FlatView() != 0;
@@ -114,6 +169,7 @@ void CTrevloInventoryManagerTreeView::Rebuild() {
     } catch (...) {
       clear();
       m_root = nullptr;
+      m_current = nullptr;
       QApplication::restoreOverrideCursor();
       ReportCurrentException(m_document.Context(), this);
       return;
@@ -121,7 +177,10 @@ void CTrevloInventoryManagerTreeView::Rebuild() {
     try {
       FillVendors(Category(NodeVendors));
     } catch (...) {
+      // The rebuild ends where the error happened: the devices stay.
+      QApplication::restoreOverrideCursor();
       ReportCurrentException(m_document.Context(), this);
+      return;
     }
   }
   m_root->setExpanded(true);
@@ -198,9 +257,12 @@ void CTrevloInventoryManagerTreeView::SelectKind(int kind) {
     default:
       return;
   }
-  if (!node) return;
-  if (currentItem() == node) OnSelectionChanged();  // selecting it again shows its list again
-  else setCurrentItem(node);
+  if (node) Select(node);
+}
+
+void CTrevloInventoryManagerTreeView::Select(QTreeWidgetItem* item) {
+  if (item->isSelected()) OnSelectionChanged();  // selecting it again shows its list again
+  else setCurrentItem(item);
 }
 
 int CTrevloInventoryManagerTreeView::CurrentNodeKind() const {
@@ -210,7 +272,253 @@ int CTrevloInventoryManagerTreeView::CurrentNodeKind() const {
 
 void CTrevloInventoryManagerTreeView::OnSelectionChanged() {
   const QList<QTreeWidgetItem*> selected = selectedItems();
-  if (!selected.isEmpty()) emit NodeSelected(selected.front());
+  if (selected.isEmpty()) return;
+  m_current = selected.front();
+  ShowNode(m_current, false);
+  if (m_current) emit NodeSelected(m_current);
+}
+
+void CTrevloInventoryManagerTreeView::OnDoubleClicked(QTreeWidgetItem* item) {
+  if (!item) return;
+  m_current = item;
+  ShowNode(item, true);
+}
+
+namespace {
+
+// The view key a node's list leaves: its device, its vendor, or nothing.
+std::pair<std::string, long> ViewKeyOf(const QTreeWidgetItem* item) {
+  const QTreeWidgetItem* parent = item->parent();
+  switch (CTrevloInventoryManagerTreeView::KindOf(item)) {
+    case NodeDeviceDrives:
+    case NodeDeviceSoftware:
+    case NodeDeviceAccessLog:
+    case NodeDeviceGraphics:
+    case NodeDevicePrinters:
+    case NodeDeviceNetwork: return {TextOf(parent), 0};
+    case NodeVendor: return {TextOf(item), CTrevloInventoryManagerTreeView::ValueOf(item)};
+    case NodeVendorApps:
+    case NodeVendorLicences: return {TextOf(parent), CTrevloInventoryManagerTreeView::ValueOf(parent)};
+    default:
+      if (IsDeviceKind(CTrevloInventoryManagerTreeView::KindOf(item))) return {TextOf(item), 0};
+      return {};
+  }
+}
+
+}  // namespace
+
+bool CTrevloInventoryManagerTreeView::ShowNode(const QTreeWidgetItem* item, bool doubleClick) {
+  IListView* list = m_document.ListView();
+  if (!list) return false;
+  const CListRedrawOff quiet(list);
+  const int kind = KindOf(item);
+  const std::string parentText = TextOf(item->parent());
+  switch (kind) {
+    case NodeRoot:
+      // A double-click leaves the list as it is; neither changes its mode.
+      if (!doubleClick) list->Clear();
+      m_document.SetTitle(m_document.Context().module.String(kRootTitle));
+      if (doubleClick) return true;
+      break;
+    case NodeAllDevices: list->ShowDevices({}); break;
+    case NodeDeviceDrives: list->ShowDrives(parentText); break;
+    case NodeDeviceSoftware: list->ShowSoftware(parentText); break;
+    case NodeDeviceAccessLog: list->ShowAccessLogs(parentText); break;
+    case NodeDeviceGraphics: list->ShowAdapters(parentText); break;
+    case NodeDevicePrinters: list->ShowPrinters(parentText); break;
+    case NodeDeviceNetwork: list->ShowNetwork(parentText); break;
+    case NodeAllSoftware: list->ShowSoftware({}); break;
+    case NodeLicenceCompliance: list->ShowCompliance(); break;
+    case NodeSoftwareCount: list->ShowSoftwareCount(); break;
+    case NodeVendors: list->ShowVendors(0); break;
+    case NodeVendor: list->ShowVendors(ValueOf(item)); break;
+    case NodeVendorApps: list->ShowVendorApps(parentText, ValueOf(item->parent())); break;
+    case NodeVendorLicences: list->ShowVendorLicences(parentText, ValueOf(item->parent())); break;
+    case NodeSettings: list->ShowSettings(); break;
+    case NodeAccessLogs: list->ShowAccessLogs({}); break;
+    case NodeOperators:
+      // Below the Administrator level an operator sees his own row only.
+      list->ShowOperators(m_document.AccessLevel() >= kLevelAdministrator ? std::string() : m_document.OperatorId());
+      break;
+    case NodeSearch: list->RunSearch(); break;
+    default:
+      if (IsDeviceKind(kind)) {
+        list->ShowDevices(TextOf(item));  // the list tells one device (flat) from those linked to it (map)
+        break;
+      }
+      if (doubleClick) return false;
+      list->ClearAndUntitle();
+      break;
+  }
+  // The list's fill sets the key too; the node's is the one that stays.
+  const auto [keyText, keyNumber] = ViewKeyOf(item);
+  m_document.SetViewKey(keyText, keyNumber);
+  return true;
+}
+
+// ------------------------------------------------------------ context menus
+
+int CTrevloInventoryManagerTreeView::ContextMenuOf(int kind) {
+  switch (kind) {
+    case NodeVendors: return kMenuVendors;
+    case NodeVendor: return kMenuVendor;
+    case NodeVendorApps: return kMenuVendorApps;
+    case NodeAccessLogs:
+    case NodeDeviceAccessLog: return kMenuAccessLogs;
+    case NodeOperators: return kMenuOperators;
+    case NodeVendorLicences: return kMenuVendorLicences;
+    default: return IsDeviceKind(kind) ? kMenuDevice : 0;
+  }
+}
+
+QMenu* CTrevloInventoryManagerTreeView::ContextMenu(const QTreeWidgetItem* item) {
+  const int id = ContextMenuOf(KindOf(item));
+  QMenu* menu = id ? m_commands->PopupMenu(id, 0, this) : nullptr;
+  if (menu) ApplyContextMenuRights(*menu, MenuOwner::Tree, m_document.AccessLevel());
+  return menu;
+}
+
+void CTrevloInventoryManagerTreeView::contextMenuEvent(QContextMenuEvent* event) {
+  QTreeWidgetItem* item = itemAt(event->pos());
+  m_current = item;  // the commands act on it; the selection stays where it was
+  std::unique_ptr<QMenu> menu(ContextMenu(item));
+  if (!menu) return;
+  const QAction* chosen = menu->exec(event->globalPos());
+  const int id = chosen ? chosen->data().toInt() : 0;
+  menu.reset();
+  if (id) OnCommand(id);
+}
+
+void CTrevloInventoryManagerTreeView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::RightButton) event->ignore();  // the context menu follows
+  else QTreeWidget::mousePressEvent(event);
+}
+
+void CTrevloInventoryManagerTreeView::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::RightButton) event->ignore();
+  else QTreeWidget::mouseReleaseEvent(event);
+}
+
+void CTrevloInventoryManagerTreeView::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() == Qt::RightButton) event->ignore();
+  else QTreeWidget::mouseDoubleClickEvent(event);
+}
+
+// ------------------------------------------------------------ commands
+
+void CTrevloInventoryManagerTreeView::OnCommand(int id) {
+  if (!m_current || !m_database) return;
+  const QTreeWidgetItem* parent = m_current->parent();
+  const Node node{KindOf(m_current), TextOf(m_current), ValueOf(m_current), TextOf(parent), ValueOf(parent)};
+  const CListRedrawOff quiet(m_document.ListView());
+  switch (id) {
+    case kCmdDeviceProperties: DeviceProperties(node); break;
+    case kCmdClearAccessLog: ClearAccessLog(node); break;
+    case kCmdAddVendor: AddVendor(); break;
+    case kCmdDeleteVendors: DeleteVendor(node); break;
+    case kCmdModifyVendor: ModifyVendor(node); break;
+    case kCmdAddApplication: AddApplication(node); break;
+    case kCmdAddLicences: AddLicences(node); break;
+    case kCmdAddOperator: AddOperator(); break;
+    case kCmdDeleteDevices: DeleteDevice(node); break;
+    case kCmdAddDevice: AddDevice(); break;
+    default: break;  // the others are the list's
+  }
+}
+
+namespace {
+
+bool Confirmed(const CManagerContext& context, QWidget* parent, int question, const QStringList& arguments = {}) {
+  return context.Message(parent, question, MessageIcon::Question, MessageButtons::YesNo, arguments) ==
+         MessageAnswer::Yes;
+}
+
+// After the property sheet or the wizard: the devices again, or the whole tree.
+void ShowAfterDeviceCommand(CTrevloInventoryManagerDoc& document, DeviceCommandOutcome outcome) {
+  switch (outcome) {
+    case DeviceCommandOutcome::DevicesChanged:
+      if (IListView* list = document.ListView()) list->ShowDevices(document.ViewKeyText());
+      break;
+    case DeviceCommandOutcome::TreeChanged: document.Refresh(NodeAllDevices); break;
+    case DeviceCommandOutcome::Nothing: break;
+  }
+}
+
+}  // namespace
+
+void CTrevloInventoryManagerTreeView::DeviceProperties(const Node& node) {
+  ShowAfterDeviceCommand(m_document, RunDeviceProperties(m_document, node.text, this));
+}
+
+void CTrevloInventoryManagerTreeView::AddDevice() {
+  ShowAfterDeviceCommand(m_document, RunAddDevice(m_document, {}, this));
+}
+
+void CTrevloInventoryManagerTreeView::DeleteDevice(const Node& node) {
+  if (!Confirmed(m_document.Context(), this, kDeviceQuestion, {QString::fromStdString(node.text)})) return;
+  m_document.DeleteDevice(node.text);
+  m_document.Refresh(NodeAllDevices);
+}
+
+void CTrevloInventoryManagerTreeView::ClearAccessLog(const Node& node) {
+  // A device's own log node clears that device's log; the category every device's.
+  const bool oneDevice = node.kind == NodeDeviceAccessLog;
+  const std::string device = oneDevice ? node.parentText : std::string();
+  if (!(oneDevice ? Confirmed(m_document.Context(), this, kDeviceLogQuestion, {QString::fromStdString(device)})
+                  : Confirmed(m_document.Context(), this, kAllLogsQuestion)))
+    return;
+  m_document.ClearAccessLogs(device);
+  if (IListView* list = m_document.ListView()) list->ShowAccessLogs(device);
+}
+
+void CTrevloInventoryManagerTreeView::AddVendor() {
+  CVendorDlg dialog(m_document.Context(), *m_database, 0, {}, this);
+  if (dialog.exec() == QDialog::Accepted) m_document.Refresh(NodeVendors);
+}
+
+void CTrevloInventoryManagerTreeView::DeleteVendor(const Node& node) {
+  if (!Confirmed(m_document.Context(), this, kVendorQuestion, {QString::fromStdString(node.text)})) return;
+  m_document.DeleteVendor(node.value);
+  m_document.Refresh(NodeVendors);
+  m_document.SetConfigChanged(true);
+}
+
+void CTrevloInventoryManagerTreeView::ModifyVendor(const Node& node) {
+  CVendorDlg dialog(m_document.Context(), *m_database, node.value, {}, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  if (IListView* list = m_document.ListView()) list->ShowVendors(m_document.ViewKeyNumber());
+}
+
+void CTrevloInventoryManagerTreeView::AddApplication(const Node& node) {
+  const bool onVendor = node.kind == NodeVendor;
+  CApplicationDlg dialog(m_document.Context(), *m_database, m_document.Settings(),
+                         onVendor ? node.value : node.parentValue, 0, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  if (!onVendor) {
+    if (IListView* list = m_document.ListView()) list->ShowVendorApps(node.parentText, node.parentValue);
+  } else if (m_current) {
+    // The vendor's applications node shows them.
+    m_current->setExpanded(true);
+    if (QTreeWidgetItem* applications = m_current->child(0)) Select(applications);
+  }
+  m_document.SetConfigChanged(true);
+}
+
+void CTrevloInventoryManagerTreeView::AddLicences(const Node& node) {
+  const bool onVendor = node.kind == NodeVendor;
+  CLicenceDlg dialog(m_document.Context(), *m_database, onVendor ? node.value : node.parentValue, 0, 0, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  if (!onVendor) {
+    if (IListView* list = m_document.ListView()) list->ShowVendorLicences(node.parentText, node.parentValue);
+  } else if (m_current) {
+    m_current->setExpanded(true);
+  }
+}
+
+void CTrevloInventoryManagerTreeView::AddOperator() {
+  COperatorDlg dialog(m_document.Context(), *m_database, {}, m_document.AccessLevel() >= kLevelAdministrator, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  if (IListView* list = m_document.ListView()) list->ShowOperators(m_document.ViewKeyText());
 }
 
 }  // namespace trevlo
