@@ -2,12 +2,14 @@
 // style with full-row and multiple selection.
 #pragma once
 
-#include <QStandardItemModel>
 #include <QTreeView>
 #include <string>
 #include <vector>
 
+#include "manager/ListModel.h"
+#include "manager/ListRows.h"
 #include "manager/Views.h"
+#include "store/Database.h"
 
 namespace trevlo {
 
@@ -52,15 +54,14 @@ class CTrevloInventoryManagerListView : public QTreeView, public IListView {
   // in the order the list shows them, and the keys a line's record holds.
   CTrevloInventoryManagerDoc& Document() const { return m_document; }
   std::vector<int> SelectedRows() const;
-  struct LineKeys {
-    long vendorId = 0;
-    long applicationId = 0;
-    long licenceId = 0;
-    std::string fileName;     // found files (modes 3 and 4)
-    long long fileSize = 0;
-    std::string fileVersion;
-  };
+  using LineKeys = CListLineKeys;
   LineKeys KeysOf(int row) const;
+
+  // A click on the heading of a shown column: sorts the lines by it, the
+  // other way round when it was the last one sorted.
+  void OnColumnClick(int column);
+  // The heading of a shown column, trailing blanks included.
+  QString Heading(int column) const;
 
  protected:
   void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -71,9 +72,22 @@ class CTrevloInventoryManagerListView : public QTreeView, public IListView {
   void CountChanged(int count);
 
  private:
+  // Clears the list, builds the columns of header string headerId, sets the
+  // document's title and view, and fills the lines from the query, each read
+  // into a record by read. A database error is reported; the lines read
+  // before it stay.
+  template <typename Row, typename Read>
+  void Fill(int mode, int headerId, bool leaveDeviceOut, const QString& title, const std::string& keyText,
+            long keyNumber, const std::string& sql, const CDbParams& params, Read read);
+  void Columns(int headerId, bool leaveDeviceOut, QStringList& headings);
+  QString Title(int id, const std::string& insert = {}) const;
+
   CTrevloInventoryManagerDoc& m_document;
   IDatabase* m_database = nullptr;
-  QStandardItemModel m_model;
+  CListModel m_model;
+  int m_sortColumn = 0;
+  bool m_ascending = true;
+  bool m_sortable = false;
 };
 
 }  // namespace trevlo
