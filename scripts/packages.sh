@@ -11,4 +11,5 @@ TEST_PACKAGES=(clang libclang-rt-14-dev
                gcc-mingw-w64-x86-64-win32 gcc-mingw-w64-i686-win32
                libimage-exiftool-perl win32-loader libmono-corlib4.5-dll
                snmpd snmp
-               cups cups-client)
+               cups cups-client
+               poppler-utils)
