@@ -3,13 +3,20 @@
 // folder to write them to.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QSettings>
 #include <cstdlib>
 #include <filesystem>
 
+#include "manager/ListView.h"
 #include "manager/MainFrame.h"
 #include "manager/ManagerApp.h"
+#include "manager/ManagerDoc.h"
+#include "manager/PropPage.h"
+#include "manager/PropSheet.h"
 #include "manager/TreeView.h"
+#include "store/Computer.h"
+#include "tests/manager/support/InventoryFiller.h"
 #include "tests/manager/support/ManagerFixture.h"
 
 namespace trevlo {
@@ -32,28 +39,73 @@ class ScreenshotTest : public test::ManagerTest {
       Db().Execute("INSERT INTO Hardware (MachineID, Type, LinkedTo) VALUES (?, ?, ?);",
                    {CDbValue::Text(device.id), CDbValue::Int(device.type), CDbValue::Text(device.linkedTo)});
   }
-};
-
-TEST_F(ScreenshotTest, TheMainWindowInEachLanguage) {
-  const char* target = std::getenv("TREVLO_SCREENSHOT_DIR");
-  if (!target) GTEST_SKIP() << "set TREVLO_SCREENSHOT_DIR to make the pictures";
-  for (const char* code : {"ENG", "FRA", "ESP"}) {
+  // The manager started in the language of code, logged in as an Administrator.
+  std::unique_ptr<CTrevloInventoryManagerApp> Start(const char* code) {
     QSettings(kSettingsOrganisation, "Trevlo Inventory Manager")
         .setValue("Settings/Language", QString("TrevloLang%1.dll").arg(code));
     CTrevloInventoryManagerApp::Options options;
     options.programPath = QString::fromStdString(folder / "Trevlo Inventory Manager");
     options.prompter = &prompter;
     options.login = [](IDatabase&, QWidget*) { return std::optional<CLoginResult>({"Administrator", 2}); };
-    CTrevloInventoryManagerApp app(options);
-    ASSERT_TRUE(app.InitInstance());
-    CMainFrame& frame = *app.MainFrame();
-    frame.showNormal();
-    frame.resize(960, 600);
+    auto app = std::make_unique<CTrevloInventoryManagerApp>(options);
+    if (!app->InitInstance()) return nullptr;
+    app->MainFrame()->showNormal();
+    app->MainFrame()->resize(960, 600);
+    return app;
+  }
+};
+
+TEST_F(ScreenshotTest, TheMainWindowInEachLanguage) {
+  const char* target = std::getenv("TREVLO_SCREENSHOT_DIR");
+  if (!target) GTEST_SKIP() << "set TREVLO_SCREENSHOT_DIR to make the pictures";
+  for (const char* code : {"ENG", "FRA", "ESP"}) {
+    auto app = Start(code);
+    ASSERT_TRUE(app);
+    CMainFrame& frame = *app->MainFrame();
     QTreeWidgetItem* devices = frame.Tree()->topLevelItem(0)->child(0);
     for (QTreeWidgetItemIterator it(devices); *it && (*it == devices || (*it)->parent() != frame.Tree()->topLevelItem(0)); ++it)
       (*it)->setExpanded(true);
     ASSERT_TRUE(frame.grab().save(QString("%1/manager-%2.png").arg(target, code)));
   }
+}
+
+// The lists of an inventory that agents filled, and the property sheet of one
+// of its devices.
+TEST_F(ScreenshotTest, TheListsAndTheDeviceSheet) {
+  const char* target = std::getenv("TREVLO_SCREENSHOT_DIR");
+  if (!target) GTEST_SKIP() << "set TREVLO_SCREENSHOT_DIR to make the pictures";
+  test::FillInventory(Db());
+  auto app = Start("ENG");
+  ASSERT_TRUE(app);
+  CMainFrame& frame = *app->MainFrame();
+  const struct {
+    int node;
+    const char* file;
+  } lists[] = {{NodeAllDevices, "devices"}, {NodeAllSoftware, "software"},
+               {NodeLicenceCompliance, "compliance"}, {NodeSoftwareCount, "software-count"}};
+  for (const auto& list : lists) {
+    frame.Tree()->SelectKind(list.node);
+    QCoreApplication::processEvents();
+    EXPECT_GT(frame.List()->ItemCount(), 0) << list.file;
+    ASSERT_TRUE(frame.grab().save(QString("%1/manager-list-%2.png").arg(target, list.file)));
+  }
+  CTrevloInventoryManagerDoc& document = *app->Document();
+  std::unique_ptr<CComputer> device = document.LoadDevice("PC1");
+  ASSERT_TRUE(device);
+  CComputerPropSheet sheet(context, document.Launcher(), &frame);
+  ASSERT_TRUE(sheet.InitForDevice(*document.Database(), *device, kLevelAdministrator));
+  sheet.show();
+  const struct {
+    int page;
+    const char* file;
+  } pages[] = {{kDlgPageGeneral, "general"}, {kDlgPageHardware, "hardware"}, {kDlgPageDrives, "drives"},
+               {kDlgPageSoftware, "software"}};
+  for (const auto& page : pages) {
+    sheet.SetCurrentPage(page.page);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(sheet.grab().save(QString("%1/manager-sheet-%2.png").arg(target, page.file)));
+  }
+  sheet.reject();
 }
 
 }  // namespace
