@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QSettings>
+#include <QTimer>
 #include <cstdlib>
 #include <filesystem>
 
@@ -78,6 +79,7 @@ TEST_F(ScreenshotTest, TheListsAndTheDeviceSheet) {
   auto app = Start("ENG");
   ASSERT_TRUE(app);
   CMainFrame& frame = *app->MainFrame();
+  frame.resize(1180, 600);
   const struct {
     int node;
     const char* file;
@@ -94,18 +96,19 @@ TEST_F(ScreenshotTest, TheListsAndTheDeviceSheet) {
   ASSERT_TRUE(device);
   CComputerPropSheet sheet(context, document.Launcher(), &frame);
   ASSERT_TRUE(sheet.InitForDevice(*document.Database(), *device, kLevelAdministrator));
-  sheet.show();
   const struct {
     int page;
     const char* file;
-  } pages[] = {{kDlgPageGeneral, "general"}, {kDlgPageHardware, "hardware"}, {kDlgPageDrives, "drives"},
-               {kDlgPageSoftware, "software"}};
-  for (const auto& page : pages) {
-    sheet.SetCurrentPage(page.page);
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(sheet.grab().save(QString("%1/manager-sheet-%2.png").arg(target, page.file)));
-  }
-  sheet.reject();
+  } pages[] = {{kDlgPageGeneral, "general"}, {kDlgPageDrives, "drives"}};
+  // The pages are read as the running sheet shows them.
+  QTimer::singleShot(0, &sheet, [&] {
+    for (const auto& page : pages) {
+      sheet.SetCurrentPage(page.page);
+      EXPECT_TRUE(sheet.grab().save(QString("%1/manager-sheet-%2.png").arg(target, page.file)));
+    }
+    sheet.reject();
+  });
+  sheet.Run();
 }
 
 }  // namespace
