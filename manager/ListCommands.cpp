@@ -19,6 +19,7 @@
 #include "manager/OperatorDlg.h"
 #include "manager/ReportException.h"
 #include "manager/VendorDlg.h"
+#include "manager/WaitCursor.h"
 
 namespace trevlo {
 namespace {
@@ -37,14 +38,6 @@ enum : int {
 
 // The IP address column of the device list.
 constexpr int kIpAddressColumn = 8;
-
-class CWaitCursor {
- public:
-  CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
-  CWaitCursor(const CWaitCursor&) = delete;
-  CWaitCursor& operator=(const CWaitCursor&) = delete;
-};
 
 // The list is not redrawn while a command clears and fills it.
 class CRedrawOff {

@@ -14,19 +14,11 @@
 #include "manager/ManagerDoc.h"
 #include "manager/ReportException.h"
 #include "manager/SearchDlg.h"
+#include "manager/WaitCursor.h"
 
 namespace trevlo {
 
 namespace {
-
-// The wait cursor for the length of a fill.
-class CWaitCursor {
- public:
-  CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
-  CWaitCursor(const CWaitCursor&) = delete;
-  CWaitCursor& operator=(const CWaitCursor&) = delete;
-};
 
 CDbParams Key(const std::string& text) { return {CDbValue::Text(text)}; }
 CDbParams Key(long number) { return {CDbValue::Int(number)}; }

@@ -17,6 +17,7 @@
 #include "manager/PropPageGeneral.h"
 #include "manager/PropPageLists.h"
 #include "manager/PropPageTools.h"
+#include "manager/WaitCursor.h"
 #include "platform/DateTime.h"
 #include "store/Computer.h"
 
@@ -56,19 +57,6 @@ class CWizardFrame final : public QWizardPage {
   CComputerPropSheet& m_sheet;
   CComputerPropPage& m_page;
 };
-
-namespace {
-
-// The wait cursor while the sheet lays out its pages.
-class CWaitCursor {
- public:
-  CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
-  CWaitCursor(const CWaitCursor&) = delete;
-  CWaitCursor& operator=(const CWaitCursor&) = delete;
-};
-
-}  // namespace
 
 CComputerPropSheet::CComputerPropSheet(const CManagerContext& context, IProgramLauncher& launcher, QWidget* parent)
     : QDialog(parent), m_context(context) {
