@@ -41,10 +41,9 @@ CDaoException::Kind KindOf(int code) {
   throw CDaoException(extended, text, KindOf(code));
 }
 
-// The type a value has, from its column's declared type and its storage.
-CDbValue::Type DeclaredType(const char* declared, int storage) {
+// The type a value has, from its column's declared type (in lower case) and its storage.
+CDbValue::Type DeclaredType(const std::string& d, int storage) {
   if (storage == SQLITE_NULL) return CDbValue::Type::Null;
-  const std::string d = declared ? ToLowerAscii(declared) : std::string();
   if (storage == SQLITE_INTEGER) {
     if (d.find("bool") != std::string::npos || d.find("yesno") != std::string::npos) return CDbValue::Type::Bool;
     if (d.find("tinyint") != std::string::npos || d == "byte") return CDbValue::Type::Byte;
@@ -131,10 +130,12 @@ class CSqliteDatabase final : public IDatabase {
     sqlite3_stmt* statement = Prepare(sql, params);
     auto recordset = std::make_unique<CSqliteRecordset>();
     const int columns = sqlite3_column_count(statement);
-    std::vector<const char*> declared(static_cast<size_t>(columns));
+    // The declared types are read once per column, not once per value.
+    std::vector<std::string> declared(static_cast<size_t>(columns));
     for (int c = 0; c < columns; ++c) {
       recordset->names.emplace_back(sqlite3_column_name(statement, c));
-      declared[static_cast<size_t>(c)] = sqlite3_column_decltype(statement, c);
+      if (const char* type = sqlite3_column_decltype(statement, c))
+        declared[static_cast<size_t>(c)] = ToLowerAscii(type);
     }
     int code;
     while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
