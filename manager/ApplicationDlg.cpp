@@ -267,13 +267,7 @@ void CApplicationDlg::OnOK() {
     EndCancel();
     return;
   }
-  try {
-    Save();
-  } catch (...) {
-    ReportCurrentException(m_context, this);
-    return;
-  }
-  EndOK();
+  SaveAndEndOK([this] { Save(); });
 }
 
 void CApplicationDlg::Save() {
@@ -300,12 +294,7 @@ void CApplicationDlg::Save() {
       values);
 }
 
-void CApplicationDlg::OnCancel() {
-  if (m_modified &&
-      m_context.Message(this, kStringCancelChanges, MessageIcon::Question, MessageButtons::YesNo) == MessageAnswer::No)
-    return;
-  EndCancel();
-}
+void CApplicationDlg::OnCancel() { CancelAsking(m_modified, kStringCancelChanges); }
 
 void CApplicationDlg::SetText(int id, const QString& text) {
   if (auto* edit = Control<QLineEdit>(id)) edit->setText(text);

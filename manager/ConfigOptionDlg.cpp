@@ -72,23 +72,14 @@ void CConfigOptionDlg::OnOK() {
   // The digits typed are the 32-bit value's unsigned form, so what was shown
   // is stored back as the same value.
   const auto value = static_cast<int32_t>(static_cast<uint32_t>(intValue ? intValue->text().toULongLong() : 0));
-  try {
+  SaveAndEndOK([&] {
     m_database.Execute("UPDATE Config SET intValue = ?, textValue = ? WHERE Name = ?;",
                        {CDbValue::Int(value),
                         CDbValue::Text(ReplaceQuotes(textValue ? textValue->text().toStdString() : std::string())),
                         CDbValue::Text(m_optionName)});
-  } catch (...) {
-    ReportCurrentException(m_context, this);
-    return;
-  }
-  EndOK();
+  });
 }
 
-void CConfigOptionDlg::OnCancel() {
-  if (m_modified &&
-      m_context.Message(this, kStringCancelChanges, MessageIcon::Question, MessageButtons::YesNo) == MessageAnswer::No)
-    return;
-  EndCancel();
-}
+void CConfigOptionDlg::OnCancel() { CancelAsking(m_modified, kStringCancelChanges); }
 
 }  // namespace trevlo

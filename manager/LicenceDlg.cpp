@@ -145,13 +145,7 @@ void CLicenceDlg::OnOK() {
     EndCancel();
     return;
   }
-  try {
-    Save();
-  } catch (...) {
-    ReportCurrentException(m_context, this);
-    return;
-  }
-  EndOK();
+  SaveAndEndOK([this] { Save(); });
 }
 
 void CLicenceDlg::Save() {
@@ -179,11 +173,6 @@ void CLicenceDlg::Save() {
       values);
 }
 
-void CLicenceDlg::OnCancel() {
-  if (m_modified &&
-      m_context.Message(this, kStringCancelChanges, MessageIcon::Question, MessageButtons::YesNo) == MessageAnswer::No)
-    return;
-  EndCancel();
-}
+void CLicenceDlg::OnCancel() { CancelAsking(m_modified, kStringCancelChanges); }
 
 }  // namespace trevlo

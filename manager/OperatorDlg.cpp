@@ -103,13 +103,7 @@ void COperatorDlg::OnOK() {
   if (Typed(kIdentifier).empty()) return warn(kStringIdentifierRequired, kIdentifier);
   if (!keepPassword && password.empty()) return warn(kStringPasswordRequired, kPassword);
   if (password != Typed(kConfirmation)) return warn(kStringConfirmationWrong, kPassword);
-  try {
-    Save();
-  } catch (...) {
-    ReportCurrentException(m_context, this);
-    return;
-  }
-  EndOK();
+  SaveAndEndOK([this] { Save(); });
 }
 
 std::string COperatorDlg::Typed(int id) const {
@@ -147,11 +141,6 @@ void COperatorDlg::Save() {
                      values);
 }
 
-void COperatorDlg::OnCancel() {
-  if (m_modified &&
-      m_context.Message(this, kStringCancelChanges, MessageIcon::Question, MessageButtons::YesNo) == MessageAnswer::No)
-    return;
-  EndCancel();
-}
+void COperatorDlg::OnCancel() { CancelAsking(m_modified, kStringCancelChanges); }
 
 }  // namespace trevlo

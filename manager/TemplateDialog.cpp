@@ -4,6 +4,7 @@
 
 #include "manager/CommandIds.h"
 #include "manager/LanguageModule.h"
+#include "manager/ReportException.h"
 
 namespace trevlo {
 
@@ -25,6 +26,22 @@ int CTemplateDialog::exec() {
 void CTemplateDialog::open() {
   if (!m_ready) return done(Rejected);
   QDialog::open();
+}
+
+void CTemplateDialog::SaveAndEndOK(const std::function<void()>& save) {
+  try {
+    save();
+  } catch (...) {
+    ReportCurrentException(m_context, this);
+    return;
+  }
+  EndOK();
+}
+
+void CTemplateDialog::CancelAsking(bool modified, int question) {
+  if (modified && m_context.Message(this, question, MessageIcon::Question, MessageButtons::YesNo) == MessageAnswer::No)
+    return;
+  EndCancel();
 }
 
 }  // namespace trevlo

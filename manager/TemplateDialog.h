@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <functional>
 
 #include "manager/Prompter.h"
 
@@ -42,6 +43,12 @@ class CTemplateDialog : public QDialog {
   void EndOK() { QDialog::accept(); }
   void EndCancel() { QDialog::reject(); }
   void SetNotReady() { m_ready = false; }
+  // OK of an editing dialog: runs save and ends with OK; a failure is
+  // reported and the dialog stays open.
+  void SaveAndEndOK(const std::function<void()>& save);
+  // Cancel of an editing dialog: after a change, question asks first and No
+  // keeps the dialog open.
+  void CancelAsking(bool modified, int question);
 
   const CManagerContext& m_context;
 

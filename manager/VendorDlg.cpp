@@ -119,11 +119,6 @@ bool CVendorDlg::Save(const std::string& name, const std::string& comments) {
   return true;
 }
 
-void CVendorDlg::OnCancel() {
-  if (m_modified &&
-      m_context.Message(this, kStringCancelChanges, MessageIcon::Question, MessageButtons::YesNo) == MessageAnswer::No)
-    return;
-  EndCancel();
-}
+void CVendorDlg::OnCancel() { CancelAsking(m_modified, kStringCancelChanges); }
 
 }  // namespace trevlo
