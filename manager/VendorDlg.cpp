@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include "manager/CatalogRoutines.h"
 #include "manager/LanguageModule.h"
 #include "manager/ReportException.h"
 #include "store/Computer.h"
@@ -114,8 +115,7 @@ bool CVendorDlg::Save(const std::string& name, const std::string& comments) {
     if (m_context.Message(this, kStringSimilarVendor, MessageIcon::Question, MessageButtons::YesNo,
                           {QString::fromStdString(*similar), QString::fromStdString(name)}) == MessageAnswer::No)
       return false;
-  m_database.Execute("INSERT INTO Vendors (Name, Comments) VALUES (?, ?);",
-                     {CDbValue::Text(name), CDbValue::Text(comments)});
+  AddVendor(m_database, name, comments);
   return true;
 }
 
