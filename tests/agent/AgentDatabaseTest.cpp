@@ -12,6 +12,7 @@
 #include "store/DatabaseSetup.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/ThisSystem.h"
 
 namespace trevlo {
 namespace {
@@ -45,14 +46,10 @@ class AgentDatabaseTest : public ::testing::Test {
   // The operating system this computer reports becomes a catalog entry, so
   // that every inventory holds one found application.
   void CatalogThisSystem() {
-    const auto result = test::RunProgram(std::string(TREVLO_DIST_DIR) + "HostInfo", {});
-    auto value = [&](const std::string& key) {
-      const size_t at = result.out.find(key + ": ");
-      return result.out.substr(at + key.size() + 2, result.out.find('\n', at) - at - key.size() - 2);
-    };
+    const auto [name, version] = test::ThisSystem();
     Database()->Execute("INSERT INTO Apps (VendorID, Name, Version, Filename, Filesize, CheckForThisApp) "
                         "VALUES (1, ?, ?, '', 0, 1)",
-                        {CDbValue::Text(value("getOSName")), CDbValue::Text(value("getOSVersion"))});
+                        {CDbValue::Text(name), CDbValue::Text(version)});
   }
 
   test::TempFolder dir;

@@ -14,6 +14,7 @@
 #include "store/DbValue.h"
 #include "tests/manager/support/DocumentFixture.h"
 #include "tests/support/RunProgram.h"
+#include "tests/support/ThisSystem.h"
 
 namespace trevlo {
 namespace {
@@ -35,14 +36,10 @@ class InventoryConsistencyTest : public test::DocumentTest {
   // The operating system this computer reports, catalogued so that the agent's
   // inventory holds one found application.
   long CatalogThisSystem() {
-    const auto info = test::RunProgram(std::string(TREVLO_DIST_DIR) + "HostInfo", {});
-    auto value = [&](const std::string& key) {
-      const size_t at = info.out.find(key + ": ");
-      return info.out.substr(at + key.size() + 2, info.out.find('\n', at) - at - key.size() - 2);
-    };
+    const auto [name, version] = test::ThisSystem();
     Db().Execute("INSERT INTO Apps (VendorID, Name, Version, Filename, Filesize, CheckForThisApp) "
                  "VALUES (?, ?, ?, '', 0, 1);",
-                 {CDbValue::Int(vendor), CDbValue::Text(value("getOSName")), CDbValue::Text(value("getOSVersion"))});
+                 {CDbValue::Int(vendor), CDbValue::Text(name), CDbValue::Text(version)});
     return std::stol(Scalar("SELECT MAX(AppID) FROM Apps;"));
   }
   void RunAgent() {
