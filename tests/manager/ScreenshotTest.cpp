@@ -44,11 +44,7 @@ class ScreenshotTest : public test::ManagerTest {
   std::unique_ptr<CTrevloInventoryManagerApp> Start(const char* code) {
     QSettings(kSettingsOrganisation, "Trevlo Inventory Manager")
         .setValue("Settings/Language", QString("TrevloLang%1.dll").arg(code));
-    CTrevloInventoryManagerApp::Options options;
-    options.programPath = QString::fromStdString(folder / "Trevlo Inventory Manager");
-    options.prompter = &prompter;
-    options.login = [](IDatabase&, QWidget*) { return std::optional<CLoginResult>({"Administrator", 2}); };
-    auto app = std::make_unique<CTrevloInventoryManagerApp>(options);
+    auto app = std::make_unique<CTrevloInventoryManagerApp>(AppOptions(kLevelAdministrator));
     if (!app->InitInstance()) return nullptr;
     app->MainFrame()->showNormal();
     app->MainFrame()->resize(960, 600);

@@ -51,15 +51,9 @@ class ShellTest : public test::ManagerTest {
   // through the login dialog, as the program does.
   std::unique_ptr<CTrevloInventoryManagerApp> Start(int level = kLevelAdministrator, bool loginAccepted = true,
                                                     bool realLogin = false) {
-    CTrevloInventoryManagerApp::Options options;
-    options.programPath = QString::fromStdString(folder / "Trevlo Inventory Manager");
-    options.prompter = &prompter;
-    if (!realLogin) {
-      options.login = [level, loginAccepted](IDatabase&, QWidget*) -> std::optional<CLoginResult> {
-        if (!loginAccepted) return std::nullopt;
-        return CLoginResult{"Administrator", level};
-      };
-    }
+    CTrevloInventoryManagerApp::Options options = AppOptions(level);
+    if (realLogin) options.login = nullptr;
+    if (!loginAccepted) options.login = [](IDatabase&, QWidget*) { return std::optional<CLoginResult>(); };
     auto app = std::make_unique<CTrevloInventoryManagerApp>(options);
     started = app->InitInstance();
     return app;

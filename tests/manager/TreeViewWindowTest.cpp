@@ -43,13 +43,7 @@ class TreeViewWindowTest : public test::ManagerTest {
   }
 
   std::unique_ptr<CTrevloInventoryManagerApp> Start() {
-    CTrevloInventoryManagerApp::Options options;
-    options.programPath = QString::fromStdString(folder / "Trevlo Inventory Manager");
-    options.prompter = &prompter;
-    options.login = [](IDatabase&, QWidget*) -> std::optional<CLoginResult> {
-      return CLoginResult{"Administrator", kLevelAdministrator};
-    };
-    auto app = std::make_unique<CTrevloInventoryManagerApp>(options);
+    auto app = std::make_unique<CTrevloInventoryManagerApp>(AppOptions(kLevelAdministrator));
     started = app->InitInstance();
     return app;
   }

@@ -37,4 +37,14 @@ long ManagerTest::Count(const std::string& table, const std::string& where, cons
   return std::stol(Scalar("SELECT COUNT(*) FROM " + table + " WHERE " + where + ";", params));
 }
 
+CTrevloInventoryManagerApp::Options ManagerTest::AppOptions(int level) {
+  CTrevloInventoryManagerApp::Options options;
+  options.programPath = QString::fromStdString(folder / "Trevlo Inventory Manager");
+  options.prompter = &prompter;
+  options.login = [level](IDatabase&, QWidget*) -> std::optional<CLoginResult> {
+    return CLoginResult{"Administrator", level};
+  };
+  return options;
+}
+
 }  // namespace trevlo::test

@@ -12,6 +12,8 @@
 #include <QString>
 
 #include "manager/LanguageModule.h"
+#include "manager/ManagerApp.h"
+#include "manager/ManagerDoc.h"
 #include "manager/Prompter.h"
 #include "store/Database.h"
 #include "tests/manager/support/ScriptedPrompter.h"
@@ -39,6 +41,9 @@ class ManagerTest : public ::testing::Test {
   // The first column of the first row of a query, as text; empty when none.
   std::string Scalar(const std::string& sql, const CDbParams& params = {});
   long Count(const std::string& table, const std::string& where = "1", const CDbParams& params = {});
+  // Options that start the manager of the test's folder with the scripted
+  // prompter, the login letting an Administrator of that level in.
+  CTrevloInventoryManagerApp::Options AppOptions(int level = kLevelAdministrator);
 
   TempFolder folder;
   ScriptedPrompter prompter;
