@@ -427,11 +427,8 @@ bool CTrevloInventoryManagerDoc::UpdateDatabaseWithAddedSoftware() {
         apps->Close();
         const auto found = db.OpenRecordset("SELECT ResultID, AppID, Filename, Filesize FROM Results;");
         for (; !found->IsEOF(); found->MoveNext()) {
-          // An operating system is found by its name and version, not by a file:
-          // its row has no file name and must not move to another system's entry.
-          const std::string fileName = Text(*found, "Filename");
-          if (fileName.empty()) continue;
-          const CApplication* app = catalog.FindByFile(fileName, static_cast<uint32_t>(Int(*found, "Filesize")));
+          const CApplication* app =
+              catalog.FindByFile(Text(*found, "Filename"), static_cast<uint32_t>(Int(*found, "Filesize")));
           if (!app || app->AppID == Int(*found, "AppID")) continue;
           db.Execute("UPDATE Results SET AppID = ? WHERE ResultID = ?;", {N(app->AppID), N(Int(*found, "ResultID"))});
           ++count;

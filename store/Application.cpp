@@ -43,6 +43,9 @@ const CApplication* CApplicationList::Search(std::string_view fileName, uint32_t
 }
 
 const CApplication* CApplicationList::FindByFile(std::string_view fileName, uint32_t fileSize) const {
+  // An empty name is no file: operating systems, catalogued without one, are
+  // found by their name and version.
+  if (fileName.empty()) return nullptr;
   if (m_sorted) {
     if (const CApplication* exact = Search(fileName, fileSize)) return exact;
     return Search(fileName, 0);
@@ -52,6 +55,7 @@ const CApplication* CApplicationList::FindByFile(std::string_view fileName, uint
 }
 
 bool CApplicationList::HasFileName(std::string_view fileName) const {
+  if (fileName.empty()) return false;
   if (m_sorted) {
     const size_t i = LowerBound(fileName);
     return i < m_entries.size() && EqualsNoCase(m_entries[i].Filename, fileName);

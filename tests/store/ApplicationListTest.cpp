@@ -35,8 +35,10 @@ const CApplication* ReferenceWalk(const CApplicationList& list, std::string_view
 int32_t IdOf(const CApplication* app) { return app ? app->AppID : -1; }
 
 TEST(FindByFile, ExactSizeBeatsAnySizeAndTheFirstEqualEntryWins) {
-  const CApplicationList list = List({App(1, "app.exe", 1000), App(2, "app.exe", 0), App(3, "APP.EXE", 1000),
-                                      App(4, "winword.exe", 0), App(5, "Winword.exe", 0)});
+  // An operating system is catalogued without a file name: no file finds it.
+  const CApplicationList list = List({App(6, "", 0, "Debian GNU/Linux", "12"), App(1, "app.exe", 1000),
+                                      App(2, "app.exe", 0), App(3, "APP.EXE", 1000), App(4, "winword.exe", 0),
+                                      App(5, "Winword.exe", 0)});
   ASSERT_TRUE(list.IsInFileNameOrder());
   const struct {
     const char* file;
