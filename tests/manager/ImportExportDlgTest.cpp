@@ -187,7 +187,11 @@ TEST_F(ImportExportDlgTest, FileChoicesStartOnTheDesktopOrElseAtHome) {
     EXPECT_EQ(browser.acceptMode(), QFileDialog::AcceptSave);
     EXPECT_EQ(browser.defaultSuffix(), "csv");
     EXPECT_FALSE(browser.testOption(QFileDialog::DontConfirmOverwrite));
-    browser.selectFile("shared");
+    // Typed into the name field: selectFile() leaves that field alone once it has the
+    // keyboard focus, which the dialog gets at a moment of the window system's choosing.
+    auto* name = browser.findChild<QLineEdit*>("fileNameEdit");
+    EXPECT_NE(name, nullptr);
+    if (name) name->setText("shared");
     static_cast<QDialog&>(browser).accept();
   });
   const QString chosen = dialog.ChooseFileToSave("title", *dialog.DesktopFolder(), "TrevloInventoryVendors.csv",
