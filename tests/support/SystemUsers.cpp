@@ -1,6 +1,7 @@
 #include "SystemUsers.h"
 
 #include <grp.h>
+#include <cstdlib>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -67,6 +68,19 @@ TestUser::~TestUser() {
   RunProgram(kUserDel, {m_name});
   // userdel removes the user's own group when nothing else uses it; make sure.
   if (::getgrnam(m_name.c_str())) RunProgram(kGroupDel, {m_name});
+}
+
+EffectiveUser::EffectiveUser(const TestUser& user) {
+  const int count = ::getgroups(0, nullptr);
+  m_groups.resize(static_cast<size_t>(count > 0 ? count : 0));
+  if (count > 0 && ::getgroups(count, m_groups.data()) != count) return;
+  m_ok = ::initgroups(user.name().c_str(), user.gid()) == 0 && ::setegid(user.gid()) == 0 &&
+         ::seteuid(user.uid()) == 0;
+}
+
+EffectiveUser::~EffectiveUser() {
+  if (::seteuid(0) != 0 || ::setegid(0) != 0) std::abort();  // a test must never go on as the user
+  ::setgroups(m_groups.size(), m_groups.data());
 }
 
 ProgramResult RunProgramAs(const RunAs& as, const std::string& program, const std::vector<std::string>& arguments,

@@ -66,6 +66,23 @@ class TestUser {
   std::string m_error;
 };
 
+// This process acts as the user (effective ids and groups) while the object
+// lives; root again afterwards. For checks of what a user may do that run in
+// the test itself.
+class EffectiveUser {
+ public:
+  explicit EffectiveUser(const TestUser& user);
+  ~EffectiveUser();
+  EffectiveUser(const EffectiveUser&) = delete;
+  EffectiveUser& operator=(const EffectiveUser&) = delete;
+
+  bool ok() const { return m_ok; }
+
+ private:
+  std::vector<gid_t> m_groups;
+  bool m_ok = false;
+};
+
 struct RunAs {
   const TestUser* user = nullptr;
   std::string umask = "022";
