@@ -32,6 +32,7 @@ std::string CanMakeUsers() {
 std::string UniqueName(const std::string& prefix) { return prefix + std::to_string(::getpid()); }
 
 TestGroup::TestGroup(std::string name) : m_name(std::move(name)) {
+  if (m_error = CanMakeUsers(); !m_error.empty()) return;
   const ProgramResult result = RunProgram(kGroupAdd, {m_name});
   if (result.exitCode != 0) {
     m_error = Failure("groupadd " + m_name, result);
@@ -46,6 +47,7 @@ TestGroup::~TestGroup() {
 }
 
 TestUser::TestUser(std::string name, const std::vector<const TestGroup*>& groups) : m_name(std::move(name)) {
+  if (m_error = CanMakeUsers(); !m_error.empty()) return;
   std::string list;
   for (const TestGroup* group : groups) list += (list.empty() ? "" : ",") + group->name();
   std::vector<std::string> arguments = {"--no-create-home", "--user-group", "--shell", "/usr/sbin/nologin"};
