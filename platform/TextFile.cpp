@@ -57,6 +57,36 @@ void CloseFd(int& fd) {
   fd = -1;
 }
 
+// The store's folders are shared by every user's agent, so a file written
+// there is opened only as itself: never through a link (O_NOFOLLOW), never
+// a device or pipe that could block or divert it (O_NONBLOCK, then a
+// regular-file check).
+constexpr int kSharedOpen = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+
+int OpenShared(const std::string& path, int flags, mode_t mode = 0) {
+  const int fd = ::open(path.c_str(), flags | kSharedOpen, mode);
+  if (fd < 0) return fd;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    errno = EINVAL;
+    return -1;
+  }
+  return fd;
+}
+
+// Files the store makes are readable and writable by the file's group
+// whatever the umask: in a shared installation (setgid folders) that group
+// is the installation's, and every member's agent must be able to replace or
+// append to what another member's agent wrote. The other bits stay as the
+// umask made them.
+void GiveGroupAccess(int fd, mode_t mode) { ::fchmod(fd, (mode & 0777) | S_IRGRP | S_IWGRP); }
+
+void GiveGroupAccess(int fd) {
+  struct stat info {};
+  if (::fstat(fd, &info) == 0) GiveGroupAccess(fd, info.st_mode);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- reader
@@ -136,9 +166,9 @@ bool CTextFileWriter::Open(const std::string& path, CFileException* error) {
   // Claim the target first: the lock is what keeps a second writer and any
   // reader away while the new text is prepared.
   bool created = false;
-  int lockFd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  int lockFd = OpenShared(path, O_WRONLY);
   if (lockFd < 0 && errno == ENOENT) {
-    lockFd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    lockFd = OpenShared(path, O_WRONLY | O_CREAT | O_EXCL, 0666);
     created = lockFd >= 0;
     // A missing folder is a bad path, not a missing file.
     if (lockFd < 0 && errno == ENOENT) {
@@ -157,10 +187,17 @@ bool CTextFileWriter::Open(const std::string& path, CFileException* error) {
     Report(error, LockFailure(lockError, path));
     return false;
   }
-  // One temporary name per target: only the lock holder writes it, and what a
-  // crashed writer left there is simply overwritten next time.
+  // One temporary name per target: only the lock holder writes it. What a
+  // crashed writer (of any user) left there is removed, and the file is made
+  // anew, exclusively, so that it is this writer's own and never a link.
   const std::string tempPath = path + ".tmp";
-  const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  ::unlink(tempPath.c_str());
+  const int fd = OpenShared(tempPath, O_WRONLY | O_CREAT | O_EXCL, 0666);
+  if (fd >= 0) {
+    // The new file takes the mode of the file it replaces.
+    struct stat target {};
+    if (::fstat(lockFd, &target) == 0) GiveGroupAccess(fd, target.st_mode);
+  }
   if (fd < 0) {
     const int err = errno;
     ::close(lockFd);
@@ -219,7 +256,13 @@ CTextFileAppender::~CTextFileAppender() { Close(); }
 
 bool CTextFileAppender::Open(const std::string& path, CFileException* error) {
   Close();
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  int fd = OpenShared(path, O_WRONLY | O_APPEND);
+  if (fd < 0 && errno == ENOENT) {
+    fd = OpenShared(path, O_WRONLY | O_APPEND | O_CREAT | O_EXCL, 0666);
+    if (fd >= 0) GiveGroupAccess(fd);
+    // Another writer made it first.
+    else if (errno == EEXIST) fd = OpenShared(path, O_WRONLY | O_APPEND);
+  }
   if (fd < 0) {
     const int err = errno;
     Report(error, err == ENOENT ? CFileException(CFileException::badPath, err, path)

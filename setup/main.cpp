@@ -12,20 +12,40 @@
 #include <string>
 
 #include "platform/FileName.h"
+#include "platform/ProgramVersion.h"
 #include "platform/System.h"
 #include "setup/Installation.h"
+#include "setup/SharedInstallation.h"
 #include "store/DatabaseSetup.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: TrevloSetup [--admin NAME] [--password-file FILE] [--no-database] [FOLDER]\n"
+    "Usage: TrevloSetup [OPTION]... [FOLDER]\n"
     "Prepares FOLDER (default: the folder of this program) for Trevlo Inventory: the CSV\n"
     "store folders, the database TrevloInventory.mdb with a first Administrator, and the\n"
-    "Config.csv and Apps.csv that agents read in CSV mode. What exists is kept.\n"
-    "The Administrator (default name Administrator) gets the password read from FILE's\n"
-    "first line, else from the environment variable TREVLO_ADMIN_PASSWORD, else typed at\n"
-    "the terminal. --no-database prepares a CSV-only installation.\n";
+    "Config.csv and Apps.csv that agents read in CSV mode. What exists is kept, so it can\n"
+    "be run again at any time.\n"
+    "\n"
+    "Options:\n"
+    "  --admin NAME           the first Administrator's name (default Administrator)\n"
+    "  --password-file FILE   the Administrator's password is FILE's first line\n"
+    "  --no-database          prepare a CSV-only installation, without a database\n"
+    "  --group NAME           make the installation shared by the users of group NAME:\n"
+    "                         FOLDER, its CSV folders, the database, Config.csv and\n"
+    "                         Apps.csv belong to the group; the folders are setgid and\n"
+    "                         group-writable, the files group-readable and -writable.\n"
+    "                         Run again, it mends the groups and modes of an existing\n"
+    "                         installation, the files the agents wrote included.\n"
+    "  -h, --help             show this help and exit\n"
+    "  --version              show the version and exit\n"
+    "\n"
+    "Without --password-file the password is taken from the environment variable\n"
+    "TREVLO_ADMIN_PASSWORD, else typed at the terminal; it is needed only when the\n"
+    "database is made.\n"
+    "\n"
+    "Exit status: 0 when the folder is ready, 1 when something could not be made or\n"
+    "mended, 2 for a bad command line or a group that does not exist.\n";
 
 // Reads a line from the terminal without showing it.
 std::string ReadHidden(const char* prompt) {
@@ -74,12 +94,18 @@ int main(int argc, char** argv) {
   CSetupOptions options;
   options.administrator = kDefaultAdministrator;
   const char* passwordFile = nullptr;
+  const char* groupName = nullptr;
   std::string folder;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h" || arg == "/HELP") {
       std::fputs(kUsage, stdout);
       return 0;
+    } else if (arg == "--version") {
+      std::printf("TrevloSetup %s\n", kSuiteVersion);
+      return 0;
+    } else if (arg == "--group" && i + 1 < argc) {
+      groupName = argv[++i];
     } else if (arg == "--admin" && i + 1 < argc) {
       options.administrator = argv[++i];
     } else if (arg == "--password-file" && i + 1 < argc) {
@@ -90,6 +116,15 @@ int main(int argc, char** argv) {
       folder = arg;
     } else {
       std::fputs(kUsage, stderr);
+      return 2;
+    }
+  }
+  // An unknown group is refused before anything is made.
+  std::optional<gid_t> group;
+  if (groupName) {
+    group = GroupByName(groupName);
+    if (!group) {
+      std::fprintf(stderr, "TrevloSetup: there is no group %s; nothing was changed\n", groupName);
       return 2;
     }
   }
@@ -121,12 +156,21 @@ int main(int argc, char** argv) {
   const CSetupResult result = PrepareInstallation(folder, options);
   for (const std::string& made : result.created) std::printf("created %s\n", made.c_str());
   for (const std::string& e : result.errors) std::fprintf(stderr, "TrevloSetup: %s\n", e.c_str());
+  bool shared = true;
+  bool changed = !result.created.empty();
+  if (group) {
+    const CShareResult share = ShareInstallation(folder, *group);
+    for (const std::string& path : share.changed) std::printf("shared with group %s: %s\n", groupName, path.c_str());
+    for (const std::string& e : share.errors) std::fprintf(stderr, "TrevloSetup: %s\n", e.c_str());
+    shared = share.ok();
+    changed = changed || !share.changed.empty();
+  }
   if (result.databaseMissing) {
     std::fprintf(stderr,
                  "TrevloSetup: no database made: no Administrator password was given (use --password-file FILE, "
                  "set TREVLO_ADMIN_PASSWORD, run it on a terminal, or --no-database for CSV only)\n");
     return 1;
   }
-  if (result.ok() && result.created.empty()) std::printf("%s is ready; nothing to do\n", folder.c_str());
-  return result.ok() ? 0 : 1;
+  if (result.ok() && shared && !changed) std::printf("%s is ready; nothing to do\n", folder.c_str());
+  return result.ok() && shared ? 0 : 1;
 }

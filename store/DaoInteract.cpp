@@ -60,6 +60,12 @@ bool CDaoInteract::Open(const std::string& folder) {
   Close();
   try {
     m_owned = m_engine.OpenDatabase(folder + kDatabaseFileName, false, false);
+    // The store is opened to write: a database it can only read counts as
+    // not opened, so that the agent writes to the CSV tree instead.
+    if (!m_owned->IsWritable()) {
+      Close();
+      return false;
+    }
     m_database = m_owned.get();
     return true;
   } catch (...) {

@@ -18,8 +18,9 @@ class CDaoInteract : public CInteract {
       : CInteract(log, reporter), m_engine(engine) {}
   ~CDaoInteract() override { Close(); }
 
-  // Opens folder + "TrevloInventory.mdb" shared; any error leaves the store
-  // closed and gives false, silently.
+  // Opens folder + "TrevloInventory.mdb" shared, for writing; any error, and a
+  // database that cannot be written, leave the store closed and give false,
+  // silently.
   bool Open(const std::string& folder) override;
   // Works on a database the caller opened and keeps (the import tool).
   void Attach(IDatabase& database) { Close(); m_database = &database; }

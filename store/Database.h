@@ -36,6 +36,10 @@ class IDatabase {
  public:
   virtual ~IDatabase() = default;
   virtual bool IsOpen() const = 0;
+  // Whether changes can be written at all: not when the file, the folder the
+  // engine makes its journal in, or the whole file system is read-only for
+  // this process. A connection that cannot write still reads.
+  virtual bool IsWritable() const = 0;
   virtual void Close() = 0;
   // Runs a statement with failure on error: a failing statement leaves
   // nothing of itself behind and raises an error.

@@ -1,7 +1,9 @@
 #include "SqliteDatabase.h"
 
 #include <sqlite3.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <fstream>
@@ -103,6 +105,17 @@ class CSqliteDatabase final : public IDatabase {
   ~CSqliteDatabase() override { Close(); }
 
   bool IsOpen() const override { return m_db != nullptr; }
+
+  // The engine opens a file it may not write read-only without a word; and
+  // a writable file in a folder it may not write opens too, but every change
+  // fails, since the rollback journal is made beside the file.
+  bool IsWritable() const override {
+    if (!m_db || sqlite3_db_readonly(m_db, "main") != 0) return false;
+    const std::string file = sqlite3_db_filename(m_db, "main");
+    const size_t slash = file.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
+    return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+  }
 
   void Close() override {
     if (!m_db) return;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -191,6 +192,68 @@ TEST(TextFile, WhatACrashedWriterLeftIsOverwritten) {
   writer.Commit();
   EXPECT_EQ(ReadBytes(dir / "x.csv"), "new\r\n");
   EXPECT_EQ(FilesIn(dir.path()), 1u);
+}
+
+// What the stores write goes into a tree every member of a group writes:
+// the group may replace and append to it whatever the writer's umask.
+TEST(TextFile, NewAndReplacedFilesAreGroupWritableWhateverTheUmask) {
+  TempFolder dir;
+  auto mode = [&](const std::string& name) {
+    struct stat info {};
+    ::stat((dir / name).c_str(), &info);
+    return info.st_mode & 0777;
+  };
+  const struct {
+    mode_t umask;
+    mode_t expected;
+  } cases[] = {{077, 0660}, {022, 0664}, {002, 0664}};
+  for (const auto& c : cases) {
+    const mode_t previous = ::umask(c.umask);
+    for (int pass = 0; pass < 2; ++pass) {  // made, then replaced
+      CTextFileWriter writer;
+      ASSERT_TRUE(writer.Open(dir / "w.csv"));
+      writer.WriteString("line\n");
+      writer.Commit();
+      CTextFileAppender appender;
+      ASSERT_TRUE(appender.Open(dir / "a.csv"));
+      appender.WriteString("line\n");
+      appender.Close();
+      EXPECT_EQ(mode("w.csv"), c.expected) << std::oct << c.umask << " pass " << pass;
+      EXPECT_EQ(mode("a.csv"), c.expected) << std::oct << c.umask << " pass " << pass;
+    }
+    ::umask(previous);
+    std::filesystem::remove(dir / "w.csv");
+    std::filesystem::remove(dir / "a.csv");
+  }
+  // A file with fewer rights keeps its other bits and gains the group's.
+  WriteBytes(dir / "old.csv", "old\r\n");
+  ::chmod((dir / "old.csv").c_str(), 0600);
+  CTextFileWriter writer;
+  ASSERT_TRUE(writer.Open(dir / "old.csv"));
+  writer.Commit();
+  EXPECT_EQ(mode("old.csv"), 0660u);
+}
+
+// Another member of the group can put a link where an agent writes; the
+// store never writes through it.
+TEST(TextFile, LinksAndPipesInPlaceOfAFileAreRefused) {
+  TempFolder dir;
+  WriteBytes(dir / "victim", "private\n");
+  for (const char* name : {"w.csv", "a.csv", "t.csv.tmp"})
+    std::filesystem::create_symlink(dir / "victim", dir / name);
+  ASSERT_EQ(::mkfifo((dir / "p.csv").c_str(), 0666), 0);
+  CTextFileWriter writer;
+  EXPECT_FALSE(writer.Open(dir / "w.csv"));
+  EXPECT_FALSE(writer.Open(dir / "p.csv")) << "no wait for a reader of a pipe";
+  CTextFileAppender appender;
+  EXPECT_FALSE(appender.Open(dir / "a.csv"));
+  EXPECT_FALSE(appender.Open(dir / "p.csv"));
+  // A link at the temporary name is removed, not followed.
+  ASSERT_TRUE(writer.Open(dir / "t.csv"));
+  writer.WriteString("new\n");
+  writer.Commit();
+  EXPECT_EQ(ReadBytes(dir / "t.csv"), "new\r\n");
+  EXPECT_EQ(ReadBytes(dir / "victim"), "private\n");
 }
 
 TEST(TextFile, AppenderAddsCrLfLinesAtTheEnd) {
