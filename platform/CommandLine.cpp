@@ -33,10 +33,10 @@ std::optional<CStoreOption> FindStoreOption(int argc, char** argv) {
     const auto status = std::filesystem::status(option.folder, error);
     if (option.folder.empty())
       option.error = "--store needs a folder: --store=FOLDER";
+    else if (!std::filesystem::exists(status) && (!error || error == std::errc::no_such_file_or_directory))
+      option.error = "the store folder " + option.folder + " does not exist";
     else if (error)
       option.error = "cannot reach the store folder " + option.folder + ": " + error.message();
-    else if (!std::filesystem::exists(status))
-      option.error = "the store folder " + option.folder + " does not exist";
     else if (!std::filesystem::is_directory(status))
       option.error = "the store folder " + option.folder + " is not a folder";
     if (!option.folder.empty() && option.folder.back() != kPathSeparator) option.folder += kPathSeparator;
