@@ -25,10 +25,13 @@ std::optional<CStoreOption> FindStoreOption(int argc, char** argv) {
     const std::string lower = ToLowerAscii(argument);
     size_t at = lower.find("-store=");
     if (at == std::string::npos) at = lower.find("/store=");
-    if (at == std::string::npos) continue;
+    // The option without its "=": the folder in the next argument would be
+    // taken for nothing, and the run would use the program's folder.
+    const bool bare = lower == "--store" || lower == "-store" || lower == "/store";
+    if (at == std::string::npos && !bare) continue;
     CStoreOption option;
     option.index = i;
-    option.folder = argument.substr(at + 7);
+    if (!bare) option.folder = argument.substr(at + 7);
     std::error_code error;
     const auto status = std::filesystem::status(option.folder, error);
     if (option.folder.empty())

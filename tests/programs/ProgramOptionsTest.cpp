@@ -173,6 +173,7 @@ TEST(AgentStore, AStoreFolderThatCannotBeUsedIsRefusedAndNothingIsWritten) {
     std::string argument;
     const char* message;
   } cases[] = {{"--store=", "--store needs a folder"},
+               {"--store", "--store needs a folder: --store=FOLDER"},
                {"/STORE=" + program / "missing", "does not exist"},
                {"--store=" + program / "not-a-folder", "is not a folder"}};
   for (const auto& c : cases) {
