@@ -16,10 +16,11 @@ std::string ArgumentText(int argc, char** argv, int skip = 0);
 
 // The --store=FOLDER option, found like the other options (in any letter
 // case, "-store=" or "/store=" anywhere in an argument); the folder is the
-// rest of that one argument as it was given, ending in a separator.
+// rest of that one argument as it was given, ending in a separator. A bare
+// "--store" is the option without its folder. Nothing when it is absent.
 struct CStoreOption {
-  int index = 0;       // the argument that holds it; 0 when there is none
-  std::string folder;  // empty when nothing follows the "="
+  int index = 0;       // the argument that holds it
+  std::string folder;  // empty when no folder was given
   std::string error;   // why the folder cannot be used; empty when it can
 };
 std::optional<CStoreOption> FindStoreOption(int argc, char** argv);

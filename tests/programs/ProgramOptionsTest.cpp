@@ -132,12 +132,12 @@ TEST(ManPages, EveryProgramHasAPageThatFormatsCleanlyAndNamesItsOptions) {
 
 // The agent with its store elsewhere: everything of the store goes there, the
 // debug log stays beside the program. The store's path holds "-csv", "/bios"
-// and "-h" in capitals: the path asks for none of them and keeps its case.
+// and "-h", partly in capitals: the path asks for none of them and keeps its case.
 TEST(AgentStore, TheStoreFolderTakesEverythingButTheDebugLog) {
   test::TempFolder program, share;
   for (const char* file : {"TrevloInventory", "libHostFacts.so"})
     fs::copy_file(std::string(TREVLO_DIST_DIR) + file, program / file);
-  const std::string store = share / "Inventory-CSV/Bios-H";
+  const std::string store = share / "Inventory-CSV/Bios-H/x-h";
   fs::create_directories(store);
   for (const char* folder : {"Hardware", "BIOS", "Results", "LogicalDrives", "Network", "Printers", "Graphics",
                              "AccessLogs"})
