@@ -12,9 +12,10 @@
 
 namespace trevlo {
 
-CAgentApp::CAgentApp(const CAgentServices& services, std::string arguments)
+CAgentApp::CAgentApp(const CAgentServices& services, std::string arguments, std::string storeFolder)
     : m_services(services),
       m_arguments(std::move(arguments)),
+      m_storeFolder(std::move(storeFolder)),
       m_log(&services.log),
       m_reports(services.ui, services.strings),
       m_status(services.ui, services.strings) {}
@@ -147,7 +148,7 @@ int CAgentApp::InitInstance() {
   }
   m_computer.Reset();
   m_computer.SetMachineID(*computerName);
-  m_folder = FolderOf(*programPath);
+  m_folder = m_storeFolder.empty() ? FolderOf(*programPath) : m_storeFolder;
   m_start = m_services.system.Now();
   m_computer.SetLastCheckDate(FormatLocal(m_start, "%Y-%m-%d"));
   m_log->Write(m_services.strings.Get(IDS_APP_TITLE));

@@ -1,6 +1,6 @@
-// One run of the inventory agent: open the store of the agent's folder, load
-// the settings, record the logon, decide whether an inventory is due, and if
-// so collect the computer's inventory and write it.
+// One run of the inventory agent: open the store (of the agent's folder, or
+// the one handed in), load the settings, record the logon, decide whether an
+// inventory is due, and if so collect the computer's inventory and write it.
 #pragma once
 
 #include <memory>
@@ -33,8 +33,9 @@ struct CAgentServices {
 
 class CAgentApp {
  public:
-  // arguments: the command line without the program name.
-  CAgentApp(const CAgentServices& services, std::string arguments);
+  // arguments: the command line without the program name. storeFolder: the
+  // folder of the store, ending in a separator; empty for the program's own.
+  CAgentApp(const CAgentServices& services, std::string arguments, std::string storeFolder = {});
 
   // The whole run. 0 when it ended normally (inventory written or not due),
   // 1 when it ended on a failure.
@@ -54,6 +55,7 @@ class CAgentApp {
 
   CAgentServices m_services;
   std::string m_arguments;
+  std::string m_storeFolder;
   IDebugLog* m_log;
   CAgentReports m_reports;
   CAgentStatusDlg m_status;

@@ -1,5 +1,6 @@
 // TrevloInventory: the inventory agent, started at every logon.
 #include <clocale>
+#include <cstdio>
 #include <string>
 
 #include "agent/AgentApp.h"
@@ -21,17 +22,70 @@
 #include "platform/FileName.h"
 #include "platform/FileVersionInfo.h"
 #include "platform/LinuxDrives.h"
+#include "platform/StandardOptions.h"
 #include "platform/System.h"
 #include "platform/UserLanguage.h"
 #include "smbios/LinuxPhysicalMemory.h"
 
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: TrevloInventory [OPTION]...\n"
+    "Records this computer in the Trevlo Inventory store: who logged on and, when an\n"
+    "inventory is due (the Frequency setting), what the computer is and holds.\n"
+    "The store is the database TrevloInventory.mdb when it can be opened, else the\n"
+    "CSV tree; both are in the program's folder unless --store names another.\n"
+    "\n"
+    "Options:\n"
+    "  -debug              append every step to <computer>.log beside the program\n"
+    "  -csv                use the CSV tree without trying the database\n"
+    "  -bios[=PATH]        read the BIOS block from the BIOS line file PATH (in\n"
+    "                      double quotes when it holds blanks; default\n"
+    "                      BIOS/<computer>.csv of the store) and delete it after\n"
+    "  --store=FOLDER      take the store from FOLDER, not from the program's folder\n"
+    "  -h, --help, /?      show this help and exit\n"
+    "      --version       show the version and exit\n"
+    "\n"
+    "The options -debug, -csv, -bios and --store are found anywhere in the command\n"
+    "line, in any letter case, with a dash or a slash in front; the folder of\n"
+    "--store is the rest of its argument as given. The help and the version are\n"
+    "only asked for by whole arguments.\n"
+    "\n"
+    "Exit status:\n"
+    "  0   the run ended normally: inventory written, or not due\n"
+    "  1   the run ended on a failure (or an unusable --store folder)\n"
+    "\n"
+    "Environment:\n"
+    "  LC_ALL, LC_MESSAGES, LANG    the language of the messages\n"
+    "  DISPLAY, WAYLAND_DISPLAY     with a desktop display the status window and the\n"
+    "                               messages are shown there, else on standard error\n"
+    "  TREVLO_SMBIOS_DUMP           read the SMBIOS table from this dump file\n"
+    "\n"
+    "Files:\n"
+    "  TrevloInventory.mdb          the inventory database of the store\n"
+    "  Config.csv, Apps.csv         the settings and the catalog in CSV mode\n"
+    "  Hardware/ ... AccessLogs/    the CSV tree: one <computer>.csv in each of its\n"
+    "                               folders Hardware, BIOS, Results, LogicalDrives,\n"
+    "                               Network, Printers, Graphics and AccessLogs\n"
+    "  <computer>.log               the debug log, beside the program\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
   using namespace trevlo;
+  if (const auto answered = AnswerStandardOptions(argc, argv, "TrevloInventory", kUsage, {"/?"})) return *answered;
+  // The store's folder is kept out of the option text: a path holding
+  // "/bios" or "-csv" does not ask for them.
+  const std::optional<CStoreOption> store = FindStoreOption(argc, argv);
+  if (store && !store->error.empty()) {
+    std::fprintf(stderr, "TrevloInventory: %s\n", store->error.c_str());
+    return 1;
+  }
   std::setlocale(LC_TIME, "");
   // The processor, operating system and memory facts, gathered once at start.
   HostFacts hostFacts;
 
-  const std::string arguments = ArgumentText(argc, argv);
+  const std::string arguments = ArgumentText(argc, argv, store ? store->index : 0);
 
   CLinuxSystem system;
   const std::unique_ptr<IDebugLog> log = MakeProgramDebugLog(system, arguments);
@@ -68,6 +122,6 @@ int main(int argc, char** argv) {
   CDriveScanner drives(driveSource, FileVersionText);
   CLinuxProcessChecker processes(*log);
 
-  CAgentApp app({system, *log, ui, host, drives, processes, strings}, arguments);
+  CAgentApp app({system, *log, ui, host, drives, processes, strings}, arguments, store ? store->folder : "");
   return app.InitInstance();
 }

@@ -73,7 +73,7 @@ bool CTrevloInventoryManagerApp::InitInstance() {
             if (programPath.empty()) return std::nullopt;
             return programPath;
           },
-          login},
+          login, m_options.storeFolder},
       m_frame.get());
   if (!m_frame->Create(*m_document)) return false;
   if (!m_document->OnNewDocument(m_options.commandLine)) return false;

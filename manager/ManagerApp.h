@@ -5,6 +5,7 @@
 #include <QString>
 #include <QTranslator>
 #include <memory>
+#include <string>
 
 #include "manager/LanguageModule.h"
 #include "manager/ManagerDoc.h"
@@ -21,6 +22,7 @@ class CTrevloInventoryManagerApp {
   struct Options {
     QString programPath;  // the program file; empty when it cannot be found
     QString commandLine;  // the arguments as one text
+    std::string storeFolder;  // the store's folder, ending in a separator; empty: the program's
     IPrompter* prompter = nullptr;          // null: Qt's message boxes
     LoginFunction login;                     // empty: the login dialog
     IProgramLauncher* launcher = nullptr;   // null: the desktop's

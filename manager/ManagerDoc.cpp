@@ -183,7 +183,8 @@ bool CTrevloInventoryManagerDoc::OnNewDocument(const QString& commandLine) {
     Context().Message(m_mainWindow, kNoProgramPath, MessageIcon::Error);
     return false;
   }
-  m_databaseFolder = FolderOf(*programPath);
+  m_databaseFolder = m_deps.storeFolder.empty() ? FolderOf(*programPath) : m_deps.storeFolder;
+  m_programFolder = FolderOf(*programPath);
 
   bool autoImport = true;  // a database without an AutoImport row imports
   try {
@@ -258,7 +259,8 @@ bool CTrevloInventoryManagerDoc::OnCommand(int id) {
     case kCmdUserIfKnownView: SetViewOption(id); return true;
     case kCmdRefresh: Refresh(m_viewMode); return true;
     case kCmdChooseLanguage:
-      ShowLanguageDialog(Context(), m_deps.settings, QString::fromStdString(m_databaseFolder), m_mainWindow);
+      // The modules are loaded from beside the program, so they are listed there.
+      ShowLanguageDialog(Context(), m_deps.settings, QString::fromStdString(m_programFolder), m_mainWindow);
       return true;
     default: return false;
   }

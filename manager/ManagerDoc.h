@@ -52,6 +52,9 @@ class CTrevloInventoryManagerDoc {
     // The program file's full path; nothing when it cannot be obtained.
     std::function<std::optional<std::string>()> programPath;
     LoginFunction login;
+    // The store's folder (database and CSV tree), ending in a separator;
+    // empty for the program's own folder.
+    std::string storeFolder = {};
   };
 
   CTrevloInventoryManagerDoc(Dependencies dependencies, QWidget* mainWindow);
@@ -62,7 +65,7 @@ class CTrevloInventoryManagerDoc {
   void SetTreeView(ITreeView* tree) { m_tree = tree; }
   void SetListView(IListView* list) { m_list = list; }
 
-  // Start-up: opens the database of the program's folder, reads Company and
+  // Start-up: opens the database of the store's folder, reads Company and
   // AutoImport, logs the operator in, imports the CSV results when asked and
   // shows all devices. False ends the program. commandLine: the program's
   // arguments as one text.
@@ -98,7 +101,7 @@ class CTrevloInventoryManagerDoc {
   const std::string& Company() const { return m_company; }
   const std::string& OperatorId() const { return m_operatorId; }
   int AccessLevel() const { return m_accessLevel; }
-  // The program's folder, ending in a separator: the database and the CSV tree.
+  // The store's folder, ending in a separator: the database and the CSV tree.
   const std::string& DatabaseFolder() const { return m_databaseFolder; }
   IDatabase* Database() const { return m_database.get(); }
   int FlatView() const { return m_flatView; }
@@ -166,6 +169,7 @@ class CTrevloInventoryManagerDoc {
   std::string m_viewKeyText;
   int m_viewMode = NodeAllDevices;
   std::string m_databaseFolder;
+  std::string m_programFolder;
   ITreeView* m_tree = nullptr;
   IListView* m_list = nullptr;
   std::unique_ptr<IDatabase> m_database;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/DebugLog.h"
@@ -9,8 +10,20 @@
 
 namespace trevlo {
 
-// The arguments after the program name, joined by blanks.
-std::string ArgumentText(int argc, char** argv);
+// The arguments after the program name, joined by blanks; the argument at
+// index skip (when there is one) is left out.
+std::string ArgumentText(int argc, char** argv, int skip = 0);
+
+// The --store=FOLDER option, found like the other options (in any letter
+// case, "-store=" or "/store=" anywhere in an argument); the folder is the
+// rest of that one argument as it was given, ending in a separator. A bare
+// "--store" is the option without its folder. Nothing when it is absent.
+struct CStoreOption {
+  int index = 0;       // the argument that holds it
+  std::string folder;  // empty when no folder was given
+  std::string error;   // why the folder cannot be used; empty when it can
+};
+std::optional<CStoreOption> FindStoreOption(int argc, char** argv);
 
 // Options are found as substrings of the lower-cased argument text, with a
 // dash or a slash in front.

@@ -1,6 +1,6 @@
 # The Debian packages each command needs; sourced by run.sh and test.sh.
 # shellcheck disable=SC2034
-BUILD_PACKAGES=(cmake ninja-build g++ make pkg-config libgtest-dev libgmock-dev
+BUILD_PACKAGES=(cmake ninja-build g++ make pkg-config libgtest-dev libgmock-dev help2man
                 qt6-base-dev libqt6opengl6-dev qt6-tools-dev qt6-svg-dev qt6-translations-l10n libgl-dev fonts-dejavu-core
                 libsqlite3-dev sqlite3 libcrypt-dev
                 bcc bin86 elks-libc nasm
@@ -13,4 +13,8 @@ TEST_PACKAGES=(clang libclang-rt-14-dev llvm-14
                snmpd snmp
                cups cups-client
                poppler-utils
+<<<<<<< HEAD
                passwd util-linux mount hostname)
+=======
+               groff-base man-db)
+>>>>>>> cli

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "platform/FileName.h"
-#include "platform/ProgramVersion.h"
+#include "platform/StandardOptions.h"
 #include "platform/System.h"
 #include "setup/Installation.h"
 #include "setup/SharedInstallation.h"
@@ -44,8 +44,10 @@ constexpr const char* kUsage =
     "TREVLO_ADMIN_PASSWORD, else typed at the terminal; it is needed only when the\n"
     "database is made.\n"
     "\n"
-    "Exit status: 0 when the folder is ready, 1 when something could not be made or\n"
-    "mended, 2 for a bad command line or a group that does not exist.\n";
+    "Exit status:\n"
+    "  0  the folder is ready\n"
+    "  1  something could not be made or mended\n"
+    "  2  a bad command line, or a group that does not exist\n";
 
 // Reads a line from the terminal without showing it.
 std::string ReadHidden(const char* prompt) {
@@ -91,6 +93,7 @@ std::optional<std::string> Password(const char* file, std::string& error) {
 
 int main(int argc, char** argv) {
   using namespace trevlo;
+  if (const auto answered = AnswerStandardOptions(argc, argv, "TrevloSetup", kUsage, {"/HELP"})) return *answered;
   CSetupOptions options;
   options.administrator = kDefaultAdministrator;
   const char* passwordFile = nullptr;
@@ -98,13 +101,7 @@ int main(int argc, char** argv) {
   std::string folder;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--help" || arg == "-h" || arg == "/HELP") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    } else if (arg == "--version") {
-      std::printf("TrevloSetup %s\n", kSuiteVersion);
-      return 0;
-    } else if (arg == "--group" && i + 1 < argc) {
+    if (arg == "--group" && i + 1 < argc) {
       groupName = argv[++i];
     } else if (arg == "--admin" && i + 1 < argc) {
       options.administrator = argv[++i];

@@ -3,8 +3,10 @@
 // given the database and the devices shown; and the question at closing.
 #include <gtest/gtest.h>
 
+#include <QListWidget>
 #include <filesystem>
 
+#include "manager/CommandIds.h"
 #include "tests/manager/support/DocumentFixture.h"
 
 namespace trevlo {
@@ -97,6 +99,33 @@ TEST_F(DocumentTest, WithoutItsProgramPathOrItsDatabaseTheDocumentDoesNotOpen) {
   EXPECT_EQ(logins, 0);
   EXPECT_EQ(document->Database(), nullptr);
   EXPECT_FALSE(test::Exists(DatabasePath()));  // never made up by opening it
+}
+
+// Installed programs in one folder, the store on a share: the database and
+// the CSV tree are the share's, the language modules the program's.
+TEST_F(DocumentTest, AStoreFolderTakesTheDatabaseAndTheCsvTreeButNotTheModules) {
+  test::TempFolder program;
+  std::filesystem::copy_file(std::string(TREVLO_DIST_DIR) + "TrevloLangENG.dll", program / "TrevloLangENG.dll");
+  test::WriteBytes(folder / "TrevloLangFRA.dll", "not to be listed");
+  programFolder = program.path();
+  storeFolder = folder.path();
+  Db().Execute("UPDATE Config SET textValue = 'Share Corp' WHERE Name = 'company';");
+  test::WriteCsvDevice(folder.path(), test::InventoriedComputer("PC1"));
+  CTrevloInventoryManagerDoc* doc = Started("/ingestor");
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(doc->DatabaseFolder(), folder.path());
+  EXPECT_EQ(doc->Company(), "Share Corp");
+  EXPECT_EQ(Count("Hardware", "MachineID = 'PC1'"), 1) << "the share's CSV results imported";
+  EXPECT_FALSE(test::Exists(program / "TrevloInventory.mdb"));
+
+  QStringList offered;
+  test::WhenModalDialogOpens([&offered](QDialog& dialog) {
+    for (auto* list : dialog.findChildren<QListWidget*>())
+      for (int i = 0; i < list->count(); ++i) offered << list->item(i)->text();
+    dialog.reject();
+  });
+  EXPECT_TRUE(doc->OnCommand(kCmdChooseLanguage));
+  EXPECT_EQ(offered, QStringList({"English"}));
 }
 
 TEST_F(DocumentTest, ClosingAsksToExportAChangedConfiguration) {

@@ -58,11 +58,15 @@ constexpr const char* kUsage =
     "\t-help or /help or -h or /h show the program  usage.\n\n";
 
 TEST_F(SmbviewProgram, HelpOptionsAreMatchedWithTheirLetterCase) {
-  for (const char* option : {"-h", "/h", "-help", "/help", "x-hy"}) {
+  for (const char* option : {"/h", "-help", "/help", "x-hy"}) {
     const auto result = Run({option}, dir / "small.dump-bin");
     EXPECT_EQ(result.exitCode, 0) << option;
     EXPECT_EQ(result.out, kUsage) << option;
   }
+  // "-h" alone is the suite's --help: the complete usage.
+  const auto whole = Run({"-h"}, dir / "small.dump-bin");
+  EXPECT_EQ(whole.exitCode, 0);
+  EXPECT_TRUE(whole.out.starts_with("Usage: Smbview [OPTION]...\n")) << whole.out;
   for (const char* option : {"-H", "/HELP", "-x"}) {
     const auto result = Run({option}, dir / "small.dump-bin");
     EXPECT_EQ(result.exitCode, 0) << option;

@@ -142,14 +142,15 @@ class DocumentTest : public ManagerTest {
             context, settings, DefaultDatabaseEngine(), launcher,
             [this]() -> std::optional<std::string> {
               if (!programPathKnown) return std::nullopt;
-              return folder / "Trevlo Inventory Manager";
+              return (programFolder.empty() ? folder.path() : programFolder) + "Trevlo Inventory Manager";
             },
             [this](IDatabase& database, QWidget*) -> std::optional<CLoginResult> {
               ++logins;
               loginDatabase = &database;
               if (!loginAccepted) return std::nullopt;
               return CLoginResult{"Administrator", level};
-            }},
+            },
+            storeFolder},
         &mainWindow);
     document->SetTreeView(&tree);
     document->SetListView(&list);
@@ -172,6 +173,8 @@ class DocumentTest : public ManagerTest {
   RecordingLauncher launcher;
   QWidget mainWindow;
   bool programPathKnown = true;
+  std::string programFolder;  // empty: the test's folder
+  std::string storeFolder;    // empty: the program's folder
   bool loginAccepted = true;
   int level = kLevelAdministrator;
   int logins = 0;
