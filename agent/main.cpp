@@ -1,5 +1,6 @@
 // TrevloInventory: the inventory agent, started at every logon.
 #include <clocale>
+#include <cstdlib>
 #include <string>
 
 #include "agent/AgentApp.h"
@@ -10,6 +11,7 @@
 #include "agent/HostProbe.h"
 #include "agent/NetworkProbe.h"
 #include "agent/PrinterProbe.h"
+#include "agent/linux/AgentLockFile.h"
 #include "agent/linux/CupsPrinters.h"
 #include "agent/linux/DmiIdBios.h"
 #include "agent/linux/DrmDisplayAdapters.h"
@@ -21,7 +23,9 @@
 #include "platform/FileName.h"
 #include "platform/FileVersionInfo.h"
 #include "platform/LinuxDrives.h"
+#include "platform/ProgramDebugLog.h"
 #include "platform/System.h"
+#include "platform/SystemLog.h"
 #include "platform/UserLanguage.h"
 #include "smbios/LinuxPhysicalMemory.h"
 
@@ -34,7 +38,10 @@ int main(int argc, char** argv) {
   const std::string arguments = ArgumentText(argc, argv);
 
   CLinuxSystem system;
-  const std::unique_ptr<IDebugLog> log = MakeProgramDebugLog(system, arguments);
+  // The log beside the program, or in the user's state folder when the
+  // program's folder cannot take it.
+  const CProgramDebugLog debugLog = OpenProgramDebugLog(system, arguments, "trevlo-inventory");
+  const std::unique_ptr<IDebugLog>& log = debugLog.log;
   const CAgentStrings strings(UserLanguage());
   const auto programPath = system.ProgramPath();
   CLazyAgentUi ui(programPath ? FolderOf(*programPath) : std::string());
@@ -68,6 +75,8 @@ int main(int argc, char** argv) {
   CDriveScanner drives(driveSource, FileVersionText);
   CLinuxProcessChecker processes(*log);
 
-  CAgentApp app({system, *log, ui, host, drives, processes, strings}, arguments);
+  CSyslog systemLog("TrevloInventory");
+  CAgentLockFile lock(AgentLockWait(std::getenv("TREVLO_AGENT_LOCK_WAIT")));
+  CAgentApp app({system, *log, ui, host, drives, processes, strings, &systemLog, &lock, &debugLog}, arguments);
   return app.InitInstance();
 }
