@@ -59,7 +59,7 @@ std::optional<std::string> UserStateFolder(const std::string& subfolder, std::st
     }
     base = home + "/.local/state";
   }
-  while (base.size() > 1 && base.back() == '/') base.pop_back();
+  while (!base.empty() && base.back() == '/') base.pop_back();
   const std::string folder = base + "/" + subfolder;
   if (!MakeFolders(folder, problem)) return std::nullopt;
   return folder.back() == '/' ? folder : folder + "/";
