@@ -1,6 +1,7 @@
 #include "ProgramDebugLog.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,13 +15,17 @@ namespace trevlo {
 
 namespace {
 
-// Opens the file for appending as the log will (without waiting on a pipe
-// that nobody reads); the error text when that fails.
+// Opens the file for appending as the log will; the error text when that
+// fails. The program's folder may be a shared one that others write, so a
+// link or a pipe put there under the log's name is refused, not followed.
 std::string AppendProblem(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+  const int fd =
+      ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW, 0666);
   if (fd < 0) return std::strerror(errno);
+  struct stat info {};
+  const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
   ::close(fd);
-  return std::string();
+  return regular ? std::string() : "not a regular file";
 }
 
 }  // namespace

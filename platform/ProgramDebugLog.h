@@ -19,7 +19,8 @@ struct CProgramDebugLog {
 };
 
 // With -debug (or /debug): "<computer>.log" beside the program when that file
-// can be appended to at start (tried once, here); otherwise the same name in
+// can be appended to at start (tried once, here, and only as a regular file
+// of that name, never through a link); otherwise the same name in
 // the user's state folder with the subfolder given. Without the option a log
 // that writes nothing, as MakeProgramDebugLog.
 CProgramDebugLog OpenProgramDebugLog(ISystem& system, const std::string& arguments,

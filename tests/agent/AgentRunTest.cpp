@@ -175,16 +175,36 @@ TEST_F(AgentRunTest, WithAReadOnlyProgramFolderTheDebugLogGoesToTheStateFolderAn
 }
 
 // The test is the append itself: a log of that name that cannot be appended
-// to (here a folder) sends it away as well, root or not.
+// to sends it away as well, root or not; so does a link put in its place by
+// someone else who can write the program's folder.
 TEST_F(AgentRunTest, ALogBesideTheProgramThatCannotBeAppendedToIsNotUsed) {
-  fs::create_directory(dir + name + ".log");
-  const auto result = Run(dir, {"-debug"}, Environment());
-  EXPECT_EQ(result.exitCode, 0) << result.err;
+  const std::string beside = dir + name + ".log";
+  const std::string target = root / "target";
+  const struct {
+    const char* what;
+    std::function<void()> plant;
+    const char* why;
+  } cases[] = {
+      {"a folder", [&] { fs::create_directory(beside); }, "Is a directory"},
+      {"a link",
+       [&] {
+         WriteBytes(target, "keep");
+         fs::create_symlink(target, beside);
+       },
+       "Too many levels of symbolic links"},
+  };
   const std::string log = root / ("state/trevlo-inventory/" + name + ".log");
-  EXPECT_EQ(result.err, "TrevloInventory: the debug log is " + log + " (" + dir + name +
-                            ".log cannot be written: Is a directory)\n");
-  EXPECT_TRUE(ReadBytes(log).ends_with("Inventory successfully finished.\nExiting...\n\n\n"));
-  EXPECT_TRUE(fs::is_empty(dir + name + ".log"));
+  for (const auto& c : cases) {
+    fs::remove_all(beside);
+    fs::remove(log);
+    c.plant();
+    const auto result = Run(dir, {"-debug"}, Environment());
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err, "TrevloInventory: the debug log is " + log + " (" + beside + " cannot be written: " +
+                              c.why + ")\n");
+    EXPECT_TRUE(ReadBytes(log).ends_with("Inventory successfully finished.\nExiting...\n\n\n")) << c.what;
+  }
+  EXPECT_EQ(ReadBytes(target), "keep");
 
   // Without -debug there is no log at all, and nothing to say.
   fs::remove(log);
@@ -459,7 +479,9 @@ TEST_F(AgentRunTest, WhatIsPlantedAtTheLockPathIsNeitherFollowedNorLocked) {
               std::string::npos)
         << c.what << "\n" << ReadBytes(dir + name + ".log");
     EXPECT_EQ(Exists(target), targetMade) << c.what;
-    if (targetMade) EXPECT_EQ(ReadBytes(target), "keep") << c.what;
+    if (targetMade) {
+      EXPECT_EQ(ReadBytes(target), "keep") << c.what;
+    }
     EXPECT_NE(AccessLog(dir), "") << c.what;
     ::unlink(lock.c_str());
   }
