@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "agent/AgentLock.h"
 #include "agent/AgentReports.h"
 #include "agent/AgentStatusDlg.h"
 #include "agent/AgentStrings.h"
@@ -13,7 +14,9 @@
 #include "agent/Probes.h"
 #include "platform/CommandLine.h"
 #include "platform/DebugLog.h"
+#include "platform/ProgramDebugLog.h"
 #include "platform/System.h"
+#include "platform/SystemLog.h"
 #include "store/Application.h"
 #include "store/Computer.h"
 #include "store/Interact.h"
@@ -29,6 +32,13 @@ struct CAgentServices {
   IDriveScanner& drives;
   IProcessChecker& processes;
   const CAgentStrings& strings;
+  // For administrators: the failures they must see and the store each run
+  // used. None when null.
+  ISystemLog* systemLog = nullptr;
+  // Keeps a second agent off the store while one works on it. None when null.
+  IAgentLock* lock = nullptr;
+  // Where -debug put the log, told once when it is not beside the program.
+  const CProgramDebugLog* debugLog = nullptr;
 };
 
 class CAgentApp {
@@ -38,12 +48,16 @@ class CAgentApp {
   CAgentApp(const CAgentServices& services, std::string arguments, std::string storeFolder = {});
 
   // The whole run. 0 when it ended normally (inventory written or not due),
-  // 1 when it ended on a failure.
+  // 1 when it ended on a failure or the logon was not recorded (even when the
+  // inventory was written afterwards).
   int InitInstance();
 
   const CComputer& Computer() const { return m_computer; }
 
  private:
+  int Run();
+  void TellDebugLogPlace();
+  bool TakeAgentLock();
   void OpenStore(const std::string& folder);
   bool IsInventoryNeeded();
   void RetrieveUserName();
@@ -51,7 +65,11 @@ class CAgentApp {
   void AddOperatingSystemEntry();
   int Inventory();
   void CloseStore();
-  int Fail(int messageId);
+  int Fail(int messageId, const std::string& adminText);
+  // One line for administrators, after "Computer <name>: " when the name is known.
+  void SystemLog(ISystemLog::Priority priority, const std::string& text);
+  // "the inventory database in <folder>" or "the CSV tree in <folder>".
+  std::string StoreText() const;
 
   CAgentServices m_services;
   std::string m_arguments;
@@ -64,6 +82,11 @@ class CAgentApp {
   CApplicationList m_catalog;
   std::string m_folder;
   std::time_t m_start = 0;
+  CNullSystemLog m_noSystemLog;
+  ISystemLog* m_systemLog;
+  // Why the CSV tree is used, for the line that tells the store.
+  std::string m_csvReason;
+  bool m_logonNotRecorded = false;
 };
 
 }  // namespace trevlo

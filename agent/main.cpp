@@ -1,6 +1,7 @@
 // TrevloInventory: the inventory agent, started at every logon.
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "agent/AgentApp.h"
@@ -11,6 +12,7 @@
 #include "agent/HostProbe.h"
 #include "agent/NetworkProbe.h"
 #include "agent/PrinterProbe.h"
+#include "agent/linux/AgentLockFile.h"
 #include "agent/linux/CupsPrinters.h"
 #include "agent/linux/DmiIdBios.h"
 #include "agent/linux/DrmDisplayAdapters.h"
@@ -22,8 +24,10 @@
 #include "platform/FileName.h"
 #include "platform/FileVersionInfo.h"
 #include "platform/LinuxDrives.h"
+#include "platform/ProgramDebugLog.h"
 #include "platform/StandardOptions.h"
 #include "platform/System.h"
+#include "platform/SystemLog.h"
 #include "platform/UserLanguage.h"
 #include "smbios/LinuxPhysicalMemory.h"
 
@@ -88,7 +92,10 @@ int main(int argc, char** argv) {
   const std::string arguments = ArgumentText(argc, argv, store ? store->index : 0);
 
   CLinuxSystem system;
-  const std::unique_ptr<IDebugLog> log = MakeProgramDebugLog(system, arguments);
+  // The log beside the program, or in the user's state folder when the
+  // program's folder cannot take it.
+  const CProgramDebugLog debugLog = OpenProgramDebugLog(system, arguments, "trevlo-inventory");
+  const std::unique_ptr<IDebugLog>& log = debugLog.log;
   const CAgentStrings strings(UserLanguage());
   const auto programPath = system.ProgramPath();
   CLazyAgentUi ui(programPath ? FolderOf(*programPath) : std::string());
@@ -122,6 +129,9 @@ int main(int argc, char** argv) {
   CDriveScanner drives(driveSource, FileVersionText);
   CLinuxProcessChecker processes(*log);
 
-  CAgentApp app({system, *log, ui, host, drives, processes, strings}, arguments, store ? store->folder : "");
+  CSyslog systemLog("TrevloInventory");
+  CAgentLockFile lock(AgentLockWait(std::getenv("TREVLO_AGENT_LOCK_WAIT")));
+  CAgentApp app({system, *log, ui, host, drives, processes, strings, &systemLog, &lock, &debugLog}, arguments,
+                store ? store->folder : "");
   return app.InitInstance();
 }

@@ -13,8 +13,4 @@ TEST_PACKAGES=(clang libclang-rt-14-dev llvm-14
                snmpd snmp
                cups cups-client
                poppler-utils
-<<<<<<< HEAD
-               passwd util-linux mount hostname)
-=======
-               groff-base man-db)
->>>>>>> cli
+               passwd util-linux mount hostname groff-base man-db)

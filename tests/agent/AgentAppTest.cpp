@@ -5,7 +5,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <set>
+#include <stdexcept>
 
 #include "store/CsvInteract.h"
 #include "tests/agent/RecordingAgentUi.h"
@@ -45,9 +47,11 @@ class FakeHost final : public IHostProbe {
     computer.OSVersion = "12";
     computer.OSComment = "kernel 6.1";
     computer.SetType(kWorkstation);
+    if (fail) fail();
     return result;
   }
   bool result = true;
+  std::function<void()> fail;
   std::vector<bool> flags;
 };
 
@@ -64,6 +68,12 @@ class FakeProcesses final : public IProcessChecker {
  public:
   bool IsProcessRunning(const std::string& name) override { return running.count(name) > 0; }
   std::set<std::string> running;
+};
+
+class RecordingSystemLog final : public ISystemLog {
+ public:
+  void Write(Priority priority, std::string_view line) override { lines.emplace_back(priority, line); }
+  std::vector<std::pair<Priority, std::string>> lines;
 };
 
 class AgentAppTest : public ::testing::Test {
@@ -85,7 +95,7 @@ class AgentAppTest : public ::testing::Test {
   }
   int Run(const std::string& arguments = "-debug") {
     log = MakeProgramDebugLog(system, arguments);
-    CAgentApp app({system, *log, ui, host, drives, processes, strings}, arguments);
+    CAgentApp app({system, *log, ui, host, drives, processes, strings, &systemLog}, arguments);
     const int code = app.InitInstance();
     computer = app.Computer();
     return code;
@@ -98,6 +108,7 @@ class AgentAppTest : public ::testing::Test {
   FakeHost host;
   FakeDrives drives;
   FakeProcesses processes;
+  RecordingSystemLog systemLog;
   const CAgentStrings strings{"en"};
   std::unique_ptr<IDebugLog> log;
   CComputer computer;
@@ -211,6 +222,36 @@ TEST_F(AgentAppTest, ACatalogOrHardwareFailureEndsTheRun) {
   EXPECT_FALSE(Exists(dir / "Hardware/WKS1.csv"));
 }
 
+// An error that escapes a step ends the run, with its own description in the
+// system log.
+TEST_F(AgentAppTest, AnErrorEscapingAStepEndsTheRunAndGoesToTheSystemLog) {
+  const struct {
+    std::function<void()> fail;
+    const char* logged;
+    std::string line;
+  } cases[] = {
+      {[] { throw CDaoException(3049, "disk full"); }, "Failed because DAO exception !\nExiting...\n\n\n",
+       "Computer WKS1: the run ended on a database error: disk full"},
+      {[] { throw CFileException::FromErrno(EACCES, "/srv/share/Hardware/WKS1.csv"); },
+       "Failed because CSV exception !\nExiting...\n\n\n",
+       "Computer WKS1: the run ended on a file error: " +
+           std::string(CFileException::FromErrno(EACCES, "/srv/share/Hardware/WKS1.csv").what())},
+      {[] { throw std::runtime_error("odd"); }, "Failed because Unknown exception !\nExiting...\n\n\n",
+       "Computer WKS1: the run ended on an unexpected error: odd"},
+      {[] { throw 42; }, "Failed because Unknown exception !\nExiting...\n\n\n",
+       "Computer WKS1: the run ended on an unknown error"},
+  };
+  for (const auto& c : cases) {
+    host.fail = c.fail;
+    systemLog.lines.clear();
+    std::filesystem::remove(dir / "WKS1.log");
+    EXPECT_EQ(Run(), 1) << c.line;
+    EXPECT_TRUE(DebugLog().ends_with(c.logged)) << c.line;
+    ASSERT_FALSE(systemLog.lines.empty());
+    EXPECT_EQ(systemLog.lines.back(), std::make_pair(ISystemLog::Priority::Error, c.line));
+  }
+}
+
 TEST_F(AgentAppTest, AnUnreadableProgramPathOrComputerNameShowsMessage300) {
   system.programPath.reset();
   EXPECT_EQ(Run(), 1);
@@ -218,6 +259,10 @@ TEST_F(AgentAppTest, AnUnreadableProgramPathOrComputerNameShowsMessage300) {
   system.computerName.reset();
   EXPECT_EQ(Run(), 1);
   EXPECT_EQ(ui.messages, std::vector<std::string>(2, "error:" + strings.Get(IDS_INIT_ERROR)));
+  using Line = std::pair<ISystemLog::Priority, std::string>;
+  EXPECT_EQ(systemLog.lines,
+            (std::vector<Line>{{ISystemLog::Priority::Error, "cannot start: the program's path could not be read"},
+                               {ISystemLog::Priority::Error, "cannot start: the computer's name could not be read"}}));
 }
 
 TEST_F(AgentAppTest, TheCsvOptionIsFoundAnywhereInTheArguments) {
