@@ -79,7 +79,8 @@ class CCopyFolder {
     struct stat status {};
     if (::fstat(m_fd.get(), &status) != 0) return Fail("cannot examine " + m_path + ": " + Cause(errno));
     if (status.st_uid != ::geteuid()) return Fail(m_path + " belongs to another user: it is not used");
-    if (m_request.group && ::fchown(m_fd.get(), static_cast<uid_t>(-1), *m_request.group) != 0)
+    // Without a group the folder goes back to this process's own.
+    if (::fchown(m_fd.get(), static_cast<uid_t>(-1), m_request.group ? *m_request.group : ::getegid()) != 0)
       return Fail("cannot give " + m_path + " to its group: " + Cause(errno));
     if (::fchmod(m_fd.get(), m_request.group ? 0750 : 0755) != 0)
       return Fail("cannot set the mode of " + m_path + ": " + Cause(errno));
