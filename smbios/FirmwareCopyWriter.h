@@ -20,7 +20,7 @@
 namespace trevlo {
 
 struct CFirmwareCopyRequest {
-  std::string root = "/";  // where the kernel's files are; ends in a separator
+  std::string root = "/";   // where the kernel's files are; ends in a separator
   std::string destination;  // the copy's folder
   // Without a group the folder is 0755 and the files 0644; with one they
   // belong to it and are 0750 and 0640.
@@ -28,7 +28,7 @@ struct CFirmwareCopyRequest {
 };
 
 struct CFirmwareCopyResult {
-  bool table = false;           // the entry point and the table were copied
+  bool table = false;               // the entry point and the table were copied
   std::vector<std::string> values;  // the dmi/id values copied
   std::vector<std::string> errors;  // each failure, a sentence with its path and cause
   bool Succeeded() const { return errors.empty(); }

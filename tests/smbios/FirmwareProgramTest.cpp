@@ -247,7 +247,8 @@ TEST(FirmwareService, TheUnitVerifies) {
     EXPECT_NE(unit.find(line), std::string::npos) << line;
   test::TempFolder dir;
   test::WriteBytes(dir / "trevlo-inventory-firmware.service", unit);
-  const auto result = test::RunProgram("/usr/bin/systemd-analyze", {"verify", dir / "trevlo-inventory-firmware.service"});
+  const auto result =
+      test::RunProgram("/usr/bin/systemd-analyze", {"verify", dir / "trevlo-inventory-firmware.service"});
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.err, "");
 }
