@@ -62,7 +62,7 @@ class CCopyFolder {
   // Opens the folder, making it when missing, and gives it its owner group
   // and mode; false, reported, when it cannot be used.
   bool Open() {
-    std::string folder = m_path.substr(0, m_path.size() - 1);
+    const std::string folder = m_path.substr(0, m_path.size() - 1);
     const size_t slash = folder.rfind('/');
     const std::string parent = slash == std::string::npos ? "." : slash == 0 ? "/" : folder.substr(0, slash);
     const std::string leaf = slash == std::string::npos ? folder : folder.substr(slash + 1);
