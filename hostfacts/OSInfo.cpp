@@ -177,10 +177,11 @@ void OSInfo::determineWindowsNT(COsVersionInfo& info, bool extended) {
   }
 }
 
-// Linux: the distribution's name, the kernel's major and minor numbers, the
-// kernel's release and build. A computer is a server when its distribution
-// says so (a "server" variant) or when it has no graphical desktop session
-// installed at all.
+// Linux: the distribution's name and version (os-release VERSION_ID; the
+// kernel's major and minor numbers for a distribution that gives none, a
+// rolling one), the kernel's release and build. A computer is a server when
+// its distribution says so (a "server" variant) or when it has no graphical
+// desktop session installed at all.
 void OSInfo::determineLinux(const COsVersionInfo& info) {
   const trevlo::CLinuxFacts live;
   const trevlo::CLinuxFacts& facts = m_sources.linuxFacts ? *m_sources.linuxFacts : live;
@@ -189,7 +190,8 @@ void OSInfo::determineLinux(const COsVersionInfo& info) {
                                           facts.OsReleaseValue("VERSION").c_str());
   while (!name.empty() && name.back() == ' ') name.pop_back();
   SetText(m_name, name.empty() ? "Linux" : name);
-  SetText(m_version, trevlo::Format("%u.%u", info.majorVersion, info.minorVersion));
+  const std::string version = facts.OsReleaseValue("VERSION_ID");
+  SetText(m_version, version.empty() ? trevlo::Format("%u.%u", info.majorVersion, info.minorVersion) : version);
   std::string comment = facts.KernelRelease();
   const std::string build = facts.KernelVersion();
   if (!build.empty()) comment += (comment.empty() ? "" : " ") + build;

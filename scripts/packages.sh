@@ -13,4 +13,4 @@ TEST_PACKAGES=(clang libclang-rt-14-dev llvm-14
                snmpd snmp
                cups cups-client
                poppler-utils
-               passwd util-linux mount hostname groff-base man-db)
+               passwd util-linux mount hostname groff-base man-db systemd)

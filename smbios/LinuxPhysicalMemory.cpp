@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "smbios/DeviceMemory.h"
+#include "smbios/FirmwareCopy.h"
 #include "smbios/MemoryImage.h"
 
 namespace trevlo {
@@ -29,13 +30,17 @@ std::unique_ptr<IPhysicalMemory> CLinuxPhysicalMemory::ChooseSource() const {
     if (!file || file->empty()) return nullptr;
     return std::make_unique<CMemoryImage>(CMemoryImage::FromDumpFile(*file));
   }
-  const std::string tables = m_root + "sys/firmware/dmi/tables/";
-  const std::optional<std::string> entryPoint = ReadFile(tables + "smbios_entry_point");
-  const std::optional<std::string> table = ReadFile(tables + "DMI");
-  if (entryPoint && table) {
-    if (auto image = CMemoryImage::FromFirmwareTables(*entryPoint, *table))
-      return std::make_unique<CMemoryImage>(std::move(*image));
-  }
+  const auto fromTables = [](const std::optional<std::string>& entryPoint,
+                              const std::optional<std::string>& table) -> std::unique_ptr<IPhysicalMemory> {
+    if (!entryPoint || !table) return nullptr;
+    auto image = CMemoryImage::FromFirmwareTables(*entryPoint, *table);
+    return image ? std::make_unique<CMemoryImage>(std::move(*image)) : nullptr;
+  };
+  const std::string tables = m_root + kKernelTablesFolder;
+  if (auto kernel = fromTables(ReadFile(tables + kEntryPointFile), ReadFile(tables + kTableFile))) return kernel;
+  // The kernel's files are root's only: an ordinary user reads the boot-time copy.
+  if (auto copy = fromTables(ReadFirmwareCopyFile(m_root, kEntryPointFile), ReadFirmwareCopyFile(m_root, kTableFile)))
+    return copy;
   return std::make_unique<CDeviceMemory>(m_root + "dev/mem");
 }
 

@@ -3,7 +3,9 @@
 //     --dump-bin format), so that a table taken on another machine can be read;
 //  2. the firmware tables Linux exposes, sys/firmware/dmi/tables/ (the entry
 //     point placed in the firmware window, the table at its address);
-//  3. the memory device, dev/mem.
+//  3. the copy of those tables made at boot for ordinary users, who may not
+//     read the kernel's (FirmwareCopy.h);
+//  4. the memory device, dev/mem.
 // Paths are below a root folder ("/" on a live system). A dump that is named
 // but cannot be read makes the initialisation fail: the live machine is never
 // read in its place.

@@ -49,11 +49,15 @@ constexpr Entry kEntries[] = {
     {"F5", "nginx", "any", "nginx"},
     {"PostgreSQL", "PostgreSQL server", "any", "postgres"},
     {"Apache", "Apache HTTP Server", "2", "apache2"},
-    // Operating systems, found by name and version rather than by file
-    {"Debian", "Debian GNU/Linux 12 (bookworm)", "6.1", ""},
+    // Operating systems, found by name and version rather than by file: on
+    // Linux os-release's PRETTY_NAME and VERSION_ID
+    {"Debian", "Debian GNU/Linux 12 (bookworm)", "12", ""},
     {"Microsoft", "Windows XP Professional", "5.1", ""},
     {"Microsoft", "Windows 2000 Professional", "5.0", ""},
     {"Microsoft", "Windows 2003 Server", "5.2", ""},
+    {"Debian", "Debian GNU/Linux 11 (bullseye)", "11", ""},
+    {"Debian", "Debian GNU/Linux 13 (trixie)", "13", ""},
+    {"openSUSE", "openSUSE Leap 15.6", "15.6", ""},
 };
 
 }  // namespace

@@ -4,32 +4,34 @@
 #include <filesystem>
 #include <fstream>
 
+#include "smbios/FirmwareCopy.h"
+
 namespace trevlo {
 
-namespace {
-
-constexpr const char* kFolder = "sys/class/dmi/id/";
-
-}  // namespace
-
 bool CLinuxDmiIdBios::Read(CBiosData& bios) {
-  m_log.Printf("\tRetrieving BIOS informations from /%s...\n", kFolder);
+  m_log.Printf("\tRetrieving BIOS informations from /%s...\n", kKernelDmiIdFolder);
   bios.Reset();
-  const std::string folder = m_facts.Root() + kFolder;
+  const std::string folder = m_facts.Root() + kKernelDmiIdFolder;
   std::error_code error;
-  if (!std::filesystem::is_directory(folder, error)) {
-    m_log.Printf("\tFailed because /%s cannot be read !\n", kFolder);
+  const bool kernel = std::filesystem::is_directory(folder, error);
+  const bool copy = std::filesystem::is_directory(m_facts.Root() + kFirmwareCopyFolder, error);
+  if (!kernel && !copy) {
+    m_log.Printf("\tFailed because /%s cannot be read !\n", kKernelDmiIdFolder);
     return false;
   }
-  // The first line of one file; "" when it is empty or cannot be read.
+  // The first line of one file, the kernel's, else the boot-time copy's
+  // (some values are readable by root only); "" when it is empty or neither
+  // can be read.
   const auto value = [&](const char* name) {
     std::ifstream in(folder + name);
     std::string text;
-    if (!in || (!std::getline(in, text) && !in.eof())) {
-      m_log.Printf("\t\tFailed to read </%s%s> !\n", kFolder, name);
-      return std::string();
+    if (in && (std::getline(in, text) || in.eof())) return ReplaceQuotes(text);
+    if (const std::optional<std::string> copied = ReadFirmwareCopyFile(m_facts.Root(), name)) {
+      m_log.Printf("\t\tRead </%s%s> in place of </%s%s>.\n", kFirmwareCopyFolder, name, kKernelDmiIdFolder, name);
+      return ReplaceQuotes(copied->substr(0, copied->find('\n')));
     }
-    return ReplaceQuotes(text);
+    m_log.Printf("\t\tFailed to read </%s%s> !\n", kKernelDmiIdFolder, name);
+    return std::string();
   };
   const auto orNotAvailable = [](std::string text) {
     return text.empty() ? std::string(kNotAvailable) : text;

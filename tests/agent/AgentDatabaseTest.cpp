@@ -4,12 +4,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
 #include "platform/System.h"
 #include "store/DaoInteract.h"
 #include "store/DatabaseSetup.h"
+#include "store/StarterCatalog.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/ThisSystem.h"
@@ -43,13 +45,16 @@ class AgentDatabaseTest : public ::testing::Test {
   test::ProgramResult Run(std::vector<std::string> args = {"-debug"}) {
     return test::RunProgram(dir / "TrevloInventory", args, {"DISPLAY=", "WAYLAND_DISPLAY="});
   }
-  // The operating system this computer reports becomes a catalog entry, so
-  // that every inventory holds one found application.
+  // The catalog's entry for the operating system this computer reports, added
+  // when the starter catalog does not know it, so that every inventory holds
+  // one found application.
   void CatalogThisSystem() {
     const auto [name, version] = test::ThisSystem();
+    const CDbParams system = {CDbValue::Text(name), CDbValue::Text(version)};
+    if (Count("SELECT count(*) FROM Apps WHERE Name = ? AND Version = ? AND Filename = ''", system) > 0) return;
     Database()->Execute("INSERT INTO Apps (VendorID, Name, Version, Filename, Filesize, CheckForThisApp) "
                         "VALUES (1, ?, ?, '', 0, 1)",
-                        {CDbValue::Text(name), CDbValue::Text(version)});
+                        system);
   }
 
   test::TempFolder dir;
@@ -72,6 +77,22 @@ TEST_F(AgentDatabaseTest, TheAgentWritesIntoTheDatabaseAndReplacesItsRows) {
   EXPECT_EQ(Count("SELECT count(*) FROM Hardware"), 1);
   EXPECT_EQ(Count("SELECT count(*) FROM Results"), 1) << "the rows were replaced";
   EXPECT_EQ(Count("SELECT count(*) FROM AccessLogs"), 2) << "access logs are only ever added";
+}
+
+// A fresh database's starter catalog knows the current distributions by
+// os-release's name and version: the agent records this one as found.
+TEST_F(AgentDatabaseTest, TheStarterCatalogFindsThisSystem) {
+  const auto [system, version] = test::ThisSystem();
+  const auto known = std::find_if(StarterCatalog().begin(), StarterCatalog().end(), [&](const CCatalogRow& row) {
+    return row.Application.Name == system && row.Application.Version == version;
+  });
+  if (known == StarterCatalog().end())
+    GTEST_SKIP() << "the starter catalog does not know " << system << " " << version;
+  ASSERT_EQ(Run().exitCode, 0);
+  EXPECT_EQ(Count("SELECT count(*) FROM Results r JOIN Apps a ON a.AppID = r.AppID "
+                  "WHERE r.MachineID = ? AND a.Name = ? AND a.Version = ? AND a.Filename = ''",
+                  {CDbValue::Text(name), CDbValue::Text(system), CDbValue::Text(version)}),
+            1);
 }
 
 TEST_F(AgentDatabaseTest, AFileThatIsNoDatabaseSendsTheAgentToTheCsvTree) {

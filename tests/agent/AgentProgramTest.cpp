@@ -185,7 +185,9 @@ TEST_F(AgentProgramTest, TheHardwareLineCarriesThisComputersFacts) {
   const CLinuxFacts linux;
   EXPECT_EQ(f[1], linux.OsReleaseValue("PRETTY_NAME"));
   const std::string release = linux.KernelRelease();
-  EXPECT_EQ(f[2], release.substr(0, release.find('.', release.find('.') + 1))) << release;
+  const std::string versionId = linux.OsReleaseValue("VERSION_ID");
+  EXPECT_EQ(f[2], versionId.empty() ? release.substr(0, release.find('.', release.find('.') + 1)) : versionId)
+      << release;
   EXPECT_TRUE(f[3].starts_with(release)) << f[3];
   const std::string vendor = ProcEntry("/proc/cpuinfo", "vendor_id");
   const char* maker = vendor == "AuthenticAMD" ? "Advanced Micro Devices " : vendor == "GenuineIntel" ? "Intel Corporation " : "";

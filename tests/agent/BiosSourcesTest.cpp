@@ -2,6 +2,8 @@
 // registry exports, and the kernel's DMI facts over a fixture tree.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "agent/linux/DmiIdBios.h"
 #include "agent/windows/BiosRegistry.h"
 #include "platform/RegFileRegistry.h"
@@ -120,6 +122,41 @@ TEST(DmiIdBios, TheKernelsCopyOfTheFirmwareStrings) {
             "\tRetrieving BIOS informations from /sys/class/dmi/id/...\n"
             "\t\tFailed to read </sys/class/dmi/id/product_serial> !\n"
             "\tOK.\n");
+}
+
+// The values the kernel will not give an ordinary user come from the copy
+// made at boot; the kernel's own values win; a planted link is not read.
+TEST(DmiIdBios, WhatTheKernelWillNotGiveComesFromTheBootTimeCopy) {
+  test::TempFolder root;
+  std::filesystem::create_directories(root / "sys/class/dmi");
+  std::filesystem::copy(Fixture("linux-dmi-id/sys/class/dmi/id"), root / "sys/class/dmi/id");
+  const std::string copy = root / "run/trevlo-inventory/firmware/";
+  std::filesystem::create_directories(copy);
+  test::WriteBytes(copy + "product_serial", "R9ABCDE\n");
+  test::WriteBytes(copy + "sys_vendor", "stale\n");
+  test::WriteBytes(root / "secret", "planted\n");
+  std::filesystem::create_symlink(root / "secret", copy + "bios_date");
+  std::filesystem::remove(root / "sys/class/dmi/id/bios_date");
+  const CLinuxFacts facts(root.path());
+  CMemoryDebugLog log;
+  CBiosData bios;
+  EXPECT_TRUE(CLinuxDmiIdBios(facts, log).Read(bios));
+  EXPECT_EQ(Fields(bios), (std::vector<std::string>{"LENOVO", "20ARS19C0C ThinkPad T440s", "R9ABCDE", "Notebook",
+                                                    "LENOVO", "GJET75WW (2.25 )", "N/A"}));
+  EXPECT_EQ(log.Text(),
+            "\tRetrieving BIOS informations from /sys/class/dmi/id/...\n"
+            "\t\tRead </run/trevlo-inventory/firmware/product_serial> in place of "
+            "</sys/class/dmi/id/product_serial>.\n"
+            "\t\tFailed to read </sys/class/dmi/id/bios_date> !\n"
+            "\tOK.\n");
+
+  // Without the kernel's folder at all, the copy alone.
+  std::filesystem::remove_all(root / "sys");
+  log.Clear();
+  EXPECT_TRUE(CLinuxDmiIdBios(facts, log).Read(bios));
+  EXPECT_EQ(bios.SystemManufacturer, "stale");
+  EXPECT_EQ(bios.SerialNumber, "R9ABCDE");
+  EXPECT_EQ(bios.BIOSManufacturer, "N/A");
 }
 
 TEST(DmiIdBios, EmptyValuesAndAMissingFolder) {

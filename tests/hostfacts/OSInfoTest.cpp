@@ -2,11 +2,14 @@
 // version answers and registry exports, and Linux over fixture trees.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "hostfacts/HostFacts.h"
 #include "platform/LinuxFacts.h"
 #include "platform/RegFileRegistry.h"
 #include "tests/hostfacts/FakeSources.h"
 #include "tests/support/FakeWindows.h"
+#include "tests/support/TempFolder.h"
 
 namespace trevlo {
 namespace {
@@ -177,14 +180,33 @@ OSInfo LinuxOs(const std::string& fixture) {
 TEST(OSInfoLinux, DistributionKernelAndRole) {
   OSInfo server = LinuxOs("linux-debian12");
   EXPECT_STREQ(server.getOSName(), "Debian GNU/Linux 12 (bookworm)");
-  EXPECT_STREQ(server.getOSVersion(), "6.1");
+  EXPECT_STREQ(server.getOSVersion(), "12") << "the distribution's version, not the kernel's";
   EXPECT_STREQ(server.getOSComment(), "6.1.0-18-amd64 #1 SMP PREEMPT_DYNAMIC Debian 6.1.76-1 (2024-02-01)");
   EXPECT_EQ(server.isServer(), 1) << "no desktop session installed";
 
   OSInfo desktop = LinuxOs("linux-desktop");
   EXPECT_STREQ(desktop.getOSName(), "Ubuntu 24.04.1 LTS (Noble Numbat)") << "NAME and VERSION without PRETTY_NAME";
-  EXPECT_STREQ(desktop.getOSVersion(), "6.8");
+  EXPECT_STREQ(desktop.getOSVersion(), "24.04");
   EXPECT_EQ(desktop.isServer(), 0);
+}
+
+// A distribution without a release number (a testing or rolling one) gives
+// the kernel's major and minor numbers as its version.
+TEST(OSInfoLinux, WithoutVersionIdTheKernelsNumbers) {
+  test::TempFolder root;
+  std::filesystem::create_directories(root / "etc");
+  std::filesystem::create_directories(root / "proc/sys/kernel");
+  test::WriteBytes(root / "etc/os-release",
+                   "PRETTY_NAME=\"Debian GNU/Linux trixie/sid\"\nNAME=\"Debian GNU/Linux\"\n"
+                   "VERSION_CODENAME=trixie\nID=debian\n");
+  test::WriteBytes(root / "proc/sys/kernel/osrelease", "6.12.9-amd64\n");
+  test::WriteBytes(root / "proc/sys/kernel/version", "#1 SMP PREEMPT_DYNAMIC Debian 6.12.9-1 (2025-01-10)\n");
+  const CLinuxFacts facts(root.path());
+  CLinuxOsVersion version(root.path());
+  OSInfo os(COsSources{&version, nullptr, nullptr, &facts});
+  EXPECT_STREQ(os.getOSName(), "Debian GNU/Linux trixie/sid");
+  EXPECT_STREQ(os.getOSVersion(), "6.12");
+  EXPECT_STREQ(os.getOSComment(), "6.12.9-amd64 #1 SMP PREEMPT_DYNAMIC Debian 6.12.9-1 (2025-01-10)");
 }
 
 TEST(OSInfoLinux, TheLiveSystemReportsLinuxFacts) {

@@ -33,10 +33,15 @@ class InventoryConsistencyTest : public test::DocumentTest {
     Db().Execute("INSERT INTO Licences (AppID, Copies, Required) VALUES (?, ?, ?);",
                  {CDbValue::Int(app), CDbValue::Int(copies), CDbValue::Bool(required)});
   }
-  // The operating system this computer reports, catalogued so that the agent's
-  // inventory holds one found application.
+  // The catalog's entry for the operating system this computer reports (the
+  // starter catalog's, else one added), so that the agent's inventory holds
+  // one found application.
   long CatalogThisSystem() {
     const auto [name, version] = test::ThisSystem();
+    const std::string known =
+        Scalar("SELECT AppID FROM Apps WHERE Name = ? AND Version = ? AND Filename = '' ORDER BY AppID LIMIT 1;",
+               {CDbValue::Text(name), CDbValue::Text(version)});
+    if (!known.empty()) return std::stol(known);
     Db().Execute("INSERT INTO Apps (VendorID, Name, Version, Filename, Filesize, CheckForThisApp) "
                  "VALUES (?, ?, ?, '', 0, 1);",
                  {CDbValue::Int(vendor), CDbValue::Text(name), CDbValue::Text(version)});

@@ -1,10 +1,12 @@
 // The physical memory sources: memory images, the Linux sources in their
 // order (a named dump, the kernel's firmware tables, the memory device).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "smbios/DmiReader.h"
 #include "smbios/LinuxPhysicalMemory.h"
@@ -153,6 +155,72 @@ TEST_F(LinuxSources, TheMemoryDeviceWhenTheKernelShowsNoTables) {
   EXPECT_EQ(Types(), std::vector<int>{});
   EXPECT_FALSE(CLinuxPhysicalMemory(root.path()).InstallWinIoDriver("/x/WinIO.sys", false));
   EXPECT_FALSE(CLinuxPhysicalMemory(root.path()).RemoveWinIoDriver());
+}
+
+// The boot-time copy stands between the kernel's tables and the memory
+// device; a copy planted as a link or a FIFO is passed over, never waited on.
+TEST_F(LinuxSources, TheCopyComesAfterTheKernelsTablesAndNeverThroughALink) {
+  const auto tableOf = [](uint8_t type) { return Structure(type, 1, {}) + EndOfTable(); };
+  const auto entryOf = [](const std::string& table) {
+    return test::LegacyEntryPoint(0x9000, static_cast<uint16_t>(table.size()));
+  };
+  std::filesystem::create_directories(root / "dev");
+  std::string memory(0x100000, '\0');
+  const std::string deviceTable = tableOf(0);
+  memory.replace(0xF0010, entryOf(deviceTable).size(), entryOf(deviceTable));
+  memory.replace(0x9000, deviceTable.size(), deviceTable);
+  test::WriteBytes(root / "dev/mem", memory);
+  const std::string copy = root / "run/trevlo-inventory/firmware/";
+  const auto writeCopy = [&](const std::string& folder) {
+    std::filesystem::create_directories(folder);
+    test::WriteBytes(folder + "smbios_entry_point", entryOf(tableOf(4)));
+    test::WriteBytes(folder + "DMI", tableOf(4));
+  };
+  writeCopy(copy);
+  WriteSysfs(entryOf(tableOf(2)), tableOf(2));
+  EXPECT_EQ(Types(), (std::vector<int>{2, 127})) << "the kernel's tables first";
+  std::filesystem::remove_all(root / "sys");
+  EXPECT_EQ(Types(), (std::vector<int>{4, 127})) << "then the copy";
+
+  // Elsewhere, a table of type 3 the copy's links lead to.
+  const std::string planted = root / "planted/";
+  writeCopy(planted);
+  test::WriteBytes(planted + "DMI", tableOf(3));
+  const std::string folder = copy.substr(0, copy.size() - 1);
+  namespace fs = std::filesystem;
+  const struct {
+    const char* what;
+    std::function<void()> plant;
+  } cases[] = {
+      {"the table a link",
+       [&] {
+         fs::remove(copy + "DMI");
+         fs::create_symlink(planted + "DMI", copy + "DMI");
+       }},
+      {"the entry point a FIFO",
+       [&] {
+         fs::remove(copy + "smbios_entry_point");
+         ASSERT_EQ(::mkfifo((copy + "smbios_entry_point").c_str(), 0666), 0);
+       }},
+      {"the folder a link",
+       [&] {
+         fs::remove_all(copy);
+         fs::create_directory_symlink(planted, folder);
+       }},
+      {"a folder above it a link",
+       [&] {
+         fs::remove_all(root / "run/trevlo-inventory");
+         writeCopy(root / "elsewhere/firmware/");
+         fs::create_directory_symlink(root / "elsewhere", root / "run/trevlo-inventory");
+       }},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(root / "run");
+    fs::remove_all(root / "elsewhere");
+    writeCopy(copy);
+    c.plant();
+    EXPECT_EQ(Types(), (std::vector<int>{0, 127})) << c.what << ": the memory device, not the planted copy";
+  }
 }
 
 // Each real dump through each Linux source: the dump file, and its entry
