@@ -12,7 +12,7 @@
 #include "platform/System.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempFolder.h"
-#include "tests/support/TestAccounts.h"
+#include "tests/support/SystemUsers.h"
 
 namespace trevlo {
 namespace {
@@ -49,18 +49,18 @@ TEST(AgentFirmwareCopy, AUsersAgentWithTheCopyRecordsWhatRootsAgentRecords) {
   const std::string fixtures = std::string(TREVLO_SHARED_FIXTURES_DIR) + "smbios/hw-toshiba-satellite-pro-l70a-sm27";
   if (!test::Exists(fixtures + ".table")) GTEST_SKIP() << "no shared fixtures beside the project";
   if (::geteuid() != 0) GTEST_SKIP() << "needs root: private mounts and a user made for the test";
-  test::TestUser user("trevlofw");
-  ASSERT_TRUE(user.Made());
+  test::TestUser user(test::UniqueName("trevlofw"), {});
+  ASSERT_TRUE(user.made()) << user.error();
 
   test::TempFolder dir;
   fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
   const std::string asRoot = dir / "root/", before = dir / "before/", after = dir / "after/";
   InstallAgent(asRoot, 0, 0);
-  InstallAgent(before, user.Uid(), user.Gid());
-  InstallAgent(after, user.Uid(), user.Gid());
+  InstallAgent(before, user.uid(), user.gid());
+  InstallAgent(after, user.uid(), user.gid());
 
-  const std::string asUser = "setpriv --reuid=" + std::to_string(user.Uid()) + " --regid=" +
-                             std::to_string(user.Gid()) + " --clear-groups env HOME=";
+  const std::string asUser = "setpriv --reuid=" + std::to_string(user.uid()) + " --regid=" +
+                             std::to_string(user.gid()) + " --clear-groups env HOME=";
   const std::string script =
       "set -e\n"
       "mount -t tmpfs -o mode=0755 tmpfs /sys/firmware || exit 77\n"
@@ -97,7 +97,7 @@ TEST(AgentFirmwareCopy, AUsersAgentWithTheCopyRecordsWhatRootsAgentRecords) {
   ASSERT_EQ(userHardware.size(), 15u);
   EXPECT_EQ(rootHardware[5], "~2600 MHz");
   for (const size_t field : {4u, 5u, 6u, 13u}) EXPECT_EQ(userHardware[field], rootHardware[field]) << "field " << field;
-  EXPECT_EQ(userHardware[12], user.Name()) << "the user's own run";
+  EXPECT_EQ(userHardware[12], user.name()) << "the user's own run";
 }
 
 }  // namespace

@@ -21,7 +21,7 @@
 #include "tests/support/RunProgram.h"
 #include "tests/support/SyslogListener.h"
 #include "tests/support/TempFolder.h"
-#include "tests/support/TestUser.h"
+#include "tests/support/SystemUsers.h"
 
 namespace trevlo {
 namespace {
@@ -354,31 +354,31 @@ class BlockedAgent {
 // the store. The first made its files (the lock file too) under umask 077.
 TEST_F(AgentRunTest, ASecondAgentThatWaitsInVainEndsWithoutRecordingItsLogon) {
   SKIP_WITHOUT_PRIVATE_RUNS();
-  test::TestUser first("trva"), second("trvb");
-  if (!first.Made() || !second.Made()) GTEST_SKIP() << "no test accounts can be made here";
-  const auto as = [](const test::TestUser& u) { return std::to_string(u.Uid()) + ":" + std::to_string(u.Gid()); };
+  test::TestUser first(test::UniqueName("trva"), {}), second(test::UniqueName("trvb"), {});
+  if (!first.made() || !second.made()) GTEST_SKIP() << "no test accounts can be made here";
+  const auto as = [](const test::TestUser& u) { return std::to_string(u.uid()) + ":" + std::to_string(u.gid()); };
   const std::string bios = name + ";SN-FIRST;Model;1.0;2024-01-01;Maker;Vendor;Desktop\r\n";
   // Each account's own state folder, as in its home.
   for (const auto* user : {&first, &second}) {
-    const std::string state = root / ("state-" + user->Name());
+    const std::string state = root / ("state-" + user->name());
     fs::create_directory(state);
-    ASSERT_EQ(::chown(state.c_str(), user->Uid(), user->Gid()), 0);
+    ASSERT_EQ(::chown(state.c_str(), user->uid(), user->gid()), 0);
   }
 
   BlockedAgent agent(dir + "bios.fifo", [&] {
     return test::RunPrivately(Private(as(first), "077"), dir + "TrevloInventory", {"-debug", "-bios=" + dir + "bios.fifo"},
-                              Environment({"XDG_STATE_HOME=" + (root / ("state-" + first.Name()))}));
+                              Environment({"XDG_STATE_HOME=" + (root / ("state-" + first.name()))}));
   });
   ASSERT_TRUE(agent.Blocked()) << agent.Finish().err;
   listener.Take();
 
   const auto result =
       test::RunPrivately(Private(as(second)), dir + "TrevloInventory", {"-debug"},
-                         Environment({"XDG_STATE_HOME=" + (root / ("state-" + second.Name())), "TREVLO_AGENT_LOCK_WAIT=0.3"}));
+                         Environment({"XDG_STATE_HOME=" + (root / ("state-" + second.name())), "TREVLO_AGENT_LOCK_WAIT=0.3"}));
   EXPECT_EQ(result.exitCode, 1) << result.err;
   // The first account's log beside the program is its own (0600): the
   // second one's goes to its state folder.
-  const std::string log = ReadBytes(root / ("state-" + second.Name() + "/trevlo-inventory/" + name + ".log"));
+  const std::string log = ReadBytes(root / ("state-" + second.name() + "/trevlo-inventory/" + name + ".log"));
   EXPECT_NE(log.find("Waiting for the other agent working on the store in <" + dir +
                      ">...Failed !\nAnother agent is still working on the store: the logon is not recorded.\n"
                      "Exiting...\n\n\n"),
@@ -389,22 +389,22 @@ TEST_F(AgentRunTest, ASecondAgentThatWaitsInVainEndsWithoutRecordingItsLogon) {
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0].severity, kNotice) << "where its debug log is";
   EXPECT_EQ(lines[1].severity, kWarning);
-  EXPECT_EQ(lines[1].text, "Computer " + name + ": the logon of user " + second.Name() +
+  EXPECT_EQ(lines[1].text, "Computer " + name + ": the logon of user " + second.name() +
                                " was not recorded: another agent was still working on the store in " + dir);
 
   const auto firstResult = agent.Finish(bios);
   EXPECT_EQ(firstResult.exitCode, 0) << firstResult.err;
   EXPECT_EQ(ReadBytes(dir + "BIOS/" + name + ".csv"), bios);
-  EXPECT_NE(AccessLog(dir).find(";" + first.Name() + ";"), std::string::npos);
-  EXPECT_EQ(AccessLog(dir).find(";" + second.Name() + ";"), std::string::npos);
+  EXPECT_NE(AccessLog(dir).find(";" + first.name() + ";"), std::string::npos);
+  EXPECT_EQ(AccessLog(dir).find(";" + second.name() + ";"), std::string::npos);
 }
 
 // When the first agent ends within the wait, the second goes on with its run.
 TEST_F(AgentRunTest, ASecondAgentWaitsForTheFirstAndThenRuns) {
   SKIP_WITHOUT_PRIVATE_RUNS();
-  test::TestUser first("trva"), second("trvb");
-  if (!first.Made() || !second.Made()) GTEST_SKIP() << "no test accounts can be made here";
-  const auto as = [](const test::TestUser& u) { return std::to_string(u.Uid()) + ":" + std::to_string(u.Gid()); };
+  test::TestUser first(test::UniqueName("trva"), {}), second(test::UniqueName("trvb"), {});
+  if (!first.made() || !second.made()) GTEST_SKIP() << "no test accounts can be made here";
+  const auto as = [](const test::TestUser& u) { return std::to_string(u.uid()) + ":" + std::to_string(u.gid()); };
   // Both accounts write the computer's files in the shared tree.
   BlockedAgent agent(dir + "bios.fifo", [&] {
     return test::RunPrivately(Private(as(first), "000"), dir + "TrevloInventory", {"-debug", "-bios=" + dir + "bios.fifo"},
@@ -429,7 +429,7 @@ TEST_F(AgentRunTest, ASecondAgentWaitsForTheFirstAndThenRuns) {
   const std::string log = ReadBytes(dir + name + ".log");
   EXPECT_NE(log.find(waiting + "OK.\n"), std::string::npos) << log;
   const std::string access = AccessLog(dir);
-  const size_t firstLine = access.find(";" + first.Name() + ";"), secondLine = access.find(";" + second.Name() + ";");
+  const size_t firstLine = access.find(";" + first.name() + ";"), secondLine = access.find(";" + second.name() + ";");
   EXPECT_NE(firstLine, std::string::npos) << access;
   EXPECT_NE(secondLine, std::string::npos) << access;
   EXPECT_LT(firstLine, secondLine) << "the second logon was recorded after the first agent ended";

@@ -18,7 +18,7 @@
 #include "tests/smbios/SmbiosFixtures.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempFolder.h"
-#include "tests/support/TestAccounts.h"
+#include "tests/support/SystemUsers.h"
 
 namespace trevlo {
 namespace {
@@ -80,7 +80,7 @@ std::set<std::string> Names(const std::string& folder) {
 TEST_F(FirmwareProgram, CopiesTheTableAndTheValuesWithTheirModes) {
   if (!test::HaveSmbiosFixtures()) GTEST_SKIP() << "no shared fixtures beside the project";
   KernelFiles(kDump);
-  test::TestGroup group("trevlofw");
+  test::TestGroup group(test::UniqueName("trevlofw"));
   struct Case {
     std::vector<std::string> arguments;
     mode_t folderMode, fileMode;
@@ -88,8 +88,8 @@ TEST_F(FirmwareProgram, CopiesTheTableAndTheValuesWithTheirModes) {
   };
   std::vector<Case> cases = {{{}, 0755, 0644, ::getegid()}};
   // Back to no group after the group's run: the modes and group go back too.
-  if (group.Made()) {
-    cases.push_back({{"--group", group.Name()}, 0750, 0640, group.Gid()});
+  if (group.made()) {
+    cases.push_back({{"--group", group.name()}, 0750, 0640, group.gid()});
     cases.push_back(cases.front());
   }
   for (const auto& c : cases) {
@@ -124,7 +124,7 @@ TEST_F(FirmwareProgram, CopiesTheTableAndTheValuesWithTheirModes) {
   EXPECT_FALSE(test::Exists(Copy() + "product_serial"));
   EXPECT_FALSE(test::Exists(Copy() + kTableFile));
   EXPECT_FALSE(test::Exists(Copy() + kEntryPointFile));
-  if (!group.Made()) GTEST_SKIP() << "the --group case needs root, to make a group";
+  if (!group.made()) GTEST_SKIP() << "the --group case needs root, to make a group";
 }
 
 // Every structure of every real dump, read through the copy alone (the

@@ -1,9 +1,11 @@
 #include "SystemUsers.h"
 
 #include <grp.h>
-#include <cstdlib>
 #include <pwd.h>
+#include <time.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 namespace trevlo::test {
 
@@ -15,6 +17,19 @@ constexpr const char* kUserAdd = "/usr/sbin/useradd";
 constexpr const char* kUserDel = "/usr/sbin/userdel";
 constexpr const char* kSetpriv = "/usr/bin/setpriv";
 constexpr const char* kUnshare = "/usr/bin/unshare";
+
+// The account tools refuse to work while another one holds the account files'
+// lock, as tests running at the same time do: such a refusal is tried again.
+ProgramResult RunAccountTool(const char* tool, const std::vector<std::string>& arguments) {
+  ProgramResult result;
+  for (int attempt = 0; attempt < 30; ++attempt) {
+    result = RunProgram(tool, arguments);
+    if (result.exitCode == 0 || result.err.find("lock") == std::string::npos) break;
+    const timespec pause{0, 100 * 1000 * 1000};
+    ::nanosleep(&pause, nullptr);
+  }
+  return result;
+}
 
 std::string Failure(const std::string& what, const ProgramResult& result) {
   return what + " failed (exit " + std::to_string(result.exitCode) + "): " + result.err;
@@ -33,7 +48,7 @@ std::string UniqueName(const std::string& prefix) { return prefix + std::to_stri
 
 TestGroup::TestGroup(std::string name) : m_name(std::move(name)) {
   if (m_error = CanMakeUsers(); !m_error.empty()) return;
-  const ProgramResult result = RunProgram(kGroupAdd, {m_name});
+  const ProgramResult result = RunAccountTool(kGroupAdd, {m_name});
   if (result.exitCode != 0) {
     m_error = Failure("groupadd " + m_name, result);
     return;
@@ -43,7 +58,7 @@ TestGroup::TestGroup(std::string name) : m_name(std::move(name)) {
 }
 
 TestGroup::~TestGroup() {
-  if (m_made) RunProgram(kGroupDel, {m_name});
+  if (m_made) RunAccountTool(kGroupDel, {m_name});
 }
 
 TestUser::TestUser(std::string name, const std::vector<const TestGroup*>& groups) : m_name(std::move(name)) {
@@ -53,7 +68,7 @@ TestUser::TestUser(std::string name, const std::vector<const TestGroup*>& groups
   std::vector<std::string> arguments = {"--no-create-home", "--user-group", "--shell", "/usr/sbin/nologin"};
   if (!list.empty()) arguments.insert(arguments.end(), {"--groups", list});
   arguments.push_back(m_name);
-  const ProgramResult result = RunProgram(kUserAdd, arguments);
+  const ProgramResult result = RunAccountTool(kUserAdd, arguments);
   if (result.exitCode != 0) {
     m_error = Failure("useradd " + m_name, result);
     return;
@@ -67,9 +82,9 @@ TestUser::TestUser(std::string name, const std::vector<const TestGroup*>& groups
 
 TestUser::~TestUser() {
   if (!m_made) return;
-  RunProgram(kUserDel, {m_name});
+  RunAccountTool(kUserDel, {m_name});
   // userdel removes the user's own group when nothing else uses it; make sure.
-  if (::getgrnam(m_name.c_str())) RunProgram(kGroupDel, {m_name});
+  if (::getgrnam(m_name.c_str())) RunAccountTool(kGroupDel, {m_name});
 }
 
 EffectiveUser::EffectiveUser(const TestUser& user) {
