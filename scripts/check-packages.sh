@@ -4,13 +4,16 @@
 # closure of BUILD_PACKAGES and TEST_PACKAGES (no Recommends, as
 # install-deps.sh installs) or is part of every Debian system (Priority
 # required, Essential). "Used" means a file of the package is
-#   - opened or run by a clean configure of the build and of the fuzz build,
-#     or found by it (the FILEPATH entries of its cache);
-#   - a header the build compiled with, or a program its build steps run
-#     (ninja's recorded dependencies and commands of build/ and build-fuzz/);
+#   - opened or run by a clean configure of the build and of the fuzz build
+#     (what a failed probe of it opened does not count), or found by the
+#     project's own find_program/find_file/find_library;
+#   - a header the build compiled with, a program its build steps run or a
+#     file they name (ninja's recorded dependencies and commands of build/
+#     and build-fuzz/);
 #   - a shared library that a program of build/dist, build/tests or the fuzz
 #     build loads (ldd);
-#   - a program that the test suite starts (ctest under strace).
+#   - a program that the test suite starts or a file it opens (ctest under
+#     strace).
 # Run it after ./test.sh, which leaves both build folders and installs the
 # lists. Exit 0 when nothing is missing, 1 with each missing package and
 # what used it. "--self-test" checks only the file-to-package mapping;
@@ -30,6 +33,12 @@ for argument in "$@"; do
     *) echo "usage: $0 [--self-test | --no-tests]" >&2; exit 2 ;;
   esac
 done
+
+# Files read on the way whether or not their package is there, with no effect
+# on what is built or tested: the C library's table of locale names, read
+# whenever a program sets a locale by name (no locale of those names is
+# installed by the lists).
+ignored_files=(/usr/share/locale/locale.alias)
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -93,13 +102,14 @@ map_to_packages() {
   read_owners > "$work/owners"
   awk -F'\t' '
     function canonical(path) { return path ~ /^\/(bin|sbin|lib|lib32|lib64|libx32)(\/|$)/ ? "/usr" path : path }
-    function own(path, user, used,   c, list, n, i) {
+    # A diverted path is the diverting package'"'"'s; where it was moved to, the others'"'"'.
+    function own(path,   c, from, n, i) {
       c = canonical(path)
       if (c in divertedTo) { if (divertedBy[c] != "") found[divertedBy[c]] = 1; return }
-      list = (c in movedFrom) ? owners[movedFrom[c]] : owners[c]
-      n = split(list, package, " ")
+      from = (c in movedFrom) ? movedFrom[c] : ""
+      n = split(from != "" ? owners[from] : owners[c], owner, " ")
       for (i = 1; i <= n; i++)
-        if (package[i] != divertedBy[movedFrom[c]]) found[package[i]] = 1
+        if (from == "" || owner[i] != divertedBy[from]) found[owner[i]] = 1
     }
     FILENAME ~ /diversions$/ { divertedTo[canonical($1)] = canonical($2); divertedBy[canonical($1)] = $3
                                movedFrom[canonical($2)] = canonical($1); next }
@@ -109,30 +119,36 @@ map_to_packages() {
     FILENAME ~ /real$/ { real[$1] = $2; next }
     {
       path = $1
-      if (!(path in type) || type[path] == "directory" || type[real[path]] == "directory") next
-      delete found
-      for (p = path; p != "" && !(p in visited); p = step[p]) { visited[p] = path; own(p) }
+      if (!(path in type) || type[path] == "directory" || (real[path] in type && type[real[path]] == "directory")) next
+      delete found; steps = 0
+      for (p = path; p != "" && steps++ < 40; p = step[p]) own(p)
       own(real[path])
-      for (package in found) print package "\t" path "\t" $2
+      for (p in found) print p "\t" path "\t" $2
     }' "$work/diversions" "$work/owners" "$work/stat" "$work/steps" "$work/real" "$work/used" | sort -u
 }
 
 if [ "$self_test" = 1 ]; then
-  # Merged /usr: /bin/sh is a link into /usr/bin, which the file lists name
-  # as /bin/sh (dash's diversion); /usr/bin/cc is a chain of links through
-  # /etc/alternatives, each step of it a file of a package.
-  expect() {
-    local mapped
-    mapped=$(printf '%s\tself-test\n' "$1" | map_to_packages | cut -f1 | sort | tr '\n' ' ')
-    if [ "$mapped" = "$2 " ]; then log "ok: $1 -> $2"; else log "FAILED: $1 -> '$mapped', expected '$2 '"; failed=1; fi
+  # Each case maps its paths in one run, as the check does, and expects
+  # each of them to map to the same packages.
+  expect() {  # the expected packages, then the paths
+    local expected=$1 path mapped; shift
+    printf '%s\tself-test\n' "$@" | map_to_packages > "$work/self-test"
+    for path in "$@"; do
+      mapped=$(awk -F'\t' -v path="$path" '$2 == path { print $1 }' "$work/self-test" | sort | paste -sd ' ')
+      if [ "$mapped" = "$expected" ]; then log "ok: $path -> '$expected'"
+      else log "FAILED: $path -> '$mapped', expected '$expected'"; failed=1; fi
+    done
   }
   failed=0
-  expect /usr/bin/sh dash
-  expect /lib/x86_64-linux-gnu/libc.so.6 libc6
-  expect /usr/lib/x86_64-linux-gnu/libc.so.6 libc6
-  expect /usr/bin/c++ "g++ g++-12"
-  expect /usr/bin "" # a folder belongs to no one here
-  expect "$PWD/scripts/packages.sh" ""
+  # Merged /usr: dash's list names /bin/sh, a link to dash that dash diverts;
+  # libc6's list names /lib/..., reached as /usr/lib/... too.
+  expect dash /usr/bin/sh /bin/sh
+  expect libc6 /lib/x86_64-linux-gnu/libc.so.6 /usr/lib/x86_64-linux-gnu/libc.so.6 /lib64/ld-linux-x86-64.so.2
+  # Links: /usr/bin/c++ -> /etc/alternatives/c++ -> /usr/bin/g++ (of g++)
+  # -> x86_64-linux-gnu-g++-12 (of g++-12), each step a file of a package.
+  expect "g++ g++-12" /usr/bin/c++
+  # Folders and files of no package count for nothing.
+  expect "" /usr/bin "$PWD/scripts/packages.sh" /proc/self/status
   exit "$failed"
 fi
 
@@ -180,24 +196,38 @@ provided_packages() {
 # Files opened and programs run, from an strace log: "path<TAB>user".
 traced_files() {  # $1 = log, $2 = what ran
   awk -v what="$2" '
-    match($0, /^[0-9]+ execve\("[^"]*"/) { pid = $1; program[pid] = substr($2, 8, length($2) - 9)
-                                           print program[pid] "\t" what ": run"; next }
-    match($0, /^[0-9]+ openat\(AT_FDCWD, "\/[^"]*"/) {
-      path = substr($0, RSTART, RLENGTH); sub(/^[0-9]+ openat\(AT_FDCWD, "/, "", path); sub(/"$/, "", path)
-      print path "\t" what ": opened by " ($1 in program ? program[$1] : "a child process")
-    }' "$1"
+    # First pass: the processes that failed; what a failed probe opened does not count.
+    FNR == NR { if ($0 ~ /^[0-9]+ +\+\+\+ (exited with [1-9]|killed by)/) failed[$1] = 1; next }
+    {
+      pid = $1; call = $0; sub(/^[0-9]+ +/, "", call)
+      if (!match(call, /^(execve\(|openat\(AT_FDCWD, )"\/[^"]*"/)) next
+      path = substr(call, 1, RLENGTH - 1); sub(/^[^"]*"/, "", path)
+      if (call ~ /^execve/) { program[pid] = path; print path "\t" what ": run" }
+      else if (!(pid in failed)) print path "\t" what ": opened by " (pid in program ? program[pid] : "a child process")
+    }' "$1" "$1"
 }
 
 # A clean configure into a scratch folder, traced, and what its cache found.
 configure_used() {  # $1 = name, then the configure's arguments
   local name=$1; shift
   local folder="$work/configure-$name"
-  if ! strace -f -qq --seccomp-bpf -e trace=openat,execve -e status=successful -e signal=none \
+  # LC_ALL=C: the locale files the C library looks up for a user's language are not the build's.
+  if ! LC_ALL=C strace -f -q --seccomp-bpf -e trace=openat,execve -e status=successful -e signal=none \
       -o "$work/$name.strace" "$@" -B "$folder" >"$work/$name.out" 2>&1; then
     log "the $name configure failed:"; cat "$work/$name.out" >&2; exit 1
   fi
   traced_files "$work/$name.strace" "configure ($name)"
-  sed -n 's/^\([A-Za-z0-9_]*\):FILEPATH=\(\/.*\)$/\2\t\1 of the configure ('"$name"')/p' "$folder/CMakeCache.txt"
+  # What the project's own find_program/find_file/find_library calls found:
+  # those look with stat and leave no trace (a name built of variables
+  # counts from its first one on).
+  find . -path './build*' -prune -o \( -name CMakeLists.txt -o -name '*.cmake' \) -print0 | xargs -0 -r cat |
+    grep -oE 'find_(program|file|library)\( *[A-Za-z0-9_]+' | sed 's/.*( *//' | sort -u > "$work/lookups"
+  awk -F'\t' -v name="$name" '
+    FNR == NR { lookup[$0] = 1; next }
+    match($0, /^[A-Za-z0-9_]+:FILEPATH=\//) {
+      variable = substr($0, 1, index($0, ":") - 1)
+      for (prefix in lookup) if (index(variable, prefix) == 1) { print substr($0, RLENGTH) "\t" variable " of the configure (" name ")"; break }
+    }' "$work/lookups" "$folder/CMakeCache.txt"
   rm -rf "$folder"
 }
 
@@ -207,20 +237,21 @@ build_used() {  # $1 = build folder
   ninja -C "$1" -t deps | awk -v folder="$1" '
     /^[^ ]/ { target = $1; sub(/:$/, "", target); next }
     /^    \// { print $1 "\theader of " folder "/" target }'
-  # The first word of each command and of each "&&", ";" or "|" part; cd is the shell's.
+  # Every absolute path in a command (compilers, tools, libraries linked), and
+  # the program of each part of a command line that names it bare.
   ninja -C "$1" -t commands | awk -v folder="$1" '
     {
       n = split($0, part, /(&&|\|\||;|\|)/)
       for (i = 1; i <= n; i++) {
-        split(part[i], word, " ")
+        m = split(part[i], word, " ")
         w = 1
         while (word[w] ~ /^[A-Za-z_][A-Za-z0-9_]*=/) w++   # environment settings
-        if (word[w] == "cd" || word[w] == "") continue
-        print word[w] "\t" folder
+        if (word[w] != "cd" && word[w] != "" && word[w] !~ /\//) print "bare\t" word[w]
+        for (; w <= m; w++) { gsub(/^["\047]|["\047]$/, "", word[w]); if (word[w] ~ /^\//) print "path\t" word[w] }
       }
-    }' | sort -u | while IFS=$'\t' read -r program folder; do
-      path=$(command -v "$program" 2>/dev/null) || continue
-      if [[ "$path" == /* ]]; then printf '%s\tbuild step of %s\n' "$path" "$folder"; fi
+    }' | sort -u | while IFS=$'\t' read -r kind program; do
+      if [ "$kind" = bare ]; then program=$(command -v "$program" 2>/dev/null) || continue; fi
+      if [[ "$program" == /* ]]; then printf '%s\tbuild step of %s\n' "$program" "$1"; fi
     done
 }
 
@@ -235,14 +266,30 @@ libraries_used() {  # folders
   done
 }
 
-# Programs the test suite starts: the suite under strace, its results ignored
-# (test.sh judged them); only successful starts count.
+# The interpreters of the scripts among the programs run ("path<TAB>user"
+# lines on standard input): the kernel starts them without an execve of their own.
+interpreters() {
+  local script user line interpreter argument
+  awk -F'\t' '$2 ~ /: run$|^build step/ && !seen[$1]++' | while IFS=$'\t' read -r script user; do
+    [ -f "$script" ] && [ "$(head -c 2 "$script" 2>/dev/null)" = '#!' ] || continue
+    read -r line < "$script" || true
+    read -r interpreter argument _ <<< "${line#\#!}"
+    if [ "${interpreter##*/}" = env ] && [ -n "$argument" ]; then
+      printf '%s\tinterpreter (env) of %s\n' "$interpreter" "$script"
+      interpreter=$(command -v "$argument") || continue
+    fi
+    printf '%s\tinterpreter of %s\n' "$interpreter" "$script"
+  done
+}
+
+# Programs the test suite starts and files it opens: the suite under strace,
+# its results ignored (test.sh judged them).
 tests_used() {
   local jobs
   jobs=$(nproc)
-  strace -f -qq --seccomp-bpf -e trace=execve -e status=successful -e signal=none -o "$work/tests.strace" \
+  strace -f -q --seccomp-bpf -e trace=openat,execve -e status=successful -e signal=none -o "$work/tests.strace" \
     ctest --test-dir "$build" -j "$jobs" --timeout 300 > "$work/tests.out" 2>&1 ||
-    log "some tests failed under strace (see ./test.sh); their programs are counted all the same"
+    log "some tests failed under strace (see ./test.sh); what they started still counts"
   traced_files "$work/tests.strace" "tests"
 }
 
@@ -260,8 +307,12 @@ fi
   libraries_used "$build/dist" "$build/tests" "$fuzz_build/fuzz"
   if [ "$run_tests" = 1 ]; then tests_used; fi
 } > "$work/used-all"
+interpreters < "$work/used-all" > "$work/used-interpreters"
+cat "$work/used-interpreters" >> "$work/used-all"
 grep '^(not found)' "$work/used-all" > "$work/not-found" || true
-grep -v '^(not found)' "$work/used-all" | map_to_packages > "$work/packages-used"
+printf '%s\n' "${ignored_files[@]}" > "$work/ignored"
+grep -v '^(not found)' "$work/used-all" | awk -F'\t' 'FNR == NR { ignored[$0] = 1; next } !($1 in ignored) && !seen[$1]++' \
+  "$work/ignored" - | map_to_packages > "$work/packages-used"
 
 # Each package used and not provided, with up to five of the files and users.
 awk -F'\t' '
@@ -273,7 +324,7 @@ awk -F'\t' '
   END {
     for (i = 1; i <= packages; i++) {
       p = order[i]
-      printf "  %s%s%s\n", p, uses[p], count[p] > 5 ? "\n    ... and " count[p] - 5 " more" : ""
+      printf "  %s%s%s\n", p, uses[p], (count[p] > 5 ? "\n    ... and " count[p] - 5 " more" : "")
     }
   }' "$work/provided" "$work/packages-used" > "$work/missing"
 
