@@ -20,10 +20,11 @@
 # "--no-tests" leaves out the test suite run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=scripts/packages.sh
 source scripts/packages.sh
 
 build=build
-fuzz_build=build-fuzz
+fuzz_build="build-fuzz"
 run_tests=1
 self_test=0
 for argument in "$@"; do
@@ -71,8 +72,8 @@ map_to_packages() {
   cut -f1 "$work/used" | sort -u > "$work/todo"
   : > "$work/stat" ; : > "$work/seen"
   # Each round stats the new names; the targets of links found are the next round's names.
-  local round
-  for round in $(seq 40); do
+  local _
+  for _ in $(seq 40); do
     [ -s "$work/todo" ] || break
     cat "$work/todo" >> "$work/seen"
     xargs -r -d '\n' -a "$work/todo" env QUOTING_STYLE=literal stat --printf '%F\t%n\t%N\n' -- \
@@ -269,9 +270,9 @@ libraries_used() {  # folders
 # The interpreters of the scripts among the programs run ("path<TAB>user"
 # lines on standard input): the kernel starts them without an execve of their own.
 interpreters() {
-  local script user line interpreter argument
-  awk -F'\t' '$2 ~ /: run$|^build step/ && !seen[$1]++' | while IFS=$'\t' read -r script user; do
-    [ -f "$script" ] && [ "$(head -c 2 "$script" 2>/dev/null)" = '#!' ] || continue
+  local script line interpreter argument
+  awk -F'\t' '$2 ~ /: run$|^build step/ && !seen[$1]++' | while IFS=$'\t' read -r script _; do
+    if [ ! -f "$script" ] || [ "$(head -c 2 "$script" 2>/dev/null)" != '#!' ]; then continue; fi
     read -r line < "$script" || true
     read -r interpreter argument _ <<< "${line#\#!}"
     if [ "${interpreter##*/}" = env ] && [ -n "$argument" ]; then
