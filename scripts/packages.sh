@@ -1,11 +1,12 @@
 # The Debian packages each command needs; sourced by run.sh and test.sh.
 # shellcheck disable=SC2034
 BUILD_PACKAGES=(cmake ninja-build g++ make pkg-config libgtest-dev libgmock-dev help2man
-                qt6-base-dev libqt6opengl6-dev qt6-tools-dev qt6-svg-dev qt6-translations-l10n libgl-dev fonts-dejavu-core
+                qt6-base-dev libqt6opengl6-dev qt6-tools-dev qt6-svg-dev qt6-translations-l10n libgl-dev
+                fonts-dejavu-core fonts-dejavu-extra
                 libsqlite3-dev sqlite3 libcrypt-dev
                 bcc bin86 elks-libc nasm
                 libcups2-dev libpci-dev)
-TEST_PACKAGES=(clang libclang-rt-14-dev llvm-14
+TEST_PACKAGES=(clang libclang-rt-14-dev llvm-14 llvm lld
                dosbox qemu-system-x86 seabios
                binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
                gcc-mingw-w64-x86-64-win32 gcc-mingw-w64-i686-win32
@@ -13,4 +14,5 @@ TEST_PACKAGES=(clang libclang-rt-14-dev llvm-14
                snmpd snmp
                cups cups-client
                poppler-utils
-               passwd util-linux mount hostname groff-base man-db systemd)
+               passwd util-linux mount hostname groff-base man-db systemd
+               strace dpkg-dev lintian file desktop-file-utils)

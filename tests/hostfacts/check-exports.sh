@@ -13,6 +13,6 @@ fi
 for member in 'HostFacts::HostFacts()' 'HostFacts::getCpuName()' 'OSInfo::determineOSInfo()' \
               'OSInfo::ValidateProductSuite(char const*)' 'MemoryInfo::getTotalRAM() const' \
               'HostFacts::getAvailableRAM() const' 'vtable for OSInfo' 'HostFacts::assign(HostFacts const&)'; do
-  printf '%s\n' "$symbols" | grep -qxF "$member" || { echo "missing export: $member"; exit 1; }
+  grep -qxF "$member" <<< "$symbols" || { echo "missing export: $member"; exit 1; }
 done
 echo "$(printf '%s\n' "$symbols" | wc -l) exports, all of the three classes"
