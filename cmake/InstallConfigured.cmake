@@ -20,5 +20,9 @@ string(REPLACE "@ETC@" "${TREVLO_ETC_DIR}" destination "${TREVLO_DESTINATION}")
 if(NOT IS_ABSOLUTE "${destination}")
   set(destination ${CMAKE_INSTALL_PREFIX}/${destination})
 endif()
-configure_file(${TREVLO_TEMPLATE} ${TREVLO_WORK}/${TREVLO_NAME} @ONLY)
-file(INSTALL DESTINATION ${destination} TYPE ${TREVLO_TYPE} FILES ${TREVLO_WORK}/${TREVLO_NAME})
+# One work folder per destination: installations into two prefixes at once
+# each install their own copy.
+string(SHA1 work "$ENV{DESTDIR}${destination}")
+set(work ${TREVLO_WORK}/${work})
+configure_file(${TREVLO_TEMPLATE} ${work}/${TREVLO_NAME} @ONLY)
+file(INSTALL DESTINATION ${destination} TYPE ${TREVLO_TYPE} FILES ${work}/${TREVLO_NAME})

@@ -3,6 +3,9 @@
 # pairs), found under the program's or the command's name with a section
 # suffix, installed compressed under the command's name. Pages that were not
 # made are left out.
+# One work folder per installation, for installations into two prefixes at once.
+string(SHA1 work "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
+set(TREVLO_MAN_WORK ${TREVLO_MAN_WORK}/${work})
 foreach(pair IN LISTS TREVLO_MAN_PROGRAMS)
   string(REPLACE "=" ";" pair "${pair}")
   list(GET pair 0 command)

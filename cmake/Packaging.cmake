@@ -99,7 +99,11 @@ set(trevlo_client_commands
   trevlo-inventory-ingestor=Ingestor
   trevlo-inventory-hostinfo=HostInfo
   trevlo-inventory-smbview=Smbview)
-trevlo_install_programs(client TrevloInventory HostFacts HostInfo Smbview Ingestor TrevloSetup TrevloFirmware)
+set(TREVLO_CLIENT_TARGETS TrevloInventory HostFacts HostInfo Smbview Ingestor TrevloSetup)
+if(TARGET TrevloFirmware)
+  list(APPEND TREVLO_CLIENT_TARGETS TrevloFirmware)
+endif()
+trevlo_install_programs(client ${TREVLO_CLIENT_TARGETS})
 trevlo_install_configured(client trevlo-inventory-logon.in ${trevlo_programs_dir} trevlo-inventory-logon PROGRAM)
 trevlo_command_links(client ${trevlo_client_commands})
 trevlo_man_pages(client ${trevlo_client_commands} trevlo-inventory-firmware=TrevloFirmware)

@@ -69,6 +69,12 @@ for deb in "${debs[@]}"; do
     $ok || fail "${package_of_deb[$deb]}: Depends $group is not satisfied here"
   done < <(dpkg-deb -f "$deb" Depends | tr ',' '\n')
 done
+# The client runs where there is no desktop: nothing of it needs Qt.
+for deb in "${debs[@]}"; do
+  if [ "${package_of_deb[$deb]}" = trevlo-inventory-client ] && depends_names "$deb" | grep -q '^libqt'; then
+    fail "trevlo-inventory-client depends on Qt: $(dpkg-deb -f "$deb" Depends)"
+  fi
+done
 
 echo "== libraries"
 # owner FILE: the package that installed a library file of this machine.

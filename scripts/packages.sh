@@ -12,4 +12,5 @@ TEST_PACKAGES=(clang libclang-rt-14-dev llvm-14
                libimage-exiftool-perl win32-loader libmono-corlib4.5-dll
                snmpd snmp
                cups cups-client
-               poppler-utils)
+               poppler-utils
+               dpkg-dev lintian file desktop-file-utils)
