@@ -60,6 +60,7 @@ satisfied() {
 }
 for deb in "${debs[@]}"; do
   while IFS= read -r group; do
+    group=$(sed -E "s/^[[:space:]]+|[[:space:]]+$//g" <<<"$group")
     [ -n "$group" ] || continue
     ok=false
     IFS='|' read -ra alternatives <<<"$group"
