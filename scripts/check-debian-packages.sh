@@ -52,7 +52,7 @@ satisfied() {
   have=${version_of[$name]:-}
   if [ -z "$have" ]; then
     dpkg-query -W -f='${Status}' "$name" 2>/dev/null | grep -q 'install ok installed' || return 1
-    have=$(dpkg-query -W -f='${Version}' "$name")
+    have=$(dpkg-query -W -f='${Version}\n' "$name" | head -n 1)
   fi
   [ -z "$op" ] && return 0
   case $op in '>') op='>>' ;; '<') op='<<' ;; esac
