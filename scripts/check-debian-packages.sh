@@ -143,6 +143,8 @@ if command -v systemd-analyze >/dev/null; then
       fail "systemd-analyze verify ${unit#"$root"}: $output"
     [ -z "$output" ] || echo "$output"
   done
+else
+  echo "NOTE: systemd-analyze is not installed: the units are not verified"
 fi
 
 echo "== the installed agent on a share"
