@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/ProgramVersion.h"
+#include "platform/StandardOptions.h"
 #include "smbios/FirmwareCopy.h"
 #include "smbios/FirmwareCopyWriter.h"
 
@@ -24,12 +24,14 @@ constexpr const char* kUsage =
     "  --root DIR         read the kernel's files below DIR in place of /\n"
     "  --destination DIR  write the copy to DIR (default: run/trevlo-inventory/firmware/\n"
     "                     below the root); its parent folder must exist\n"
-    "  --help             show this text\n"
+    "  -h, --help         show this text\n"
     "  --version          show the program's version\n"
     "\n"
-    "Exit status: 0 when the copy is complete (a value the kernel does not have is left\n"
-    "out), 1 when something could not be read or written (the rest is copied, and what\n"
-    "could not be read keeps its previous copy), 2 for a wrong command line.\n";
+    "Exit status:\n"
+    "  0  the copy is complete (a value the kernel does not have is left out)\n"
+    "  1  something could not be read or written (the rest is copied, and what could\n"
+    "     not be read keeps its previous copy)\n"
+    "  2  a wrong command line\n";
 
 int Usage(const std::string& error) {
   std::fprintf(stderr, "TrevloFirmware: %s\nTry 'TrevloFirmware --help'.\n", error.c_str());
@@ -40,18 +42,11 @@ int Usage(const std::string& error) {
 
 int main(int argc, char** argv) {
   using namespace trevlo;
+  if (const auto answered = AnswerStandardOptions(argc, argv, "TrevloFirmware", kUsage)) return *answered;
   CFirmwareCopyRequest request;
   bool destinationGiven = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--help") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
-    if (arg == "--version") {
-      std::printf("TrevloFirmware (Trevlo Inventory) %s\n", kSuiteVersion);
-      return 0;
-    }
     if (arg != "--group" && arg != "--root" && arg != "--destination") return Usage("unknown option " + arg);
     if (i + 1 >= argc || argv[i + 1][0] == '\0') return Usage(arg + " needs a value");
     const std::string value = argv[++i];

@@ -27,12 +27,15 @@ struct Program {
 
 const Program kPrograms[] = {
     {"TrevloInventory", "TrevloInventory.1", {"-debug", "-csv", "-bios[=PATH]", "--store=FOLDER", "/?"}},
+#if TREVLO_WITH_MANAGER
     {"Trevlo Inventory Manager", "TrevloInventoryManager.1", {"--store=FOLDER", "-ingestor"}},
+#endif
     {"Ingestor", "Ingestor.1", {"ROOT_FOLDER", "/EXPORT_CONFIG", "-debug", "/HELP"}},
     {"Smbview", "Smbview.1", {"-debug", "-help", "TREVLO_SMBIOS_DUMP"}},
     {"DriverInstaller", "DriverInstaller.1", {"-silent", "-remove", "-help"}},
     {"HostInfo", "HostInfo.1", {"--cpuid FILE"}},
     {"TrevloSetup", "TrevloSetup.1", {"--admin", "--password-file", "--no-database", "--group"}},
+    {"TrevloFirmware", "TrevloFirmware.1", {"--group NAME", "--root DIR", "--destination DIR"}},
 };
 
 std::string Joined(const std::vector<std::string>& arguments) {
@@ -177,8 +180,9 @@ TEST(AgentStore, AStoreFolderThatCannotBeUsedIsRefusedAndNothingIsWritten) {
                {"--store=" + program / "not-a-folder", "is not a folder"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.argument);
-    for (const std::string& binary : {std::string(program / "TrevloInventory"),
-                                      std::string(TREVLO_DIST_DIR) + "Trevlo Inventory Manager"}) {
+    std::vector<std::string> binaries = {program / "TrevloInventory"};
+    if (TREVLO_WITH_MANAGER) binaries.push_back(std::string(TREVLO_DIST_DIR) + "Trevlo Inventory Manager");
+    for (const std::string& binary : binaries) {
       const auto result = test::RunProgram(binary, {"-debug", c.argument}, kNoDisplay);
       EXPECT_EQ(result.exitCode, 1);
       EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
