@@ -128,7 +128,7 @@ if(TARGET TrevloInventoryManager)
   trevlo_install_configured(console trevlo-inventory-manager-launch.in ${trevlo_programs_dir}
                             trevlo-inventory-manager-launch PROGRAM)
   trevlo_command_links(console "trevlo-inventory-manager=Trevlo Inventory Manager")
-  trevlo_man_pages(console "trevlo-inventory-manager=Trevlo Inventory Manager")
+  trevlo_man_pages(console "trevlo-inventory-manager=TrevloInventoryManager")
   trevlo_install_configured(console trevlo-inventory-manager.desktop.in ${CMAKE_INSTALL_DATAROOTDIR}/applications
                             trevlo-inventory-manager.desktop)
   install(DIRECTORY ${trevlo_packaging}/icons/hicolor
@@ -178,7 +178,9 @@ set(CPACK_DEBIAN_CLIENT_PACKAGE_CONTROL_EXTRA ${trevlo_staging}/client/conffiles
 if(TARGET TrevloAgentUi)
   list(APPEND CPACK_COMPONENTS_ALL desktop)
   set(CPACK_DEBIAN_DESKTOP_PACKAGE_NAME ${trevlo_package_desktop})
-  set(CPACK_DEBIAN_DESKTOP_PACKAGE_DEPENDS "${trevlo_package_client} (= ${trevlo_deb_version})")
+  # Qt's window-system plugins are only a Recommends of Qt's libraries, and
+  # without them no window opens.
+  set(CPACK_DEBIAN_DESKTOP_PACKAGE_DEPENDS "${trevlo_package_client} (= ${trevlo_deb_version}), qt6-qpa-plugins")
   set(CPACK_DEBIAN_DESKTOP_PACKAGE_ENHANCES ${trevlo_package_client})
   set(CPACK_DEBIAN_DESKTOP_DESCRIPTION "desktop status window of the Trevlo Inventory agent
 With this package the inventory agent shows its progress in a small window
@@ -190,7 +192,9 @@ endif()
 if(TARGET TrevloInventoryManager)
   list(APPEND CPACK_COMPONENTS_ALL console)
   set(CPACK_DEBIAN_CONSOLE_PACKAGE_NAME ${trevlo_package_console})
-  set(CPACK_DEBIAN_CONSOLE_PACKAGE_DEPENDS "${trevlo_package_client} (= ${trevlo_deb_version})")
+  set(CPACK_DEBIAN_CONSOLE_PACKAGE_DEPENDS "${trevlo_package_client} (= ${trevlo_deb_version}), qt6-qpa-plugins")
+  # Qt's own buttons and dialogs in the French and Spanish modules' language.
+  set(CPACK_DEBIAN_CONSOLE_PACKAGE_RECOMMENDS qt6-translations-l10n)
   set(CPACK_DEBIAN_CONSOLE_DESCRIPTION "administrator's console of Trevlo Inventory
 The manager shows the inventory that the agents recorded on the share:
 the computers as a network map or a list with their drives, adapters,

@@ -169,17 +169,8 @@ recorded() {
     return 1
   fi
 }
-if grep -aq -e '-store' "$programs/TrevloInventory"; then
-  run_agent "$programs/TrevloInventory" --store="$share" -debug || fail "the agent with --store failed"
-  recorded || fail "the agent with --store=SHARE recorded nothing of $name in the share"
-else
-  # This agent still takes the store from its own folder only: run the
-  # installed programs from the share, as a copied installation runs.
-  echo "NOTE: the agent has no --store option yet: checking the installed programs copied into the share"
-  cp -a "$programs/." "$share"
-  run_agent "${share}TrevloInventory" -debug || fail "the installed agent failed in the share"
-  recorded || fail "the installed agent recorded nothing of $name in the share"
-fi
+run_agent "$programs/TrevloInventory" --store="$share" -debug || fail "the agent with --store failed"
+recorded || fail "the agent with --store=SHARE recorded nothing of $name in the share"
 
 if [ "$failures" -gt 0 ]; then
   echo "check-debian-packages: $failures failures" >&2

@@ -214,7 +214,7 @@ TEST(FirmwareProgramOptions, UsageVersionAndWrongCommandLines) {
     int exitCode;
     std::string out, err;
   } cases[] = {
-      {{"--version"}, 0, std::string("TrevloFirmware (Trevlo Inventory) ") + kSuiteVersion + "\n", ""},
+      {{"--version"}, 0, std::string("TrevloFirmware ") + kSuiteVersion + "\n", ""},
       {{"--frobnicate"}, 2, "", "TrevloFirmware: unknown option --frobnicate\nTry 'TrevloFirmware --help'.\n"},
       {{"--root"}, 2, "", "TrevloFirmware: --root needs a value\nTry 'TrevloFirmware --help'.\n"},
       {{"--group", "no-such-group-here"}, 2, "",
