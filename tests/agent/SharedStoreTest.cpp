@@ -104,10 +104,18 @@ class SharedStoreTest : public ::testing::Test {
     for (size_t i = 0; i < std::size(logons); ++i) {
       const auto& logon = logons[i];
       const std::string what = logon.user->name() + " on " + logon.host + " with umask " + logon.umask;
-      const auto result = Agent({logon.user, logon.umask, logon.host, {}}, csv ? std::vector<std::string>{"-csv"}
-                                                                                 : std::vector<std::string>{});
+      const auto result = Agent({logon.user, logon.umask, logon.host, {}}, csv ? std::vector<std::string>{"-debug", "-csv"}
+                                                                                 : std::vector<std::string>{"-debug"});
       ASSERT_EQ(result.exitCode, 0) << what << "\n" << result.err;
       const long logonsHere = static_cast<long>(i % 2) + 1;
+      // Both users of a computer append to its one debug log beside the program.
+      const std::string log = ReadBytes(share + logon.host + ".log");
+      long sessions = 0;
+      for (size_t at = log.find("starting DEBUG session"); at != std::string::npos;
+           at = log.find("starting DEBUG session", at + 1))
+        ++sessions;
+      EXPECT_EQ(sessions, logonsHere) << what << "\n" << result.err;
+      EXPECT_EQ(FactsOf(share + logon.host + ".log").mode & 0660, 0660u) << what;
       if (csv) {
         const std::vector<std::string> access = Lines(ReadBytes(TableFile("AccessLogs", logon.host)));
         ASSERT_EQ(static_cast<long>(access.size()), logonsHere) << what;
