@@ -40,6 +40,10 @@ done
 # whenever a program sets a locale by name (no locale of those names is
 # installed by the lists).
 ignored_files=(/usr/share/locale/locale.alias)
+# Files of this machine's own set-up, read by whatever is installed: the name
+# service modules that nsswitch.conf names (groupadd and useradd load them),
+# and the units that systemd-analyze reads besides the one it verifies.
+ignored_patterns='^/(usr/)?lib/x86_64-linux-gnu/libnss_[a-z0-9_]+[.]so[.]2$|^/(usr/)?lib/systemd/system/|^/etc/systemd/'
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -312,8 +316,10 @@ interpreters < "$work/used-all" > "$work/used-interpreters"
 cat "$work/used-interpreters" >> "$work/used-all"
 grep '^(not found)' "$work/used-all" > "$work/not-found" || true
 printf '%s\n' "${ignored_files[@]}" > "$work/ignored"
-grep -v '^(not found)' "$work/used-all" | awk -F'\t' 'FNR == NR { ignored[$0] = 1; next } !($1 in ignored) && !seen[$1]++' \
-  "$work/ignored" - | map_to_packages > "$work/packages-used"
+grep -v '^(not found)' "$work/used-all" |
+  awk -F'\t' -v patterns="$ignored_patterns" '
+    FNR == NR { ignored[$0] = 1; next }
+    !($1 in ignored) && $1 !~ patterns && !seen[$1]++' "$work/ignored" - | map_to_packages > "$work/packages-used"
 
 # Each package used and not provided, with up to five of the files and users.
 awk -F'\t' '
