@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "platform/System.h"
+#include "tests/support/CsvFields.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/SystemUsers.h"
@@ -34,15 +35,6 @@ void InstallAgent(const std::string& folder, uid_t owner, gid_t group) {
   for (const auto& entry : fs::recursive_directory_iterator(folder))
     EXPECT_EQ(::lchown(entry.path().c_str(), owner, group), 0) << entry.path();
   EXPECT_EQ(::chown(folder.c_str(), owner, group), 0);
-}
-
-std::vector<std::string> Fields(const std::string& line) {
-  std::vector<std::string> fields;
-  size_t start = 0;
-  for (size_t end; (end = line.find(';', start)) != std::string::npos; start = end + 1)
-    fields.push_back(line.substr(start, end - start));
-  fields.push_back(line.substr(start, line.find('\r', start) - start));
-  return fields;
 }
 
 TEST(AgentFirmwareCopy, AUsersAgentWithTheCopyRecordsWhatRootsAgentRecords) {
@@ -91,8 +83,8 @@ TEST(AgentFirmwareCopy, AUsersAgentWithTheCopyRecordsWhatRootsAgentRecords) {
   EXPECT_EQ(table(after, "BIOS"), bios) << "the user reads the copy";
 
   // The processor fields and the portable kind come from the table too.
-  const std::vector<std::string> rootHardware = Fields(table(asRoot, "Hardware"));
-  const std::vector<std::string> userHardware = Fields(table(after, "Hardware"));
+  const std::vector<std::string> rootHardware = test::CsvFields(table(asRoot, "Hardware"));
+  const std::vector<std::string> userHardware = test::CsvFields(table(after, "Hardware"));
   ASSERT_EQ(rootHardware.size(), 15u);
   ASSERT_EQ(userHardware.size(), 15u);
   EXPECT_EQ(rootHardware[5], "~2600 MHz");

@@ -14,6 +14,7 @@
 #include "platform/LinuxFacts.h"
 #include "platform/System.h"
 #include "store/CsvInteract.h"
+#include "tests/support/CsvFields.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempFolder.h"
 
@@ -153,15 +154,6 @@ TEST_F(AgentProgramTest, TheMessagesFollowTheUsersLanguage) {
   EXPECT_NE(result.err.find("Erreur lors du chargement des paramètres"), std::string::npos) << result.err;
 }
 
-std::vector<std::string> Fields(const std::string& line) {
-  std::vector<std::string> fields;
-  size_t start = 0;
-  for (size_t end; (end = line.find(';', start)) != std::string::npos; start = end + 1)
-    fields.push_back(line.substr(start, end - start));
-  fields.push_back(line.substr(start, line.find('\r', start) - start));
-  return fields;
-}
-
 std::string Trimmed(std::string text) {
   text.erase(0, text.find_first_not_of(" \t"));
   text.erase(text.find_last_not_of(" \t\r\n") + 1);
@@ -180,7 +172,7 @@ std::string ProcEntry(const std::string& file, const std::string& key) {
 // The Hardware line against what Linux itself says, each read here on its own.
 TEST_F(AgentProgramTest, TheHardwareLineCarriesThisComputersFacts) {
   ASSERT_EQ(Run().exitCode, 0);
-  const std::vector<std::string> f = Fields(Table("Hardware"));
+  const std::vector<std::string> f = test::CsvFields(Table("Hardware"));
   ASSERT_EQ(f.size(), 15u);
   const CLinuxFacts linux;
   EXPECT_EQ(f[1], linux.OsReleaseValue("PRETTY_NAME"));
@@ -229,7 +221,7 @@ TEST_F(AgentProgramTest, TheScanListsThisComputersDrivesAndFindsItsPrograms) {
   ASSERT_EQ(Run().exitCode, 0);
   const std::string drives = Table("LogicalDrives");
   EXPECT_TRUE(drives.starts_with(name + ";/;Hard Drive;")) << drives;
-  const std::vector<std::string> root = Fields(drives.substr(0, drives.find("\r\n")));
+  const std::vector<std::string> root = test::CsvFields(drives.substr(0, drives.find("\r\n")));
   ASSERT_EQ(root.size(), 8u);
   const auto space = CStatvfsSpace().Space("/");
   ASSERT_TRUE(space);
@@ -249,7 +241,7 @@ TEST_F(AgentProgramTest, TheBiosBlockAndThePortableKindComeFromTheFirmwareTable)
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(Table("BIOS"), name + ";XD198915C;SATELLITE PRO L70-A PSKNFE-00300FCE;1.60;04/18/2014;TOSHIBA;"
                                   "Insyde Corp.;Notebook\r\n");
-  const std::vector<std::string> f = Fields(Table("Hardware"));
+  const std::vector<std::string> f = test::CsvFields(Table("Hardware"));
   ASSERT_EQ(f.size(), 15u);
   EXPECT_EQ(f[13], "2") << "a notebook enclosure makes a portable computer";
   EXPECT_EQ(f[5], "~2600 MHz");

@@ -13,6 +13,7 @@
 
 #include "store/CsvInteract.h"
 #include "store/DaoInteract.h"
+#include "tests/support/CsvFields.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/SystemUsers.h"
 #include "tests/support/TempFolder.h"
@@ -50,10 +51,9 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-std::string Field(const std::string& line, int index) {
-  size_t start = 0;
-  for (int i = 0; i < index; ++i) start = line.find(';', start) + 1;
-  return line.substr(start, line.find_first_of(";\r", start) - start);
+std::string Field(const std::string& line, size_t index) {
+  const std::vector<std::string> fields = test::CsvFields(line);
+  return index < fields.size() ? fields[index] : std::string();
 }
 
 class SharedStoreTest : public ::testing::Test {
