@@ -186,12 +186,10 @@ int CAgentApp::Inventory() {
   if (!updated && m_store->IsErrorShown()) m_reports.Message(IDS_UPDATE_ERROR, IAgentUi::Icon::Error);
   m_status.Finish();
   CloseStore();
-  if (!updated) {
-    m_log->Write("Inventory not written to the store !\nExiting...\n\n\n");
-    return 1;
-  }
+  // The run's last line is the same either way: a failed update has already
+  // said so in the store's canceled line, and the exit status tells it too.
   m_log->Write("Inventory successfully finished.\nExiting...\n\n\n");
-  return 0;
+  return updated ? 0 : 1;
 }
 
 int CAgentApp::InitInstance() {

@@ -46,8 +46,8 @@ class IDriveSource {
   // Calls visit for every entry of folder (a path ending in the drive's
   // separator), "." and ".." left out, in the order the file system gives
   // them; false when the folder cannot be listed. Symbolic links are neither
-  // folders nor files, and a folder on another file system than the drive's
-  // is not a folder of this drive.
+  // folders nor files, and a folder where another mount begins (another file
+  // system, or a bind mount of this one) is not a folder of this drive.
   virtual bool ListFolder(const std::string& folder, const std::function<void(const IFolderEntry&)>& visit) = 0;
   // The separator of this system's paths.
   virtual char Separator() const = 0;

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/sysmacros.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -92,6 +93,7 @@ std::vector<Parsed> ParseMountInfo(const std::string& text) {
     if (!(fields >> p.mount.fileSystem >> p.mount.source)) continue;
     std::sscanf(devices.c_str(), "%u:%u", &p.mount.major, &p.mount.minor);
     p.mount.mountPoint = Unescape(mountPoint);
+    p.mount.root = Unescape(root);
     if (p.mount.mountPoint.empty() || p.mount.mountPoint.back() != '/') p.mount.mountPoint += '/';
     p.mount.source = Unescape(p.mount.source);
     mounts.push_back(std::move(p));
@@ -118,6 +120,39 @@ class CLocalEntry final : public IFolderEntry {
   bool m_isFolder, m_isFile;
 };
 
+// Where a folder is: its file system's device and, where the kernel tells
+// it, the mount it is reached through. A bind mount of a file system has the
+// file system's device; only the mount tells it apart.
+struct Place {
+  dev_t device = 0;
+  std::optional<uint64_t> mount;
+  bool isFolder = false;
+  bool isFile = false;
+};
+
+bool PlaceOf(int folder, const char* name, Place& place) {
+  struct statx info {};
+  const int flags = *name ? AT_SYMLINK_NOFOLLOW : AT_EMPTY_PATH;
+  if (::statx(folder, name, flags, STATX_TYPE | STATX_MNT_ID, &info) != 0) return false;
+  place.device = makedev(info.stx_dev_major, info.stx_dev_minor);
+  if (info.stx_mask & STATX_MNT_ID) place.mount = info.stx_mnt_id;
+  place.isFolder = S_ISDIR(info.stx_mode);
+  place.isFile = S_ISREG(info.stx_mode);
+  return true;
+}
+
+bool SameMount(const Place& a, const Place& b) {
+  if (a.device != b.device) return false;
+  return !a.mount || !b.mount || *a.mount == *b.mount;
+}
+
+// The path root is under (or is) within: "/srv/data" is under "/srv" and
+// under "/", not under "/sr".
+bool IsWithin(const std::string& path, const std::string& within) {
+  if (within == "/") return true;
+  return path == within || (path.starts_with(within) && path[within.size()] == '/');
+}
+
 struct LinuxDirent64 {
   uint64_t ino;
   int64_t off;
@@ -138,8 +173,8 @@ std::optional<CDriveSpace> CStatvfsSpace::Space(const std::string& mountPoint) {
 bool ListLocalFolder(const std::string& folder, const std::function<void(const IFolderEntry&)>& visit) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return false;
-  struct stat self {};
-  if (::fstat(fd, &self) != 0) {
+  Place self;
+  if (!PlaceOf(fd, "", self)) {
     ::close(fd);
     return false;
   }
@@ -156,14 +191,16 @@ bool ListLocalFolder(const std::string& folder, const std::function<void(const I
       const char* name = entry->name;
       if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
       unsigned char type = entry->type;
-      bool sameDevice = true;
+      bool sameMount = true;
       if (type == DT_DIR || type == DT_UNKNOWN) {
-        struct stat info {};
-        if (::fstatat(fd, name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        type = S_ISDIR(info.st_mode) ? DT_DIR : S_ISREG(info.st_mode) ? DT_REG : DT_LNK;
-        sameDevice = info.st_dev == self.st_dev;
+        // A folder that is a mount point, even one of this same file system
+        // (a bind mount), belongs to another drive or to none.
+        Place place;
+        if (!PlaceOf(fd, name, place)) continue;
+        type = place.isFolder ? DT_DIR : place.isFile ? DT_REG : DT_LNK;
+        sameMount = SameMount(place, self);
       }
-      visit(CLocalEntry(fd, name, type == DT_DIR && sameDevice, type == DT_REG));
+      visit(CLocalEntry(fd, name, type == DT_DIR && sameMount, type == DT_REG));
     }
   }
   ::close(fd);
@@ -176,17 +213,29 @@ bool CLinuxDrives::Load() {
   if (m_loaded) return !m_drives.empty();
   m_loaded = true;
   const std::vector<Parsed> mounts = ParseMountInfo(m_facts.ReadText("proc/self/mountinfo"));
-  std::set<std::string> seenDevices, seenPoints;
+  // A mount that shows only what another mount of its file system already
+  // shows (a bind mount of it or of a folder in it) is no drive of its own:
+  // its files are walked once, under the other. Mounts of the widest folders
+  // are taken first, so which one is mounted first does not matter. Parts of
+  // one device that do not hold each other (btrfs subvolumes) are drives each.
+  std::vector<const CMount*> candidates;
   for (const Parsed& p : mounts) {
     const CMount& m = p.mount;
     if (PseudoFileSystems().count(m.fileSystem)) continue;
     // Below /proc and /sys live the kernel's own mounts.
     if (m.mountPoint.rfind("/proc/", 0) == 0 || m.mountPoint.rfind("/sys/", 0) == 0) continue;
-    // A file system mounted a second time (a bind mount) is the same drive.
-    const std::string device = std::to_string(m.major) + ":" + std::to_string(m.minor);
-    if (!seenDevices.insert(device).second) continue;
-    if (!seenPoints.insert(m.mountPoint).second) continue;
-    m_drives.push_back(m);
+    candidates.push_back(&m);
+  }
+  std::stable_sort(candidates.begin(), candidates.end(),
+                   [](const CMount* a, const CMount* b) { return a->root.size() < b->root.size(); });
+  std::set<std::string> seenPoints;
+  for (const CMount* m : candidates) {
+    const bool shown = std::any_of(m_drives.begin(), m_drives.end(), [m](const CMount& drive) {
+      return drive.major == m->major && drive.minor == m->minor && IsWithin(m->root, drive.root);
+    });
+    if (shown) continue;
+    if (!seenPoints.insert(m->mountPoint).second) continue;
+    m_drives.push_back(*m);
   }
   std::sort(m_drives.begin(), m_drives.end(),
             [](const CMount& a, const CMount& b) { return a.mountPoint < b.mountPoint; });

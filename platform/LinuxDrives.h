@@ -1,7 +1,8 @@
 // Linux drives: the mount table (proc/self/mountinfo, read through a root
 // folder) with sizes from statvfs. A drive is a mount point; kernel and
-// pseudo file systems are not drives, and what is mounted below /proc or
-// /sys belongs to the system, not to the user.
+// pseudo file systems are not drives, what is mounted below /proc or /sys
+// belongs to the system, not to the user, and a mount that shows a file
+// system (or a folder of it) that another drive already shows is none.
 #pragma once
 
 #include <map>
@@ -27,6 +28,7 @@ class CStatvfsSpace final : public IFileSystemSpace {
 // One mount of the table.
 struct CMount {
   std::string mountPoint;  // with its trailing separator
+  std::string root;        // the folder of the file system it shows ("/" for all of it)
   std::string fileSystem;
   std::string source;
   unsigned major = 0, minor = 0;

@@ -8,6 +8,16 @@
 
 namespace trevlo {
 
+// Leading dots hold no label (a host name is never meant to start with one):
+// they are passed over, so ".wks7.example" is wks7. A name of dots alone has
+// no label at all and gives nothing.
+std::optional<std::string> ShortHostName(std::string_view hostName) {
+  const size_t start = hostName.find_first_not_of('.');
+  if (start == std::string_view::npos) return std::nullopt;
+  const std::string_view rest = hostName.substr(start);
+  return std::string(rest.substr(0, rest.find('.')));
+}
+
 std::optional<std::string> CLinuxSystem::ProgramPath() {
   std::vector<char> buffer(PATH_MAX + 1);
   const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
@@ -18,11 +28,7 @@ std::optional<std::string> CLinuxSystem::ProgramPath() {
 std::optional<std::string> CLinuxSystem::ComputerName() {
   char name[HOST_NAME_MAX + 1] = {};
   if (::gethostname(name, sizeof name - 1) != 0) return std::nullopt;
-  std::string shortName(name);
-  const size_t dot = shortName.find('.');
-  if (dot != std::string::npos) shortName.resize(dot);
-  if (shortName.empty()) return std::nullopt;
-  return shortName;
+  return ShortHostName(name);
 }
 
 std::optional<std::string> CLinuxSystem::UserName() {

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace trevlo {
 
@@ -21,8 +22,11 @@ class ISystem {
   virtual std::time_t Now() = 0;
 };
 
-// Linux answers: /proc/self/exe; the short host name (first label, at its
-// full length); the account of the effective user id; the system clock.
+// The computer's name in a host name: its first label at full length, dots
+// in front of it passed over; nothing when the host name holds no label.
+std::optional<std::string> ShortHostName(std::string_view hostName);
+
+// Linux answers: /proc/self/exe; the short host name (ShortHostName); the account of the effective user id; the system clock.
 class CLinuxSystem final : public ISystem {
  public:
   std::optional<std::string> ProgramPath() override;

@@ -158,4 +158,14 @@ std::string Windows1252ToUtf8(std::string_view text) {
   return out;
 }
 
+std::string Utf8OrWindows1252(std::string_view text) {
+  return IsValidUtf8(text) ? std::string(text) : Windows1252ToUtf8(text);
+}
+
+bool StripUtf8ByteOrderMark(std::string& text) {
+  if (!text.starts_with("\xEF\xBB\xBF")) return false;
+  text.erase(0, 3);
+  return true;
+}
+
 }  // namespace trevlo

@@ -19,6 +19,14 @@ std::string Utf16LeToUtf8(std::string_view bytes);
 // becomes U+FFFD.
 std::string Utf8ToUtf16Le(std::string_view text);
 
+// A line of a file that may come from Windows: as it is when it is valid
+// UTF-8, else read as Windows-1252.
+std::string Utf8OrWindows1252(std::string_view text);
+
+// Removes the UTF-8 byte order mark (EF BB BF) that editors put in front of a
+// file's first line; true when there was one.
+bool StripUtf8ByteOrderMark(std::string& text);
+
 // Windows-1252 to UTF-8. The five bytes the code page leaves undefined (81,
 // 8D, 8F, 90, 9D) become U+FFFD.
 std::string Windows1252ToUtf8(std::string_view text);

@@ -14,5 +14,5 @@ TEST_PACKAGES=(clang libclang-rt-14-dev llvm-14 llvm lld
                snmpd snmp
                cups cups-client
                poppler-utils
-               passwd util-linux mount hostname groff-base man-db systemd
+               passwd util-linux mount hostname iproute2 groff-base man-db systemd
                strace dpkg-dev lintian file desktop-file-utils)

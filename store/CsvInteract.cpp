@@ -28,6 +28,36 @@ bool LoggingFailures(IDebugLog& log, Body body) {
   return false;
 }
 
+// Opens a file of the tree. A file that is not there (or cannot be opened
+// for any other reason) gives false; one that another process holds locked
+// is a file error, a sharing violation, which the caller reports as such.
+template <typename File>
+bool OpenUnlessLocked(File& file, const std::string& path) {
+  CFileException error;
+  if (file.Open(path, &error)) return true;
+  if (error.m_cause == CFileException::sharingViolation) throw error;
+  return false;
+}
+
+// Reads a file of the tree line by line. The settings, the catalog and the
+// records may all come from Windows: the first line loses a byte order mark,
+// and a line that is not UTF-8 is read as Windows-1252.
+class CTreeFileReader {
+ public:
+  bool Open(const std::string& path) { return OpenUnlessLocked(m_file, path); }
+  bool ReadLine(std::string& line) {
+    if (!m_file.ReadString(line)) return false;
+    if (m_first) StripUtf8ByteOrderMark(line);
+    m_first = false;
+    if (!IsValidUtf8(line)) line = Windows1252ToUtf8(line);
+    return true;
+  }
+
+ private:
+  CTextFileReader m_file;
+  bool m_first = true;
+};
+
 }  // namespace
 
 bool CCsvInteract::Open(const std::string& folder) {
@@ -52,10 +82,10 @@ bool CCsvInteract::RefuseMachineID(const std::string& machineID) {
 bool CCsvInteract::LoadSettings() {
   m_log.Write("Loading Trevlo Inventory Settings from CSV Database...");
   return LoggingFailures(m_log, [&] {
-    CTextFileReader file;
+    CTreeFileReader file;
     if (!file.Open(m_folder + kConfigCsv)) return false;
     std::string line;
-    while (file.ReadString(line)) {
+    while (file.ReadLine(line)) {
       const size_t first = line.find(';');
       const size_t second = first == std::string::npos ? first : line.find(';', first + 1);
       if (second == std::string::npos) return false;
@@ -71,10 +101,10 @@ bool CCsvInteract::LoadSettings() {
 bool CCsvInteract::LoadApplications(CApplicationList& list) {
   m_log.Write("Loading Trevlo Inventory Softwares Settings from CSV Database...");
   return LoggingFailures(m_log, [&] {
-    CTextFileReader file;
+    CTreeFileReader file;
     if (!file.Open(m_folder + kAppsCsv)) return false;
     std::string line;
-    while (file.ReadString(line)) {
+    while (file.ReadLine(line)) {
       std::string_view rest(line);
       std::string_view fields[4];
       for (std::string_view& field : fields) {
@@ -100,13 +130,13 @@ Date CCsvInteract::GetLastInventoryDate(const std::string& machineID) {
   m_log.Write("\tLoading Last Inventory Date from CSV Database...");
   if (RefuseMachineID(machineID)) return kNeverDate;
   try {
-    CTextFileReader file;
+    CTreeFileReader file;
     if (!file.Open(ComputerFilePath(csv_folder::kHardware, machineID))) {
       m_log.Write("Failed because CSV file for Computer does not exist ! Using 1900-1-1 as Last Inventory Date.\n");
       return kNeverDate;
     }
     std::string line;
-    file.ReadString(line);
+    file.ReadLine(line);
     // The twelfth field is LastCheckDate.
     std::string_view rest(line), field;
     for (int i = 0; i < 12; ++i) {
@@ -145,7 +175,7 @@ std::string Lines(const std::string& machineID, const std::vector<Entry>& list) 
 
 bool CCsvInteract::WriteFile(const char* folder, const std::string& machineID, const std::string& text) {
   CTextFileWriter file;
-  if (!file.Open(ComputerFilePath(folder, machineID))) return false;
+  if (!OpenUnlessLocked(file, ComputerFilePath(folder, machineID))) return false;
   file.WriteString(text);
   file.Commit();
   return true;
@@ -179,7 +209,15 @@ bool CCsvInteract::UpdateComputer(const CComputer& computer) {
     };
     for (const auto& file : files) {
       m_log.Write(file.log);
-      if (!WriteFile(file.folder, id, file.text)) {
+      // A file that cannot be opened, and one that cannot be written (a full
+      // disk, a file another process holds), both end the update.
+      bool written = false;
+      try {
+        written = WriteFile(file.folder, id, file.text);
+      } catch (const CFileException&) {
+        m_log.Write("Failed because CSV Exception !\n");
+      }
+      if (!written) {
         m_log.Write("Computer properties update to CSV database canceled !\n");
         return false;
       }
@@ -194,7 +232,7 @@ bool CCsvInteract::AddAccessLog(const CAccessLog& entry) {
   if (RefuseMachineID(entry.MachineID)) return false;
   return LoggingFailures(m_log, [&] {
     CTextFileAppender file;
-    if (!file.Open(ComputerFilePath(csv_folder::kAccessLogs, entry.MachineID))) return false;
+    if (!OpenUnlessLocked(file, ComputerFilePath(csv_folder::kAccessLogs, entry.MachineID))) return false;
     file.WriteString(FormatLine(entry));
     file.Close();
     m_log.Write("OK.\n");
@@ -213,15 +251,14 @@ template <typename OnLine, typename OnMissing>
 bool ReadRecordFile(IDebugLog& log, IErrorReporter& reporter, const std::string& path, OnLine onLine,
                     OnMissing onMissing) {
   try {
-    CTextFileReader file;
+    CTreeFileReader file;
     if (!file.Open(path)) {
       onMissing();
       log.Write("Failed because file does not exist !\n");
       return false;
     }
     std::string line;
-    while (file.ReadString(line)) {
-      if (!IsValidUtf8(line)) line = Windows1252ToUtf8(line);  // a Windows agent's line
+    while (file.ReadLine(line)) {
       if (!onLine(line)) {
         log.Write("Failed because bad CSV format !\n");
         return false;

@@ -11,6 +11,8 @@
 
 namespace trevlo {
 
+bool IsLoopbackAddress(uint32_t address) { return (address >> 24) == 127; }
+
 std::string DottedAddress(uint32_t address) {
   return std::to_string(address >> 24) + "." + std::to_string((address >> 16) & 0xFF) + "." +
          std::to_string((address >> 8) & 0xFF) + "." + std::to_string(address & 0xFF);
@@ -39,13 +41,13 @@ std::optional<std::vector<uint32_t>> CSystemAddressResolver::Resolve(const std::
   return addresses;
 }
 
-std::optional<uint32_t> CSystemAddressResolver::InterfaceAddress(const std::string& interfaceName) {
+std::vector<uint32_t> CSystemAddressResolver::InterfaceAddresses(const std::string& interfaceName) {
+  std::vector<uint32_t> found;
   ifaddrs* list = nullptr;
-  if (::getifaddrs(&list) != 0) return std::nullopt;
-  std::optional<uint32_t> found;
-  for (const ifaddrs* i = list; i && !found; i = i->ifa_next) {
+  if (::getifaddrs(&list) != 0) return found;
+  for (const ifaddrs* i = list; i; i = i->ifa_next) {
     if (i->ifa_addr && i->ifa_addr->sa_family == AF_INET && interfaceName == i->ifa_name)
-      found = ntohl(reinterpret_cast<const sockaddr_in*>(i->ifa_addr)->sin_addr.s_addr);
+      found.push_back(ntohl(reinterpret_cast<const sockaddr_in*>(i->ifa_addr)->sin_addr.s_addr));
   }
   ::freeifaddrs(list);
   return found;
@@ -90,18 +92,22 @@ std::string CLinuxHostIdentity::PrimaryIPAddress() {
   if (const std::optional<std::string> name = m_resolver.HostName()) {
     if (const auto addresses = m_resolver.Resolve(*name)) {
       for (uint32_t address : *addresses) {
-        if ((address >> 24) != 127) {
+        if (!IsLoopbackAddress(address)) {
           m_log.Write("OK\n");
           return DottedAddress(address);
         }
       }
     }
   }
+  // The default route can lead through lo (a computer without a network
+  // that routes everything to itself): its loopback address is no answer.
   const std::string iface = DefaultRouteInterface();
   if (!iface.empty()) {
-    if (const std::optional<uint32_t> address = m_resolver.InterfaceAddress(iface)) {
-      m_log.Write("OK\n");
-      return DottedAddress(*address);
+    for (uint32_t address : m_resolver.InterfaceAddresses(iface)) {
+      if (!IsLoopbackAddress(address)) {
+        m_log.Write("OK\n");
+        return DottedAddress(address);
+      }
     }
   }
   m_log.Write("Failed because no address other than loopback was found !\n");

@@ -1,7 +1,8 @@
 // The computer's description and primary IP address on Linux: the pretty
 // host name of /etc/machine-info, and the first address the host name
-// resolves to that is not a loopback address, else the address of the
-// interface that carries the default route.
+// resolves to that is not a loopback address, else the first address of the
+// interface that carries the default route that is not one either (a default
+// route through lo gives no primary address).
 #pragma once
 
 #include <cstdint>
@@ -21,7 +22,8 @@ class IAddressResolver {
   virtual std::optional<std::string> HostName() = 0;
   // The host name's IPv4 addresses in answer order; nothing when it does not resolve.
   virtual std::optional<std::vector<uint32_t>> Resolve(const std::string& name) = 0;
-  virtual std::optional<uint32_t> InterfaceAddress(const std::string& interfaceName) = 0;
+  // The interface's IPv4 addresses in the system's order.
+  virtual std::vector<uint32_t> InterfaceAddresses(const std::string& interfaceName) = 0;
 };
 
 // The system resolver and getifaddrs.
@@ -29,7 +31,7 @@ class CSystemAddressResolver final : public IAddressResolver {
  public:
   std::optional<std::string> HostName() override;
   std::optional<std::vector<uint32_t>> Resolve(const std::string& name) override;
-  std::optional<uint32_t> InterfaceAddress(const std::string& interfaceName) override;
+  std::vector<uint32_t> InterfaceAddresses(const std::string& interfaceName) override;
 };
 
 class CLinuxHostIdentity final : public IHostIdentity {
@@ -50,5 +52,7 @@ class CLinuxHostIdentity final : public IHostIdentity {
 };
 
 std::string DottedAddress(uint32_t address);
+// 127.0.0.0/8.
+bool IsLoopbackAddress(uint32_t address);
 
 }  // namespace trevlo

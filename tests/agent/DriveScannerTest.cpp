@@ -4,9 +4,13 @@
 #include "agent/DriveScanner.h"
 
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "agent/AgentStatusDlg.h"
@@ -213,17 +217,22 @@ TEST(LinuxDrives, MountTableKindsAndLabels) {
   CLinuxDrives drives(facts, space);
   const auto roots = drives.DriveRoots();
   ASSERT_TRUE(roots);
-  EXPECT_EQ(*roots, (std::vector<std::string>{"/", "/boot/efi/", "/dev/shm/", "/home/", "/media/usb/", "/mnt/cdrom/",
-                                              "/mnt/my disk/", "/mnt/nfs/", "/mnt/share/", "/mnt/ssh/", "/run/",
+  // /srv/home/ shows a folder of /home/'s file system; /srv/projects/ a folder
+  // of /data/'s subvolume, though it was mounted first; /mnt/backup/ all of
+  // /backup/'s. The two subvolumes of one btrfs device are a drive each.
+  EXPECT_EQ(*roots, (std::vector<std::string>{"/", "/backup/", "/boot/efi/", "/data/", "/dev/shm/", "/home/",
+                                              "/media/usb/", "/mnt/cdrom/", "/mnt/my disk/", "/mnt/nfs/",
+                                              "/mnt/share/", "/mnt/ssh/", "/run/",
                                               "/var/lib/docker/overlay2/abc/merged/"}))
-      << "no kernel file systems, nothing below /proc or /sys, no second mount of a file system";
+      << "no kernel file systems, nothing below /proc or /sys, nothing another drive already shows";
   const struct {
     const char* root;
     DriveKind kind;
   } kinds[] = {{"/", DriveKind::Fixed},        {"/boot/efi/", DriveKind::Fixed},  {"/dev/shm/", DriveKind::RamDisk},
                {"/media/usb/", DriveKind::Removable}, {"/mnt/cdrom/", DriveKind::CdRom}, {"/mnt/nfs/", DriveKind::Remote},
                {"/mnt/share/", DriveKind::Remote}, {"/mnt/ssh/", DriveKind::Remote}, {"/run/", DriveKind::RamDisk},
-               {"/var/lib/docker/overlay2/abc/merged/", DriveKind::Fixed}, {"/nowhere/", DriveKind::Unknown}};
+               {"/var/lib/docker/overlay2/abc/merged/", DriveKind::Fixed}, {"/data/", DriveKind::Fixed},
+               {"/backup/", DriveKind::Fixed}, {"/nowhere/", DriveKind::Unknown}};
   for (const auto& k : kinds) EXPECT_EQ(drives.KindOf(k.root), k.kind) << k.root;
   std::string volume, fileSystem;
   ASSERT_TRUE(drives.VolumeInformation("/home/", volume, fileSystem));
@@ -259,6 +268,61 @@ TEST(LinuxDrives, TheWalkStaysOnItsFileSystemAndFollowsNoLink) {
   std::sort(seen.begin(), seen.end());
   EXPECT_EQ(seen, (std::vector<std::string>{"a/", "link@"}));
   EXPECT_FALSE(ListLocalFolder(dir / "missing/", [](const IFolderEntry&) {}));
+}
+
+// A bind mount of a folder of the file system being walked, inside the walk:
+// its files are the same files, counted and found once, where they are.
+// Made in a mount namespace of a child process, which ends with it.
+TEST(LinuxDrives, ABindMountInsideTheWalkIsNotWalkedAgain) {
+  if (::geteuid() != 0) GTEST_SKIP() << "not root: no private mounts";
+  test::TempFolder dir;
+  MakeFile(dir / "tree/data/a.txt", 1);
+  MakeFile(dir / "tree/data/sub/a.txt", 1);
+  fs::create_directories(dir / "tree/view");
+  int out[2];
+  ASSERT_EQ(::pipe(out), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(out[0]);
+    std::string report;
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount((dir / "tree/data").c_str(), (dir / "tree/view").c_str(), nullptr, MS_BIND, nullptr) != 0) {
+      report = "skip";
+    } else {
+      const CLinuxFacts facts;
+      CStatvfsSpace space;
+      CLinuxDrives drives(facts, space);
+      Settings settings;
+      CApplicationList catalog;
+      catalog.Append({5, "Data", "1", "a.txt", 0});
+      test::RecordingAgentUi ui;
+      const CAgentStrings strings{"en"};
+      CAgentStatusDlg status{ui, strings};
+      CMemoryDebugLog log;
+      CComputer computer;
+      CScanContext context{computer, settings, catalog, status, log};
+      CDriveScanner(drives, [](const std::string&) { return std::string("N/A"); })
+          .SearchFolder(context, dir / "tree/");
+      for (const CAppResult& r : computer.Results) report += r.Filepath + "\n";
+      for (const std::string& root : drives.DriveRoots().value_or(std::vector<std::string>{}))
+        if (root == dir / "tree/view/") report += "drive " + root + "\n";
+    }
+    (void)!::write(out[1], report.data(), report.size());
+    ::_exit(0);
+  }
+  ::close(out[1]);
+  std::string report;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) report.append(buffer, static_cast<size_t>(n));
+  ::close(out[0]);
+  ::waitpid(child, nullptr, 0);
+  if (report == "skip") GTEST_SKIP() << "no private mount namespace here";
+  std::vector<std::string> found;
+  for (size_t at = 0, end; (end = report.find('\n', at)) != std::string::npos; at = end + 1)
+    found.push_back(report.substr(at, end - at));
+  std::sort(found.begin(), found.end());
+  EXPECT_EQ(found, (std::vector<std::string>{dir / "tree/data/", dir / "tree/data/sub/"}));
 }
 
 }  // namespace

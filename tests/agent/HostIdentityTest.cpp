@@ -141,12 +141,12 @@ class FakeResolver final : public IAddressResolver {
  public:
   std::optional<std::string> HostName() override { return "vm"; }
   std::optional<std::vector<uint32_t>> Resolve(const std::string&) override { return answer; }
-  std::optional<uint32_t> InterfaceAddress(const std::string& name) override {
+  std::vector<uint32_t> InterfaceAddresses(const std::string& name) override {
     asked = name;
-    return interfaceAddress;
+    return interfaceAddresses;
   }
   std::optional<std::vector<uint32_t>> answer;
-  std::optional<uint32_t> interfaceAddress;
+  std::vector<uint32_t> interfaceAddresses;
   std::string asked;
 };
 
@@ -164,18 +164,21 @@ TEST(LinuxIdentity, LoopbackAnswersGiveWayToTheDefaultRoute) {
   const CLinuxFacts facts(std::string(TREVLO_FIXTURES_DIR) + "linux-debian12/");
   const struct {
     std::optional<std::vector<uint32_t>> answer;
-    std::optional<uint32_t> interfaceAddress;
+    std::vector<uint32_t> interfaceAddresses;
     const char* address;
   } cases[] = {
       {std::vector<uint32_t>{0x7F000101, 0x0A010203, 0x0A010204}, {}, "10.1.2.3"},
-      {std::vector<uint32_t>{0x7F000101}, 0xC0000202, "192.0.2.2"},
-      {std::nullopt, 0xC0000202, "192.0.2.2"},
-      {std::vector<uint32_t>{0x7F000001}, std::nullopt, "N/A"},
+      {std::vector<uint32_t>{0x7F000101}, {0xC0000202}, "192.0.2.2"},
+      {std::nullopt, {0xC0000202, 0xC0000203}, "192.0.2.2"},
+      {std::vector<uint32_t>{0x7F000001}, {}, "N/A"},
+      // A default route through lo: its loopback address is passed over.
+      {std::vector<uint32_t>{0x7F000101}, {0x7F000001}, "N/A"},
+      {std::nullopt, {0x7F000001, 0xC0000209}, "192.0.2.9"},
   };
   for (const auto& c : cases) {
     FakeResolver resolver;
     resolver.answer = c.answer;
-    resolver.interfaceAddress = c.interfaceAddress;
+    resolver.interfaceAddresses = c.interfaceAddresses;
     CMemoryDebugLog log;
     EXPECT_EQ(CLinuxHostIdentity(facts, resolver, log).PrimaryIPAddress(), c.address);
     if (!resolver.asked.empty()) {
@@ -194,7 +197,7 @@ TEST(LinuxIdentity, TheLiveAddressIsOneOfThisComputer) {
   if (auto name = resolver.HostName())
     if (auto answer = resolver.Resolve(*name))
       for (uint32_t a : *answer) candidates.push_back(DottedAddress(a));
-  if (auto a = resolver.InterfaceAddress(identity.DefaultRouteInterface())) candidates.push_back(DottedAddress(*a));
+  for (uint32_t a : resolver.InterfaceAddresses(identity.DefaultRouteInterface())) candidates.push_back(DottedAddress(a));
   if (candidates.empty()) GTEST_SKIP() << "this computer has no IPv4 address";
   EXPECT_NE(std::find(candidates.begin(), candidates.end(), address), candidates.end()) << address;
   EXPECT_NE(address.rfind("127.", 0), 0u);

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "platform/TextFile.h"
 #include "tests/support/TempFolder.h"
@@ -93,6 +96,31 @@ TEST_F(CsvStoreTest, CatalogLoadNeedsFourSeparatorsOnEveryLine) {
   EXPECT_FALSE(store.LoadApplications(broken));
 }
 
+// Config.csv and Apps.csv are edited and exported on Windows too: a byte
+// order mark in front of the first row is no part of it, and a line that is
+// not UTF-8 is Windows-1252, as in the record files.
+TEST_F(CsvStoreTest, SettingsAndCatalogAreReadLikeTheRecords) {
+  WriteBytes(dir / kConfigCsv, "\xEF\xBB\xBF" "Frequency;5;\r\nProcesses;1;caf\xE9.exe\r\nVisible;0;\r\n");
+  ASSERT_TRUE(store.LoadSettings());
+  EXPECT_EQ(store.GetFrequency(), 5) << "the first row";
+  EXPECT_EQ(store.GetProcesses(), "caf\xC3\xA9.exe");
+  EXPECT_FALSE(store.IsVisible());
+
+  WriteBytes(dir / kAppsCsv, "\xEF\xBB\xBF" "1;Unknown;;Unknown;0\r\n2;Caf\xE9 Editor;1;editor.exe;0\r\n"
+                             "3;Word;2000;winword.exe;0\r\n");
+  CApplicationList list;
+  ASSERT_TRUE(store.LoadApplications(list));
+  EXPECT_EQ(store.GetUnknownAppID(), 1) << "the first row";
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0].Name, "Caf\xC3\xA9 Editor");
+  EXPECT_EQ(list[1].Name, "Word") << "UTF-8 lines stay as they are";
+
+  // Only the first line can carry the mark.
+  WriteBytes(dir / kConfigCsv, "Visible;1;\r\n\xEF\xBB\xBF" "Frequency;9;\r\n");
+  ASSERT_TRUE(store.LoadSettings());
+  EXPECT_EQ(store.GetFrequency(), 5);
+}
+
 TEST_F(CsvStoreTest, LastInventoryDateComesFromTheTwelfthField) {
   const struct {
     const char* content;
@@ -161,6 +189,70 @@ TEST_F(CsvStoreTest, AFileLockedByAReaderKeepsItsPreviousContent) {
   changed.Results.clear();
   EXPECT_FALSE(store.UpdateComputer(changed));
   EXPECT_EQ(ReadBytes(File(csv_folder::kResults)), before);
+}
+
+// Another process holds the file (a writer while the file is read, a reader
+// while it is written): a file error, a sharing violation, not a missing file.
+TEST_F(CsvStoreTest, AFileAnotherProcessHoldsIsASharingViolation) {
+  ASSERT_TRUE(store.UpdateComputer(Computer()));
+  const struct {
+    std::string path;
+    bool holdForWriting;
+    std::function<void()> operation;
+    std::string logTail;
+  } cases[] = {
+      {File(csv_folder::kHardware), true, [&] { EXPECT_EQ(store.GetLastInventoryDate("WKS1"), kNeverDate); },
+       "\tLoading Last Inventory Date from CSV Database...Failed because CSV Exception ! Using 1900-1-1 as Last "
+       "Inventory Date.\n"},
+      {dir / kConfigCsv, true, [&] { EXPECT_FALSE(store.LoadSettings()); },
+       "Loading Trevlo Inventory Settings from CSV Database...Failed because CSV Exception !\n"},
+      {File(csv_folder::kBios), true,
+       [&] {
+         CBiosData bios;
+         EXPECT_FALSE(store.ReadBiosFile(File(csv_folder::kBios), bios));
+         ASSERT_EQ(reporter.files.size(), 1u);
+         EXPECT_EQ(reporter.files[0].m_cause, CFileException::sharingViolation);
+       },
+       "Failed because CSV Exception !\n"},
+      {File(csv_folder::kResults), false, [&] { EXPECT_FALSE(store.UpdateComputer(Computer())); },
+       "\tUpdating detected Application(s) to CSV database...Failed because CSV Exception !\n"
+       "Computer properties update to CSV database canceled !\n"},
+      {File(csv_folder::kAccessLogs), true,
+       [&] {
+         CAccessLog entry;
+         entry.MachineID = "WKS1";
+         EXPECT_FALSE(store.AddAccessLog(entry));
+       },
+       "Failed because CSV Exception !\n"},
+  };
+  for (const auto& c : cases) {
+    WriteBytes(dir / kConfigCsv, "Frequency;1;\r\n");
+    if (!Exists(c.path)) WriteBytes(c.path, "");
+    int ready[2], release[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+      CTextFileWriter writer;
+      CTextFileReader reader;
+      const char ok = (c.holdForWriting ? writer.Open(c.path) : reader.Open(c.path)) ? 'y' : 'n';
+      (void)!::write(ready[1], &ok, 1);
+      char byte;
+      (void)!::read(release[0], &byte, 1);
+      ::_exit(0);
+    }
+    char ok = 0;
+    ASSERT_EQ(::read(ready[0], &ok, 1), 1);
+    EXPECT_EQ(ok, 'y') << c.path;
+    log.Clear();
+    reporter.files.clear();
+    c.operation();
+    EXPECT_TRUE(log.Text().ends_with(c.logTail)) << log.Text();
+    (void)!::write(release[1], "x", 1);
+    ::waitpid(holder, nullptr, 0);
+    for (int fd : {ready[0], ready[1], release[0], release[1]}) ::close(fd);
+  }
 }
 
 TEST_F(CsvStoreTest, AComputerNameThatIsNotAFileNameIsRefused) {
