@@ -24,8 +24,9 @@ class CMemoryImage final : public IPhysicalMemory {
   static CMemoryImage FromDumpFile(std::string_view file);
   // An entry point and its table as the kernel shows them: the entry point at
   // the start of the firmware window, the table at the address the entry
-  // point gives, filled up with zeros to the length it gives. Nothing when
-  // the entry point is none of the three kinds.
+  // point gives, as many bytes as it has (an SMBIOS 3 table is often shorter
+  // than the maximum its entry point gives). Nothing when the entry point is
+  // none of the three kinds.
   static std::optional<CMemoryImage> FromFirmwareTables(std::string_view entryPoint, std::string_view table);
 
   bool InitializeWinIo() override { return true; }
