@@ -31,6 +31,16 @@ std::optional<uint64_t> TableAddress(std::string_view entry) {
 }  // namespace
 
 void CMemoryImage::Place(uint64_t address, std::vector<uint8_t> bytes) {
+  // The earlier ranges take the new bytes where they overlap, so that every
+  // mapping of an address reads the same byte, whichever range serves it.
+  const uint64_t end = address + bytes.size();
+  for (Range& range : m_ranges) {
+    const uint64_t rangeEnd = range.address + range.bytes.size();
+    const uint64_t from = std::max(address, range.address), to = std::min(end, rangeEnd);
+    if (from < to)
+      std::copy(bytes.begin() + (from - address), bytes.begin() + (to - address),
+                range.bytes.begin() + (from - range.address));
+  }
   m_ranges.push_back({address, std::move(bytes)});
 }
 

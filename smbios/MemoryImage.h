@@ -14,7 +14,8 @@ namespace trevlo {
 
 class CMemoryImage final : public IPhysicalMemory {
  public:
-  // bytes appear at address; a later range covers the earlier ones it overlaps.
+  // bytes appear at address; a later range covers the earlier ones it
+  // overlaps, in every mapping.
   void Place(uint64_t address, std::vector<uint8_t> bytes);
 
   // A dump as dmidecode --dump-bin writes it: the entry point at file offset

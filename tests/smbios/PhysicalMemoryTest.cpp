@@ -28,7 +28,8 @@ TEST(MemoryImage, MapsOnlyWhatOneRangeHoldsWhole) {
   uint32_t handle = 0;
   const uint8_t* whole = image.MapPhysToLin(0x1000, 0x100, handle);
   ASSERT_NE(whole, nullptr);
-  EXPECT_EQ(whole[0x80], 1);
+  EXPECT_EQ(whole[0x7F], 1);
+  EXPECT_EQ(whole[0x80], 2) << "the later range covers the earlier one in its mappings too";
   uint32_t later = 0;
   const uint8_t* over = image.MapPhysToLin(0x1080, 0x10, later);
   ASSERT_NE(over, nullptr);
@@ -282,7 +283,9 @@ TEST_F(LinuxSources, RealSmbios3TablesShorterThanTheirMaximumThroughEverySource)
     ++tried;
     const std::string table = test::FixtureFile(name, ".table");
     const size_t structures = test::ParseDecoderText(test::FixtureFile(name, ".dmidecode.txt")).size();
-    // The entry point with a 64 KiB maximum, at a table address of choice.
+    // The entry point with a 64 KiB maximum, at a table address of choice
+    // (the QEMU tables lie inside the firmware window).
+    const uint64_t realAddress = test::Le(realEntry, 0x10, 8);
     const auto entryAt = [&](uint64_t address) {
       std::string entry = realEntry;
       test::PutLe(entry, 0x0C, 0x10000, 4);
@@ -300,12 +303,12 @@ TEST_F(LinuxSources, RealSmbios3TablesShorterThanTheirMaximumThroughEverySource)
       ::unsetenv(kSmbiosDumpVariable);
     };
 
-    WriteSysfs(entryAt(0x7000), table);
+    WriteSysfs(entryAt(realAddress), table);
     check("the kernel's tables");
 
     const std::string copy = root / "run/trevlo-inventory/firmware/";
     std::filesystem::create_directories(copy);
-    test::WriteBytes(copy + "smbios_entry_point", entryAt(0x7000));
+    test::WriteBytes(copy + "smbios_entry_point", entryAt(realAddress));
     test::WriteBytes(copy + "DMI", table);
     check("the boot-time copy");
 
