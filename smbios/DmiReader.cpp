@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "smbios/LittleEndian.h"
+#include "smbios/SmbiosLimits.h"
 
 namespace trevlo {
 
@@ -16,9 +17,6 @@ namespace {
 constexpr size_t kWindowCopy = kFirmwareWindowSize - 1;
 constexpr size_t kLegacyEntryLength = 15;
 constexpr size_t kSmbios3EntryLength = 0x18;
-// A table beyond this is not taken for one: the 32-bit size field of the
-// SMBIOS 3 entry point must not make the copy swallow the memory.
-constexpr uint32_t kMaxTableLength = 16u << 20;
 
 bool SumsToZero(const uint8_t* bytes, size_t length) {
   uint8_t sum = 0;
@@ -37,11 +35,11 @@ bool CDmiReader::FindEntryPoint(const uint8_t* area, bool smbios3, CEntryPoint& 
     const uint8_t* p = area + at;
     if (p[0] != '_') continue;
     if (!smbios3 && std::memcmp(p, "_DMI", 4) == 0 && SumsToZero(p, kLegacyEntryLength)) {
-      entry = {Le32(p + 8), Le16(p + 6)};
+      entry = {Le32(p + 8), Le16(p + 6), false};
       return true;
     }
     if (smbios3 && std::memcmp(p, "_SM3_", 5) == 0 && p[6] >= kSmbios3EntryLength && SumsToZero(p, p[6])) {
-      entry = {Le64(p + 0x10), Le32(p + 0x0C)};
+      entry = {Le64(p + 0x10), Le32(p + 0x0C), true};
       return true;
     }
   }
@@ -107,16 +105,59 @@ bool CDmiReader::CopyTable(const CEntryPoint& entry) {
 
   m_log.Printf("OK\n\t\tMapping DMI Tables from low memory address 0x%llX into linear address range...",
                static_cast<unsigned long long>(entry.tableAddress));
+  uint32_t mapped = length;
   const uint8_t* table = m_memory.MapPhysToLin(entry.tableAddress, length, m_tableHandle);
+  if (!table && entry.smbios3) table = MapLongestPart(entry, mapped);
   if (!table) return false;
 
-  m_log.Printf("OK\n\t\tCopying %u bytes DMI Table Structures to buffer...", length);
   std::fill_n(m_copy.get(), copySize, 0);
-  std::copy_n(table, length, m_copy.get());
+  std::copy_n(table, mapped, m_copy.get());
+  m_length = mapped;
+  // The SMBIOS 3 size is only a maximum: the table ends with its End-of-Table
+  // structure, and what follows it is not the table's.
+  if (entry.smbios3) {
+    m_length = EndOfTableEnd();
+    std::fill(m_copy.get() + m_length, m_copy.get() + copySize, 0);
+  }
+  m_log.Printf("OK\n\t\tCopying %u bytes DMI Table Structures to buffer...", m_length);
   m_log.Write("OK\n\t\tUnmapping DMI Tables from linear address range...");
   m_memory.UnmapPhysicalMemory(m_tableHandle, table);
-  m_length = length;
   return true;
+}
+
+// The longest start of the table's maximum size that can be mapped, when the
+// memory holds less than the whole: a dump or a kernel table ends with the
+// table's last structure. Found by halving, every trial mapping undone.
+const uint8_t* CDmiReader::MapLongestPart(const CEntryPoint& entry, uint32_t& mapped) {
+  uint32_t low = 0, high = entry.tableLength;  // low maps (0 trivially), high does not
+  while (high - low > 1) {
+    const uint32_t middle = low + (high - low) / 2;
+    uint32_t handle = 0;
+    if (const uint8_t* trial = m_memory.MapPhysToLin(entry.tableAddress, middle, handle)) {
+      m_memory.UnmapPhysicalMemory(handle, trial);
+      low = middle;
+    } else {
+      high = middle;
+    }
+  }
+  if (low == 0) return nullptr;
+  mapped = low;
+  return m_memory.MapPhysToLin(entry.tableAddress, low, m_tableHandle);
+}
+
+// The end of the End-of-Table structure (type 127) within the copied bytes,
+// or their end when there is none; the walk's own rules (a structure shorter
+// than its header ends it).
+uint32_t CDmiReader::EndOfTableEnd() const {
+  for (uint32_t at = 0; at < m_length;) {
+    const uint8_t* p = m_copy.get() + at;
+    if (p[1] < 4) break;
+    const uint32_t size = StructureSize(p);
+    if (p[0] == 127) return size < m_length - at ? at + size : m_length;
+    if (size >= m_length - at) break;
+    at += size;
+  }
+  return m_length;
 }
 
 void CDmiReader::Unload() {

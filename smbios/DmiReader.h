@@ -27,7 +27,10 @@ class CDmiReader {
 
   // Finds the entry point in the firmware window and copies the table. The
   // legacy "_DMI" entry point is searched first; only when there is none, the
-  // 64-bit SMBIOS 3 one ("_SM3_"). Every mapping is undone before it returns.
+  // 64-bit SMBIOS 3 one ("_SM3_"). The legacy table is its length's bytes
+  // (a walk goes past its End-of-Table structure); the SMBIOS 3 size is a
+  // maximum: the copy takes what the memory holds of it, up to the end of
+  // the End-of-Table structure. Every mapping is undone before it returns.
   bool Load();
   // Frees the copy and ends the memory access (also when nothing was loaded).
   void Unload();
@@ -51,7 +54,8 @@ class CDmiReader {
   uint16_t Word(const uint8_t* structure, size_t offset) const;
   uint32_t Dword(const uint8_t* structure, size_t offset) const;
 
-  // The table length of the last load; 0 when none is held.
+  // The table length of the last load (an SMBIOS 3 table: the bytes held, up
+  // to its End-of-Table structure); 0 when none is held.
   uint32_t TableLength() const { return m_length; }
 
   // The code NextStructure gives for a structure type: the type itself for
@@ -67,10 +71,13 @@ class CDmiReader {
  private:
   struct CEntryPoint {
     uint64_t tableAddress;
-    uint32_t tableLength;
+    uint32_t tableLength;  // SMBIOS 3: the table's maximum size
+    bool smbios3;
   };
   static bool FindEntryPoint(const uint8_t* area, bool smbios3, CEntryPoint& entry);
   bool CopyTable(const CEntryPoint& entry);
+  const uint8_t* MapLongestPart(const CEntryPoint& entry, uint32_t& mapped);
+  uint32_t EndOfTableEnd() const;
   // Position of a structure in the copy.
   size_t Offset(const uint8_t* structure) const;
 

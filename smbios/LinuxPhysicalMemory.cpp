@@ -1,13 +1,22 @@
 #include "LinuxPhysicalMemory.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <sstream>
 
+#include "platform/TextUtil.h"
 #include "smbios/DeviceMemory.h"
+#include "smbios/FileDescriptor.h"
 #include "smbios/FirmwareCopy.h"
 #include "smbios/MemoryImage.h"
+#include "smbios/SmbiosLimits.h"
 
 namespace trevlo {
 
@@ -22,13 +31,42 @@ std::optional<std::string> ReadFile(const std::string& path) {
   return bytes.str();
 }
 
+// A dump file: a regular file of at most the largest size a dump can have,
+// read whole, or the reason why not. A link is followed: the user names the
+// file, and a link there is one the user chose. The file is opened without
+// waiting (a FIFO), examined, and read no further than that size, so a file
+// that grows meanwhile is refused too.
+std::string ReadDumpFile(const std::string& path, std::string& bytes) {
+  const CFileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  struct stat status {};
+  if (!fd.valid() || ::fstat(fd.get(), &status) != 0) return std::strerror(errno);
+  if (!S_ISREG(status.st_mode)) return "not a regular file";
+  const std::string tooLarge =
+      Format("larger than an SMBIOS dump can be (%llu bytes)", static_cast<unsigned long long>(kMaxDumpFileSize));
+  if (static_cast<uint64_t>(status.st_size) > kMaxDumpFileSize) return tooLarge;
+  bytes.clear();
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return std::strerror(errno);
+    if (got == 0) break;
+    bytes.append(buffer, static_cast<size_t>(got));
+    if (bytes.size() > kMaxDumpFileSize) return tooLarge;
+  }
+  return bytes.empty() ? "empty" : "";
+}
+
 }  // namespace
 
 std::unique_ptr<IPhysicalMemory> CLinuxPhysicalMemory::ChooseSource() const {
   if (const char* dump = std::getenv(kSmbiosDumpVariable); dump && *dump) {
-    const std::optional<std::string> file = ReadFile(dump);
-    if (!file || file->empty()) return nullptr;
-    return std::make_unique<CMemoryImage>(CMemoryImage::FromDumpFile(*file));
+    std::string file;
+    if (const std::string refused = ReadDumpFile(dump, file); !refused.empty()) {
+      if (m_errors) std::fprintf(m_errors, "%s: %s: %s\n", kSmbiosDumpVariable, dump, refused.c_str());
+      return nullptr;
+    }
+    return std::make_unique<CMemoryImage>(CMemoryImage::FromDumpFile(file));
   }
   const auto fromTables = [](const std::optional<std::string>& entryPoint,
                               const std::optional<std::string>& table) -> std::unique_ptr<IPhysicalMemory> {

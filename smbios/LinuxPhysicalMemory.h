@@ -7,10 +7,12 @@
 //     read the kernel's (FirmwareCopy.h);
 //  4. the memory device, dev/mem.
 // Paths are below a root folder ("/" on a live system). A dump that is named
-// but cannot be read makes the initialisation fail: the live machine is never
-// read in its place.
+// but cannot be read makes the initialisation fail, with the reason on the
+// error stream: the live machine is never read in its place. A dump must be a
+// regular file no larger than the largest dump there can be (SmbiosLimits.h).
 #pragma once
 
+#include <cstdio>
 #include <memory>
 
 #include "smbios/PhysicalMemory.h"
@@ -21,8 +23,10 @@ inline constexpr const char* kSmbiosDumpVariable = "TREVLO_SMBIOS_DUMP";
 
 class CLinuxPhysicalMemory final : public IPhysicalMemory {
  public:
-  // root ends in a separator.
-  explicit CLinuxPhysicalMemory(std::string root = "/") : m_root(std::move(root)) {}
+  // root ends in a separator; errors (null: none) takes the reason a named
+  // dump is refused.
+  explicit CLinuxPhysicalMemory(std::string root = "/", std::FILE* errors = stderr)
+      : m_root(std::move(root)), m_errors(errors) {}
 
   // Chooses the source.
   bool InitializeWinIo() override;
@@ -37,6 +41,7 @@ class CLinuxPhysicalMemory final : public IPhysicalMemory {
   std::unique_ptr<IPhysicalMemory> ChooseSource() const;
 
   std::string m_root;
+  std::FILE* m_errors;
   std::unique_ptr<IPhysicalMemory> m_source;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "smbios/LittleEndian.h"
+#include "smbios/SmbiosLimits.h"
 
 namespace trevlo {
 
@@ -16,49 +17,52 @@ std::vector<uint8_t> WindowWith(std::string_view start) {
   return window;
 }
 
-struct CTablePlace {
-  uint64_t address;
-  uint32_t length;
-};
-
-// Where an entry point says its table is: SMBIOS 3 (64-bit address at 10h,
-// maximum size at 0Ch), SMBIOS 2 (the legacy entry point at 10h), or a
-// legacy one alone (length at 6, address at 8).
-std::optional<CTablePlace> TablePlace(std::string_view entry) {
+// Where an entry point says its table is: SMBIOS 3 (64-bit address at 10h),
+// SMBIOS 2 (the legacy entry point at 10h), or a legacy one alone (address
+// at 8).
+std::optional<uint64_t> TableAddress(std::string_view entry) {
   const auto* p = reinterpret_cast<const uint8_t*>(entry.data());
-  if (entry.starts_with("_SM3_") && entry.size() >= 0x18) return CTablePlace{Le64(p + 0x10), Le32(p + 0x0C)};
-  if (entry.starts_with("_SM_") && entry.size() >= 0x1C) return CTablePlace{Le32(p + 0x18), Le16(p + 0x16)};
-  if (entry.starts_with("_DMI_") && entry.size() >= 0x0C) return CTablePlace{Le32(p + 0x08), Le16(p + 0x06)};
+  if (entry.starts_with("_SM3_") && entry.size() >= 0x18) return Le64(p + 0x10);
+  if (entry.starts_with("_SM_") && entry.size() >= 0x1C) return Le32(p + 0x18);
+  if (entry.starts_with("_DMI_") && entry.size() >= 0x0C) return Le32(p + 0x08);
   return std::nullopt;
 }
 
 }  // namespace
 
 void CMemoryImage::Place(uint64_t address, std::vector<uint8_t> bytes) {
+  // The earlier ranges take the new bytes where they overlap, so that every
+  // mapping of an address reads the same byte, whichever range serves it.
+  const uint64_t end = address + bytes.size();
+  for (Range& range : m_ranges) {
+    const uint64_t rangeEnd = range.address + range.bytes.size();
+    const uint64_t from = std::max(address, range.address), to = std::min(end, rangeEnd);
+    if (from < to)
+      std::copy(bytes.begin() + (from - address), bytes.begin() + (to - address),
+                range.bytes.begin() + (from - range.address));
+  }
   m_ranges.push_back({address, std::move(bytes)});
 }
 
 CMemoryImage CMemoryImage::FromDumpFile(std::string_view file) {
   // The entry point is all the file holds before the table.
-  constexpr size_t kEntryPointArea = 0x20;
   CMemoryImage image;
-  image.Place(kFirmwareWindowAddress, WindowWith(file.substr(0, std::min(file.size(), kEntryPointArea))));
+  image.Place(kFirmwareWindowAddress,
+              WindowWith(file.substr(0, std::min<size_t>(file.size(), kDumpEntryPointArea))));
   image.Place(0, Bytes(file));
   return image;
 }
 
 std::optional<CMemoryImage> CMemoryImage::FromFirmwareTables(std::string_view entryPoint,
                                                              std::string_view table) {
-  const std::optional<CTablePlace> place = TablePlace(entryPoint);
-  if (!place) return std::nullopt;
-  // The kernel's copy of an SMBIOS 3 table may end with the table, short of
-  // the maximum size the entry point gives: the rest reads zero.
-  constexpr uint32_t kMaxPadding = 16u << 20;
-  std::vector<uint8_t> bytes = Bytes(table);
-  if (bytes.size() < place->length && place->length <= kMaxPadding) bytes.resize(place->length, 0);
+  const std::optional<uint64_t> address = TableAddress(entryPoint);
+  if (!address) return std::nullopt;
+  // The table as the file holds it: the kernel's copy of an SMBIOS 3 table
+  // ends with the table, short of the maximum size the entry point gives,
+  // and the reader takes the bytes there are.
   CMemoryImage image;
   image.Place(kFirmwareWindowAddress, WindowWith(entryPoint));
-  image.Place(place->address, std::move(bytes));
+  image.Place(*address, Bytes(table));
   return image;
 }
 

@@ -14,7 +14,8 @@ namespace trevlo {
 
 class CMemoryImage final : public IPhysicalMemory {
  public:
-  // bytes appear at address; a later range covers the earlier ones it overlaps.
+  // bytes appear at address; a later range covers the earlier ones it
+  // overlaps, in every mapping.
   void Place(uint64_t address, std::vector<uint8_t> bytes);
 
   // A dump as dmidecode --dump-bin writes it: the entry point at file offset
@@ -24,8 +25,9 @@ class CMemoryImage final : public IPhysicalMemory {
   static CMemoryImage FromDumpFile(std::string_view file);
   // An entry point and its table as the kernel shows them: the entry point at
   // the start of the firmware window, the table at the address the entry
-  // point gives, filled up with zeros to the length it gives. Nothing when
-  // the entry point is none of the three kinds.
+  // point gives, as many bytes as it has (an SMBIOS 3 table is often shorter
+  // than the maximum its entry point gives). Nothing when the entry point is
+  // none of the three kinds.
   static std::optional<CMemoryImage> FromFirmwareTables(std::string_view entryPoint, std::string_view table);
 
   bool InitializeWinIo() override { return true; }

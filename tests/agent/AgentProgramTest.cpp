@@ -249,6 +249,33 @@ TEST_F(AgentProgramTest, TheBiosBlockAndThePortableKindComeFromTheFirmwareTable)
   EXPECT_NE(Log().find("\tTrying to load BIOS DMI Tables structures into memory...\n"), std::string::npos);
 }
 
+// A laptop's SMBIOS 3 table in a dump that holds fewer bytes than the maximum
+// its entry point gives (raised here to 64 KiB, as firmware gives it): the
+// agent records the table's BIOS block and processor, not this machine's.
+TEST_F(AgentProgramTest, AnSmbios3TableShorterThanItsMaximumIsRecorded) {
+  const std::string fixture = std::string(TREVLO_SHARED_FIXTURES_DIR) + "smbios/hw-lenovo-thinkpad-t490-sm31.dump-bin";
+  if (!Exists(fixture)) GTEST_SKIP() << "no shared fixtures beside the project";
+  std::string dump = ReadBytes(fixture);
+  ASSERT_TRUE(dump.starts_with("_SM3_"));
+  dump[0x0C] = 0, dump[0x0D] = 0, dump[0x0E] = 1, dump[0x0F] = 0;  // 10000h
+  dump[5] = 0;
+  uint8_t sum = 0;
+  for (int i = 0; i < 0x18; ++i) sum = static_cast<uint8_t>(sum + dump[i]);
+  dump[5] = static_cast<char>(-sum);
+  WriteBytes(dir / "t490.dump-bin", dump);
+  const auto result =
+      test::RunProgram(dir / "TrevloInventory", {"-debug"}, {"DISPLAY=", "TREVLO_SMBIOS_DUMP=" + dir / "t490.dump-bin"});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(Table("BIOS"), name + ";PF1NKFHN;20N2CTO1WW ThinkPad T490;N2IET92W (1.70 );09/21/2020;LENOVO;LENOVO;"
+                                  "Notebook\r\n");
+  const std::vector<std::string> f = test::CsvFields(Table("Hardware"));
+  ASSERT_EQ(f.size(), 15u);
+  EXPECT_EQ(f[5], "~1800 MHz") << "the table's processor";
+  EXPECT_EQ(f[6], "1");
+  EXPECT_EQ(f[13], "2");
+  EXPECT_NE(Log().find("Copying 3320 bytes DMI Table Structures to buffer...OK\n"), std::string::npos) << Log();
+}
+
 TEST(InstalledFolder, SetupPreparesTheTreeTheDatabaseAndTheSettingsFiles) {
   test::TempFolder dir;
   const std::string setup = std::string(TREVLO_DIST_DIR) + "TrevloSetup";

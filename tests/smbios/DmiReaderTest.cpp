@@ -214,6 +214,64 @@ TEST(DmiReaderLoad, Smbios3TablesAnywhereAndOfAnySensibleSize) {
   }
 }
 
+// The SMBIOS 3 size is a maximum: the table is what the memory holds of it,
+// up to the end of its End-of-Table structure; the legacy length is exact.
+TEST(DmiReaderLoad, AnSmbios3TableEndsWithItsEndOfTableOrTheBytesThereAre) {
+  const std::string table = Structure(4, 1, {}, {"CPU"}) + EndOfTable();
+  const std::string after = Structure(2, 2, {}, {"not the table's"});
+  const struct {
+    const char* what;
+    std::string held;    // the bytes at the table address
+    uint32_t maximum;    // the entry point's size
+    bool smbios3;
+    std::vector<int> walk;  // empty: no load
+    uint32_t length;
+  } cases[] = {
+      {"more follows the End-of-Table", table + after, static_cast<uint32_t>((table + after).size()), true,
+       {4, 127}, static_cast<uint32_t>(table.size())},
+      {"the maximum beyond the bytes", table, 0x8000, true, {4, 127}, static_cast<uint32_t>(table.size())},
+      {"no End-of-Table: the bytes there are", Structure(4, 1, {}) + Structure(3, 2, {}), 0x8000, true, {4, 3},
+       12},
+      {"an End-of-Table whose strings run past the bytes",
+       Structure(4, 1, {}) + std::string("\x7F\x04\0\0AB", 6), 0x8000, true, {4, 127}, 12},
+      {"nothing at the address", "", 0x8000, true, {}, 0},
+      {"legacy: past the End-of-Table to the length", table + after,
+       static_cast<uint32_t>((table + after).size()), false, {4, 127, 2},
+       static_cast<uint32_t>((table + after).size())},
+      {"legacy: the length beyond the bytes", table, 0x100, false, {}, 0},
+  };
+  for (const auto& c : cases) {
+    CMemoryImage image;
+    const std::string entry = c.smbios3 ? test::Smbios3EntryPoint(0x100000, c.maximum)
+                                        : test::LegacyEntryPoint(0x100000, static_cast<uint16_t>(c.maximum));
+    image.Place(kFirmwareWindowAddress, test::Window({{0x40, entry}}));
+    if (!c.held.empty()) image.Place(0x100000, test::Bytes(c.held));
+    CMemoryDebugLog log;
+    CDmiReader reader(image, log);
+    EXPECT_EQ(reader.Load(), !c.walk.empty()) << c.what << "\n" << log.Text();
+    EXPECT_EQ(image.OpenMappings(), 0u) << c.what;
+    EXPECT_EQ(reader.TableLength(), c.length) << c.what;
+    if (c.walk.empty()) {
+      EXPECT_TRUE(log.Text().ends_with("into linear address range...Failed !\n")) << c.what << log.Text();
+      continue;
+    }
+    EXPECT_EQ(Walk(reader), c.walk) << c.what;
+    EXPECT_NE(log.Text().find(Format("address 0x100000 into linear address range...OK\n"
+                                     "\t\tCopying %u bytes DMI Table Structures to buffer...OK\n",
+                                     c.length)),
+              std::string::npos)
+        << c.what << "\n" << log.Text();
+    // What follows an SMBIOS 3 table is not read as its strings: the string
+    // skipping runs into zeros.
+    const uint8_t* last = nullptr;
+    reader.BeginSearch(127);
+    reader.NextStructure(last);
+    if (c.smbios3 && c.held.starts_with(table)) {
+      EXPECT_EQ(reader.GetString(2, last), "(null string)") << c.what;
+    }
+  }
+}
+
 class DmiReaderWalk : public ::testing::Test {
  protected:
   // Loads the table; false when it cannot be loaded.

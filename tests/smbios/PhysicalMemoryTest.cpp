@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -27,7 +28,8 @@ TEST(MemoryImage, MapsOnlyWhatOneRangeHoldsWhole) {
   uint32_t handle = 0;
   const uint8_t* whole = image.MapPhysToLin(0x1000, 0x100, handle);
   ASSERT_NE(whole, nullptr);
-  EXPECT_EQ(whole[0x80], 1);
+  EXPECT_EQ(whole[0x7F], 1);
+  EXPECT_EQ(whole[0x80], 2) << "the later range covers the earlier one in its mappings too";
   uint32_t later = 0;
   const uint8_t* over = image.MapPhysToLin(0x1080, 0x10, later);
   ASSERT_NE(over, nullptr);
@@ -98,6 +100,33 @@ class LinuxSources : public ::testing::Test {
     const uint8_t* structure = nullptr;
     for (int code; (code = reader.NextStructure(structure)) != -1;) types.push_back(code);
     return types;
+  }
+
+  // The table length the reader holds, 0 when it cannot load.
+  uint32_t TableLength() {
+    CLinuxPhysicalMemory memory(root.path());
+    CNullDebugLog log;
+    CDmiReader reader(memory, log);
+    return reader.Load() ? reader.TableLength() : 0;
+  }
+  // Whether a load through the named dump succeeds, and what the refusal said.
+  bool LoadsDump(const std::string& path, std::string& errors) {
+    ::setenv(kSmbiosDumpVariable, path.c_str(), 1);
+    char* text = nullptr;
+    size_t size = 0;
+    std::FILE* stream = ::open_memstream(&text, &size);
+    bool loaded = false;
+    {
+      CLinuxPhysicalMemory memory(root.path(), stream);
+      CNullDebugLog log;
+      CDmiReader reader(memory, log);
+      loaded = reader.Load();
+    }
+    std::fclose(stream);
+    errors.assign(text, size);
+    std::free(text);
+    ::unsetenv(kSmbiosDumpVariable);
+    return loaded;
   }
 
   test::TempFolder root;
@@ -238,6 +267,101 @@ TEST_F(LinuxSources, EveryFixtureDumpThroughTheDumpFileAndTheKernelTables) {
     CMemoryDebugLog dumpLog;
     EXPECT_EQ(Types(&dumpLog).size(), expected) << name << "\n" << dumpLog.Text();
     EXPECT_EQ(dumpLog.Text().find("(_SM3_) in buffer...OK.") != std::string::npos, smbios3) << name;
+  }
+}
+
+// The real SMBIOS 3 tables, each behind its entry point with the maximum size
+// raised beyond the table, as firmware gives it: the kernel's table file, the
+// boot-time copy and a dump then hold fewer bytes than the maximum, and the
+// memory device ends with the table. Every source reads the bytes there are.
+TEST_F(LinuxSources, RealSmbios3TablesShorterThanTheirMaximumThroughEverySource) {
+  if (!test::HaveSmbiosFixtures()) GTEST_SKIP() << "no shared fixtures beside the project";
+  int tried = 0;
+  for (const std::string& name : test::FixtureDumps()) {
+    const std::string realEntry = test::FixtureFile(name, ".entry");
+    if (!realEntry.starts_with("_SM3_")) continue;
+    ++tried;
+    const std::string table = test::FixtureFile(name, ".table");
+    const size_t structures = test::ParseDecoderText(test::FixtureFile(name, ".dmidecode.txt")).size();
+    // The entry point with a 64 KiB maximum, at a table address of choice
+    // (the QEMU tables lie inside the firmware window).
+    const uint64_t realAddress = test::Le(realEntry, 0x10, 8);
+    const auto entryAt = [&](uint64_t address) {
+      std::string entry = realEntry;
+      test::PutLe(entry, 0x0C, 0x10000, 4);
+      test::PutLe(entry, 0x10, address, 8);
+      test::FixChecksum(entry, 0x18, 5);
+      return entry;
+    };
+    ASSERT_LT(table.size(), 0x10000u) << name;
+    const auto check = [&](const char* source) {
+      EXPECT_EQ(Types().size(), structures) << name << ": " << source;
+      EXPECT_EQ(TableLength(), table.size()) << name << ": " << source;
+      std::filesystem::remove_all(root / "sys");
+      std::filesystem::remove_all(root / "run");
+      std::filesystem::remove_all(root / "dev");
+      ::unsetenv(kSmbiosDumpVariable);
+    };
+
+    WriteSysfs(entryAt(realAddress), table);
+    check("the kernel's tables");
+
+    const std::string copy = root / "run/trevlo-inventory/firmware/";
+    std::filesystem::create_directories(copy);
+    test::WriteBytes(copy + "smbios_entry_point", entryAt(realAddress));
+    test::WriteBytes(copy + "DMI", table);
+    check("the boot-time copy");
+
+    std::string dump = entryAt(0x20);
+    dump.resize(0x20, '\0');
+    test::WriteBytes(root / "dump.bin", dump + table);
+    ::setenv(kSmbiosDumpVariable, (root / "dump.bin").c_str(), 1);
+    check("the dump file");
+
+    // The memory device: the window, then the table right after it.
+    std::string memory(0x100000, '\0');
+    memory.replace(0xF0010, 0x18, entryAt(0x100000));
+    std::filesystem::create_directories(root / "dev");
+    test::WriteBytes(root / "dev/mem", memory + table);
+    check("the memory device");
+  }
+  EXPECT_GT(tried, 0) << "no SMBIOS 3 dump among the fixtures";
+}
+
+// A named dump is read only when it is a regular file no larger than a dump
+// can be; anything else is refused with its reason and nothing is read, and
+// the machine is not read in its place.
+TEST_F(LinuxSources, ADumpIsARegularFileOfBoundedSize) {
+  const std::string table = Structure(4, 1, {}) + EndOfTable();
+  std::string dump = test::LegacyEntryPoint(0x20, static_cast<uint16_t>(table.size()));
+  dump.resize(0x20, '\0');
+  test::WriteBytes(root / "dump.bin", dump + table);
+  std::filesystem::create_symlink(root / "dump.bin", root / "link.bin");
+  ASSERT_EQ(::mkfifo((root / "fifo.bin").c_str(), 0600), 0);
+  std::filesystem::create_directory(root / "folder.bin");
+  // One byte more than a dump can be, holding a good dump at its start.
+  test::WriteBytes(root / "large.bin", dump + table);
+  std::filesystem::resize_file(root / "large.bin", (16u << 20) + 0x21);
+  // The machine's own table is there, and must not be read instead.
+  WriteSysfs(test::LegacyEntryPoint(0x7000, static_cast<uint16_t>(table.size())), table);
+
+  const struct {
+    std::string path;
+    bool loads;
+    const char* reason;
+  } cases[] = {
+      {root / "dump.bin", true, ""},
+      {root / "link.bin", true, ""},  // a link the user chose is followed
+      {"/dev/zero", false, "not a regular file"},
+      {root / "fifo.bin", false, "not a regular file"},
+      {root / "folder.bin", false, "not a regular file"},
+      {root / "large.bin", false, "larger than an SMBIOS dump can be (16777248 bytes)"},
+      {root / "missing.bin", false, "No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    std::string errors;
+    EXPECT_EQ(LoadsDump(c.path, errors), c.loads) << c.path;
+    EXPECT_EQ(errors, c.loads ? "" : std::string(kSmbiosDumpVariable) + ": " + c.path + ": " + c.reason + "\n");
   }
 }
 

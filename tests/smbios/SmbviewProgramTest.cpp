@@ -127,6 +127,18 @@ TEST_F(SmbviewProgram, ATableThatCannotBeLoadedEndsWithCodeOne) {
   }
 }
 
+// A dump that is no file but an endless device is refused at once, with its
+// reason; the run's address space is limited, so that reading it whole ends
+// the run instead of the machine's memory.
+TEST_F(SmbviewProgram, AnEndlessDeviceAsTheDumpIsRefusedUnread) {
+  const auto result = test::RunProgram("/bin/sh", {"-c", "ulimit -v 1048576 && exec ./Smbview -debug"},
+                                       {std::string(kDumpVariable) + "=/dev/zero"}, 30);
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.out, "error while initializing\n");
+  EXPECT_EQ(result.err, "TREVLO_SMBIOS_DUMP: /dev/zero: not a regular file\n");
+  EXPECT_TRUE(test::ReadBytes(LogPath()).ends_with("\t\tLoading WinIO driver...Failed !\nFailed !\n\n"));
+}
+
 // Every structure of every real dump: its title from the type, and the three
 // header lines with the type, length and handle dmidecode reports.
 TEST_F(SmbviewProgram, EveryFixtureDumpIsPrintedWhole) {

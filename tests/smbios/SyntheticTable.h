@@ -15,6 +15,12 @@ inline void PutLe(std::string& bytes, size_t at, uint64_t value, int width) {
   for (int i = 0; i < width; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i) & 0xFF);
 }
 
+inline uint64_t Le(const std::string& bytes, size_t at, int width) {
+  uint64_t value = 0;
+  for (int i = width - 1; i >= 0; --i) value = value << 8 | static_cast<uint8_t>(bytes[at + i]);
+  return value;
+}
+
 // One structure: the header, the formatted bytes after it, the string set.
 inline std::string Structure(uint8_t type, uint16_t handle, const std::vector<uint8_t>& fields,
                              std::initializer_list<std::string> strings = {}) {
