@@ -47,6 +47,13 @@ bool IsRegularFile(const std::string& path) {
   return std::filesystem::symlink_status(path, error).type() == std::filesystem::file_type::regular;
 }
 
+// Of two spellings of one name, the first in byte order, whatever order the
+// folder lists them in.
+void KeepFirst(std::map<std::string, std::string>& spellings, const std::string& key, const std::string& spelling) {
+  const auto [at, added] = spellings.emplace(key, spelling);
+  if (!added && spelling < at->second) at->second = spelling;
+}
+
 }  // namespace
 
 std::string CsvDeviceOfFileName(std::string_view fileName) {
@@ -65,7 +72,7 @@ std::string CCsvInteract::ComputerFilePath(const char* folder, const std::string
     for (const auto& entry : std::filesystem::directory_iterator(m_folder + folder, error)) {
       const std::string name = entry.path().filename().string();
       const std::string device = CsvDeviceOfFileName(name);
-      if (!device.empty() && IsRegularFile(entry)) spellings->second.emplace(ToLowerAscii(device), name);
+      if (!device.empty() && IsRegularFile(entry)) KeepFirst(spellings->second, ToLowerAscii(device), name);
     }
   }
   const auto file = spellings->second.find(ToLowerAscii(machineID));
@@ -351,7 +358,7 @@ std::vector<std::string> CsvDevicesIn(const std::string& root) {
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(root + csv_folder::kLogicalDrives, error)) {
     const std::string device = CsvDeviceOfFileName(entry.path().filename().string());
-    if (!device.empty() && IsRegularFile(entry)) devices.emplace(ToLowerAscii(device), device);
+    if (!device.empty() && IsRegularFile(entry)) KeepFirst(devices, ToLowerAscii(device), device);
   }
   std::vector<std::string> names;  // the lower-case order is the order with letter case ignored
   for (auto& [key, device] : devices) names.push_back(std::move(device));
