@@ -10,8 +10,8 @@
 #include "platform/DebugLog.h"
 #include "store/CsvInteract.h"
 #include "store/DaoInteract.h"
-#include "store/ErrorReporter.h"
 #include "store/DatabaseSetup.h"
+#include "store/ErrorReporter.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempFolder.h"
 
@@ -151,14 +151,14 @@ TEST_F(TreeValuesTest, ExportedSettingsWithLineBreaksAreReadByAgentsInCsvMode) {
 }
 
 // Device files named ".CSV", in other letter cases, or in Windows-1252 (a
-// Windows agent's name): Ingestor takes each device once, under one name,
+// Windows agent's name), a name whose lines cannot hold it: Ingestor takes each device once, under one name,
 // with all its files, and removes what it imported.
 TEST_F(TreeValuesTest, EachDeviceIsOneDeviceWhateverTheSpellingOfItsFileNames) {
   CNullDebugLog log;
   CSilentReporter reporter;
   CCsvInteract csv(log, reporter);
   csv.Open(install);
-  for (const char* name : {"UPPER", "Mixed"}) {
+  for (const char* name : {"UPPER", "Mixed", "Semi;colon"}) {
     CComputer c;
     c.SetMachineID(name);
     c.OSName = "Linux";
@@ -167,7 +167,7 @@ TEST_F(TreeValuesTest, EachDeviceIsOneDeviceWhateverTheSpellingOfItsFileNames) {
     d.Set("/", "Hard Drive", 100, 50, "N/A", "ext4", 10);
     c.LogicalDrives = {d};
     ASSERT_TRUE(csv.UpdateComputer(c));
-    WriteBytes(install + "AccessLogs/" + name + ".csv", std::string(name) + ";joe;2026-12-20 08:00:00;\r\n");
+    ASSERT_TRUE(csv.AddAccessLog(CAccessLog{name, "joe", "2026-12-20 08:00:00", ""}));
   }
   for (const char* folder : kTableFolders)
     fs::rename(install + folder + "/UPPER.csv", install + folder + "/UPPER.CSV");
@@ -182,14 +182,15 @@ TEST_F(TreeValuesTest, EachDeviceIsOneDeviceWhateverTheSpellingOfItsFileNames) {
   const auto ingest = Ingestor({install});
   ASSERT_EQ(ingest.exitCode, 0) << ingest.out << ingest.err;
   const std::string utf8Cafe = "CAF\xC3\x89";
-  for (const std::string& device : {std::string("UPPER"), std::string("Mixed"), utf8Cafe}) {
+  // "Semi;colon": its lines hold "Semi,colon", its file names it.
+  for (const std::string& device : {std::string("UPPER"), std::string("Mixed"), std::string("Semi;colon"), utf8Cafe}) {
     SCOPED_TRACE(device);
     EXPECT_NE(ingest.out.find("Importing CSV results for Device <" + device + ">"), std::string::npos) << ingest.out;
     for (const char* table : {"Hardware", "LogicalDrives", "AccessLogs"})
       EXPECT_EQ(Count(std::string("SELECT count(*) FROM ") + table + " WHERE MachineID = ?", {device}), 1) << table;
   }
-  EXPECT_EQ(Count("SELECT count(*) FROM Hardware"), 3);
-  EXPECT_EQ(Count("SELECT count(*) FROM AccessLogs"), 3) << "no access-log row under a second name";
+  EXPECT_EQ(Count("SELECT count(*) FROM Hardware"), 4);
+  EXPECT_EQ(Count("SELECT count(*) FROM AccessLogs"), 4) << "no access-log row under a second name";
   EXPECT_EQ(Count("SELECT count(*) FROM Hardware WHERE UserName = ?", {"jos\xC3\xA9"}), 1);
   for (const char* folder : {"LogicalDrives", "BIOS", "Results", "AccessLogs"}) {
     EXPECT_FALSE(Exists(install + folder + "/UPPER.CSV")) << folder;
