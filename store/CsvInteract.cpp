@@ -62,8 +62,12 @@ std::string CsvDeviceOfFileName(std::string_view fileName) {
   return IsValidUtf8(name) ? std::string(name) : Windows1252ToUtf8(name);
 }
 
+std::string CCsvInteract::WrittenFilePath(const char* folder, const std::string& machineID) const {
+  return m_folder + folder + machineID + ".csv";
+}
+
 std::string CCsvInteract::ComputerFilePath(const char* folder, const std::string& machineID) const {
-  const std::string exact = m_folder + folder + machineID + ".csv";
+  const std::string exact = WrittenFilePath(folder, machineID);
   if (IsRegularFile(exact)) return exact;
   auto spellings = m_spellings.find(folder);
   if (spellings == m_spellings.end()) {
@@ -185,7 +189,7 @@ std::string Lines(const std::string& machineID, const std::vector<Entry>& list) 
 
 bool CCsvInteract::WriteFile(const char* folder, const std::string& machineID, const std::string& text) {
   CTextFileWriter file;
-  if (!file.Open(ComputerFilePath(folder, machineID))) return false;
+  if (!file.Open(WrittenFilePath(folder, machineID))) return false;
   file.WriteString(text);
   file.Commit();
   return true;
@@ -234,7 +238,7 @@ bool CCsvInteract::AddAccessLog(const CAccessLog& entry) {
   if (RefuseMachineID(entry.MachineID)) return false;
   return LoggingFailures(m_log, [&] {
     CTextFileAppender file;
-    if (!file.Open(ComputerFilePath(csv_folder::kAccessLogs, entry.MachineID))) return false;
+    if (!file.Open(WrittenFilePath(csv_folder::kAccessLogs, entry.MachineID))) return false;
     file.WriteString(FormatLine(entry));
     file.Close();
     m_log.Write("OK.\n");

@@ -61,10 +61,12 @@ class CCsvInteract : public CInteract {
   // Reads a BIOS line file into the block; the last good line wins.
   bool ReadBiosFile(const std::string& path, CBiosData& bios);
 
-  // The device's file in folder: R + folder + MachineID + ".csv", unless only
-  // another spelling of it is there (".CSV", other letter case, the name in
-  // Windows-1252), which is then the device's file.
+  // The device's file in folder, for reading and removing: the file it is
+  // written to, unless only another spelling of it is there (".CSV", other
+  // letter case, the name in Windows-1252), which is then the device's file.
   std::string ComputerFilePath(const char* folder, const std::string& machineID) const;
+  // The file the store writes: R + folder + MachineID + ".csv".
+  std::string WrittenFilePath(const char* folder, const std::string& machineID) const;
 
  private:
   bool RefuseMachineID(const std::string& machineID);
