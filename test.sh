@@ -18,7 +18,7 @@ scripts/check-debian-packages.sh build
 cmake -S . -B build-client -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON -DTREVLO_BUILD_MANAGER=OFF >/dev/null
 cmake --build build-client -j "$jobs" --target TrevloInventory HostFacts HostInfo Smbview Ingestor TrevloSetup \
-      TrevloFirmware agent_program_tests hostfacts_tests smbios_tests ingestor_tests packaging_tests \
+      TrevloFirmware agent_program_tests hostfacts_tests smbios_tests ingestor_tests ingestor_tree_tests packaging_tests \
       program_options_tests
 ctest --test-dir build-client --output-on-failure -j "$jobs" --timeout 300 --exclude-regex '_NOT_BUILT$'
 

@@ -135,6 +135,7 @@ void CIngestor::ImportDevice(CDaoInteract& dao, CCsvInteract& csv, const std::st
   for (size_t i = 0; i < lines.size(); ++i) {
     CAccessLog entry;
     const bool parsed = ParseLine(lines[i], entry);
+    entry.MachineID = device;  // the file names the device, as for its other files
     if (!parsed || !dao.AddAccessLog(entry)) {
       Print(parsed ? IDS_CANNOT_WRITE_ACCESS_LOGS : IDS_CANNOT_READ_ACCESS_LOGS, device);
       // What was not imported stays in the file for the next import.

@@ -61,6 +61,7 @@ void ImportAccessLog(const CManagerContext& context, QWidget* parent, CCsvIntera
   for (auto line = lines.begin(); line != lines.end(); ++line) {
     CAccessLog entry;
     const bool parsed = ParseLine(*line, entry);
+    entry.MachineID = device;  // the file names the device, as for its other files
     if (!parsed || !dao.AddAccessLog(entry)) {
       context.Message(parent, parsed ? kCannotWriteAccessLog : kCannotReadAccessLog, MessageIcon::Warning,
                       MessageButtons::Ok, Device(device));

@@ -10,8 +10,9 @@
 namespace trevlo {
 
 std::string FormatVendorFileLine(const CVendorFileLine& line) {
-  return Format("%s;%s;%s;%ld;%s\n", line.name.c_str(), line.version.c_str(), line.fileName.c_str(), line.fileSize,
-                line.vendor.c_str());
+  // The reader ends the vendor at a further ";" too: no field keeps one.
+  return Format("%s;%s;%s;%ld;%s\n", CsvField(line.name).c_str(), CsvField(line.version).c_str(),
+                CsvField(line.fileName).c_str(), line.fileSize, CsvField(line.vendor).c_str());
 }
 
 bool ParseVendorFileLine(std::string_view text, CVendorFileLine& line) {

@@ -51,10 +51,34 @@ static void rp_show(FILE *screen, const RpResults *r)
           r->machineType);
 }
 
-static int rp_write(FILE *screen, const char *path, const RpResults *r)
+/* The store's rule for a value in a line: a line feed or carriage return
+   becomes a blank, a ";" a "," unless the field is the last of the line. */
+static void rp_line_field(char *field, const char *value, int last)
 {
+  size_t i;
+  for (i = 0; value[i] != 0 && i < RP_FIELD_SIZE - 1; ++i) {
+    char c = value[i];
+    if (c == '\n' || c == '\r') c = ' ';
+    else if (c == ';' && !last) c = ',';
+    field[i] = c;
+  }
+  field[i] = 0;
+}
+
+static int rp_write(FILE *screen, const char *path, const RpResults *values)
+{
+  static RpResults cleaned;
+  const RpResults *r = &cleaned;
   FILE *file;
   int written, closed;
+  rp_line_field(cleaned.computer, values->computer, 0);
+  rp_line_field(cleaned.serial, values->serial, 0);
+  rp_line_field(cleaned.product, values->product, 0);
+  rp_line_field(cleaned.biosVersion, values->biosVersion, 0);
+  rp_line_field(cleaned.biosDate, values->biosDate, 0);
+  rp_line_field(cleaned.systemManufacturer, values->systemManufacturer, 0);
+  rp_line_field(cleaned.biosManufacturer, values->biosManufacturer, 0);
+  rp_line_field(cleaned.machineType, values->machineType, 1);
   fprintf(screen, "Writing results to file <%s>...", path);
   file = fopen(path, "w");
   if (file == 0) {

@@ -4,6 +4,7 @@
 
 #include "platform/TextFile.h"
 #include "platform/TextUtil.h"
+#include "store/CsvLines.h"
 
 namespace trevlo {
 
@@ -25,6 +26,13 @@ bool WriteWhole(const std::string& path, const std::string& text, CFileException
 }  // namespace
 
 bool WriteConfigCsv(const std::string& path, std::vector<CConfigCsvRow> rows, CFileException* error) {
+  // The agent splits a row at its first two ";" and takes the text value as
+  // the rest of the line.
+  for (CConfigCsvRow& row : rows) {
+    row.name = CsvField(row.name);
+    row.intValue = CsvField(row.intValue);
+    row.textValue = CsvLastField(row.textValue);
+  }
   std::stable_sort(rows.begin(), rows.end(), [](const CConfigCsvRow& a, const CConfigCsvRow& b) {
     return CompareNoCase(a.name, b.name) < 0;
   });
@@ -35,6 +43,12 @@ bool WriteConfigCsv(const std::string& path, std::vector<CConfigCsvRow> rows, CF
 }
 
 bool WriteAppsCsv(const std::string& path, std::vector<CAppsCsvRow> rows, CFileException* error) {
+  // The agent splits a row at its first four ";"; the order is that of the
+  // names as written.
+  for (CAppsCsvRow& row : rows) {
+    for (std::string* field : {&row.appID, &row.name, &row.version, &row.filename}) *field = CsvField(*field);
+    row.filesize = CsvLastField(row.filesize);
+  }
   std::stable_sort(rows.begin(), rows.end(), [](const CAppsCsvRow& a, const CAppsCsvRow& b) {
     const int byName = CompareNoCase(a.filename, b.filename);
     return byName != 0 ? byName < 0 : CompareNoCase(a.version, b.version) < 0;

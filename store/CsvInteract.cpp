@@ -65,8 +65,52 @@ bool CCsvInteract::Open(const std::string& folder) {
   return true;
 }
 
-std::string CCsvInteract::ComputerFilePath(const char* folder, const std::string& machineID) const {
+namespace {
+
+bool IsRegularFile(const std::filesystem::directory_entry& entry) {
+  std::error_code error;
+  return entry.symlink_status(error).type() == std::filesystem::file_type::regular;
+}
+
+bool IsRegularFile(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::symlink_status(path, error).type() == std::filesystem::file_type::regular;
+}
+
+// Of two spellings of one name, the first in byte order, whatever order the
+// folder lists them in.
+void KeepFirst(std::map<std::string, std::string>& spellings, const std::string& key, const std::string& spelling) {
+  const auto [at, added] = spellings.emplace(key, spelling);
+  if (!added && spelling < at->second) at->second = spelling;
+}
+
+}  // namespace
+
+std::string CsvDeviceOfFileName(std::string_view fileName) {
+  if (fileName.size() <= 4 || !EqualsNoCase(fileName.substr(fileName.size() - 4), ".csv")) return std::string();
+  const std::string_view name = fileName.substr(0, fileName.size() - 4);
+  return IsValidUtf8(name) ? std::string(name) : Windows1252ToUtf8(name);
+}
+
+std::string CCsvInteract::WrittenFilePath(const char* folder, const std::string& machineID) const {
   return m_folder + folder + machineID + ".csv";
+}
+
+std::string CCsvInteract::ComputerFilePath(const char* folder, const std::string& machineID) const {
+  const std::string exact = WrittenFilePath(folder, machineID);
+  if (IsRegularFile(exact)) return exact;
+  auto spellings = m_spellings.find(folder);
+  if (spellings == m_spellings.end()) {
+    spellings = m_spellings.emplace(folder, std::map<std::string, std::string>()).first;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder + folder, error)) {
+      const std::string name = entry.path().filename().string();
+      const std::string device = CsvDeviceOfFileName(name);
+      if (!device.empty() && IsRegularFile(entry)) KeepFirst(spellings->second, ToLowerAscii(device), name);
+    }
+  }
+  const auto file = spellings->second.find(ToLowerAscii(machineID));
+  return file == spellings->second.end() ? exact : m_folder + folder + file->second;
 }
 
 // A name that could reach outside its folder never becomes a path.
@@ -175,7 +219,7 @@ std::string Lines(const std::string& machineID, const std::vector<Entry>& list) 
 
 bool CCsvInteract::WriteFile(const char* folder, const std::string& machineID, const std::string& text) {
   CTextFileWriter file;
-  if (!OpenUnlessLocked(file, ComputerFilePath(folder, machineID))) return false;
+  if (!OpenUnlessLocked(file, WrittenFilePath(folder, machineID))) return false;
   file.WriteString(text);
   file.Commit();
   return true;
@@ -232,7 +276,7 @@ bool CCsvInteract::AddAccessLog(const CAccessLog& entry) {
   if (RefuseMachineID(entry.MachineID)) return false;
   return LoggingFailures(m_log, [&] {
     CTextFileAppender file;
-    if (!OpenUnlessLocked(file, ComputerFilePath(csv_folder::kAccessLogs, entry.MachineID))) return false;
+    if (!OpenUnlessLocked(file, WrittenFilePath(csv_folder::kAccessLogs, entry.MachineID))) return false;
     file.WriteString(FormatLine(entry));
     file.Close();
     m_log.Write("OK.\n");
@@ -351,17 +395,15 @@ bool CCsvInteract::LoadComputer(CComputer& computer) {
 }
 
 std::vector<std::string> CsvDevicesIn(const std::string& root) {
-  std::vector<std::string> devices;
+  std::map<std::string, std::string> devices;  // by the name in lower case
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(root + csv_folder::kLogicalDrives, error)) {
-    const std::string name = entry.path().filename().string();
-    if (name.size() > 4 && EqualsNoCase(std::string_view(name).substr(name.size() - 4), ".csv") &&
-        entry.is_regular_file(error))
-      devices.push_back(name.substr(0, name.size() - 4));
+    const std::string device = CsvDeviceOfFileName(entry.path().filename().string());
+    if (!device.empty() && IsRegularFile(entry)) KeepFirst(devices, ToLowerAscii(device), device);
   }
-  std::sort(devices.begin(), devices.end(),
-            [](const std::string& a, const std::string& b) { return CompareNoCase(a, b) < 0; });
-  return devices;
+  std::vector<std::string> names;  // the lower-case order is the order with letter case ignored
+  for (auto& [key, device] : devices) names.push_back(std::move(device));
+  return names;
 }
 
 }  // namespace trevlo

@@ -2,7 +2,9 @@
 // files, one per computer and table, and the two settings files.
 #pragma once
 
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "store/Interact.h"
@@ -21,8 +23,14 @@ inline constexpr const char* kBios = "BIOS/";
 inline constexpr const char* kAccessLogs = "AccessLogs/";
 }  // namespace csv_folder
 
-// The devices of a tree: the names of root's LogicalDrives/*.csv (".csv" in
-// any letter case, regular files only), in name order with letter case ignored.
+// The device a file of the tree stands for: its name without ".csv" (in any
+// letter case), as UTF-8 (a name that is not UTF-8 was written by Windows
+// and is read as Windows-1252). Empty for a name without ".csv".
+std::string CsvDeviceOfFileName(std::string_view fileName);
+
+// The devices of a tree: those of root's LogicalDrives/*.csv (regular files
+// only), each once, names that differ only in letter case being one device
+// (as the database compares them), in name order with letter case ignored.
 std::vector<std::string> CsvDevicesIn(const std::string& root);
 
 inline constexpr const char* kConfigCsv = "Config.csv";
@@ -53,8 +61,12 @@ class CCsvInteract : public CInteract {
   // Reads a BIOS line file into the block; the last good line wins.
   bool ReadBiosFile(const std::string& path, CBiosData& bios);
 
-  // R + folder + MachineID + ".csv".
+  // The device's file in folder, for reading and removing: the file it is
+  // written to, unless only another spelling of it is there (".CSV", other
+  // letter case, the name in Windows-1252), which is then the device's file.
   std::string ComputerFilePath(const char* folder, const std::string& machineID) const;
+  // The file the store writes: R + folder + MachineID + ".csv".
+  std::string WrittenFilePath(const char* folder, const std::string& machineID) const;
 
  private:
   bool RefuseMachineID(const std::string& machineID);
@@ -63,6 +75,10 @@ class CCsvInteract : public CInteract {
   bool ReadList(const char* what, const char* folder, const std::string& machineID,
                 std::vector<Entry>& list);
   bool ReadHardware(CComputer& computer);
+
+  // Per folder, the files by device, letter case ignored; made at the first
+  // device whose file is not under its own spelling.
+  mutable std::map<std::string, std::map<std::string, std::string>> m_spellings;
 };
 
 }  // namespace trevlo

@@ -50,7 +50,23 @@ int64_t ParseLenient(std::string_view field) {
   return negative ? -value : value;
 }
 
+std::string Cleaned(std::string_view value, bool last) {
+  std::string field(value);
+  for (char& c : field) {
+    if (c == '\n' || c == '\r') c = ' ';
+    else if (c == ';' && !last) c = ',';
+  }
+  return field;
+}
+
+// Shorter names for the formatters below.
+std::string F(std::string_view value) { return Cleaned(value, false); }
+std::string L(std::string_view value) { return Cleaned(value, true); }
+
 }  // namespace
+
+std::string CsvField(std::string_view value) { return F(value); }
+std::string CsvLastField(std::string_view value) { return L(value); }
 
 int32_t CsvToInt32(std::string_view field) {
   const int64_t value = ParseLenient(field);
@@ -67,49 +83,49 @@ uint32_t CsvToUInt32(std::string_view field) {
 }
 
 std::string FormatLine(const CComputer& c) {
-  return Format("%s;%s;%s;%s;%s;%s;%u;%ld;%ld;%s;%s;%s;%s;%u;%s\n", c.MachineID.c_str(),
-                c.OSName.c_str(), c.OSVersion.c_str(), c.OSComment.c_str(), c.ProcessorType.c_str(),
-                c.ProcessorSpeed.c_str(), c.NumberOfProcessor, static_cast<long>(c.PhysicalMemory),
-                static_cast<long>(c.PageFileSize), c.IPAddress.c_str(), c.ExecutionTime.c_str(),
-                c.LastCheckDate.c_str(), c.UserName.c_str(), c.Type, c.Description.c_str());
+  return Format("%s;%s;%s;%s;%s;%s;%u;%ld;%ld;%s;%s;%s;%s;%u;%s\n", F(c.MachineID).c_str(),
+                F(c.OSName).c_str(), F(c.OSVersion).c_str(), F(c.OSComment).c_str(), F(c.ProcessorType).c_str(),
+                F(c.ProcessorSpeed).c_str(), c.NumberOfProcessor, static_cast<long>(c.PhysicalMemory),
+                static_cast<long>(c.PageFileSize), F(c.IPAddress).c_str(), F(c.ExecutionTime).c_str(),
+                F(c.LastCheckDate).c_str(), F(c.UserName).c_str(), c.Type, L(c.Description).c_str());
 }
 
 std::string FormatLine(const std::string& id, const CLogicalDrive& d) {
-  return Format("%s;%s;%s;%ld;%ld;%s;%s;%ld\n", id.c_str(), d.DriveLetter.c_str(), d.Type.c_str(),
-                static_cast<long>(d.TotalSize), static_cast<long>(d.FreeSpace), d.VolumName.c_str(),
-                d.FileSystem.c_str(), static_cast<long>(d.NumberOfFiles));
+  return Format("%s;%s;%s;%ld;%ld;%s;%s;%ld\n", F(id).c_str(), F(d.DriveLetter).c_str(), F(d.Type).c_str(),
+                static_cast<long>(d.TotalSize), static_cast<long>(d.FreeSpace), F(d.VolumName).c_str(),
+                F(d.FileSystem).c_str(), static_cast<long>(d.NumberOfFiles));
 }
 
 std::string FormatLine(const std::string& id, const CAppResult& r) {
-  return Format("%s;%ld;%s;%s;%lu;%s\n", id.c_str(), static_cast<long>(r.AppID), r.Filepath.c_str(),
-                r.Filename.c_str(), static_cast<unsigned long>(r.Filesize), r.Fileversion.c_str());
+  return Format("%s;%ld;%s;%s;%lu;%s\n", F(id).c_str(), static_cast<long>(r.AppID), F(r.Filepath).c_str(),
+                F(r.Filename).c_str(), static_cast<unsigned long>(r.Filesize), L(r.Fileversion).c_str());
 }
 
 std::string FormatLine(const std::string& id, const CGraphicAdapter& g) {
-  return Format("%s;%s;%s;%s;%s\n", id.c_str(), g.AdapterDesc.c_str(), g.Chipset.c_str(),
-                g.Memory.c_str(), g.Resolution.c_str());
+  return Format("%s;%s;%s;%s;%s\n", F(id).c_str(), F(g.AdapterDesc).c_str(), F(g.Chipset).c_str(),
+                F(g.Memory).c_str(), L(g.Resolution).c_str());
 }
 
 std::string FormatLine(const std::string& id, const CPrinterEntry& p) {
-  return Format("%s;%s;%s;%s\n", id.c_str(), p.PrinterDesc.c_str(), p.Driver.c_str(), p.Port.c_str());
+  return Format("%s;%s;%s;%s\n", F(id).c_str(), F(p.PrinterDesc).c_str(), F(p.Driver).c_str(), L(p.Port).c_str());
 }
 
 std::string FormatLine(const std::string& id, const CNetworkAdapter& n) {
-  return Format("%s;%s;%s;%s;%s;%s;%s;%s;%s\n", id.c_str(), n.Description.c_str(), n.Type.c_str(),
-                n.TypeMIB.c_str(), n.Speed.c_str(), n.HWAddr.c_str(), n.Status.c_str(),
-                n.IPAddr.c_str(), n.IPNetMask.c_str());
+  return Format("%s;%s;%s;%s;%s;%s;%s;%s;%s\n", F(id).c_str(), F(n.Description).c_str(), F(n.Type).c_str(),
+                F(n.TypeMIB).c_str(), F(n.Speed).c_str(), F(n.HWAddr).c_str(), F(n.Status).c_str(),
+                F(n.IPAddr).c_str(), L(n.IPNetMask).c_str());
 }
 
 // The BIOS line puts serial, model, version and date first.
 std::string FormatLine(const std::string& id, const CBiosData& b) {
-  return Format("%s;%s;%s;%s;%s;%s;%s;%s\n", id.c_str(), b.SerialNumber.c_str(), b.SystemModel.c_str(),
-                b.BIOSVersion.c_str(), b.BIOSDate.c_str(), b.SystemManufacturer.c_str(),
-                b.BIOSManufacturer.c_str(), b.MachineType.c_str());
+  return Format("%s;%s;%s;%s;%s;%s;%s;%s\n", F(id).c_str(), F(b.SerialNumber).c_str(), F(b.SystemModel).c_str(),
+                F(b.BIOSVersion).c_str(), F(b.BIOSDate).c_str(), F(b.SystemManufacturer).c_str(),
+                F(b.BIOSManufacturer).c_str(), L(b.MachineType).c_str());
 }
 
 std::string FormatLine(const CAccessLog& a) {
-  return Format("%s;%s;%s;%s\n", a.MachineID.c_str(), a.UserID.c_str(), a.LogonDate.c_str(),
-                a.Process.c_str());
+  return Format("%s;%s;%s;%s\n", F(a.MachineID).c_str(), F(a.UserID).c_str(), F(a.LogonDate).c_str(),
+                L(a.Process).c_str());
 }
 
 bool ParseLine(std::string_view line, CComputer& c) {

@@ -23,6 +23,13 @@ int32_t CsvToInt32(std::string_view field);
 // into the unsigned range as an unsigned conversion does.
 uint32_t CsvToUInt32(std::string_view field);
 
+// A value as a field of a line, the one rule of every line writer: readers
+// end a line at a line feed and a field at ";", so a line feed or carriage
+// return becomes a blank, and a ";" becomes "," except in the last field of
+// a line, which readers take as the whole rest of the line.
+std::string CsvField(std::string_view value);
+std::string CsvLastField(std::string_view value);
+
 std::string FormatLine(const CComputer& computer);  // the Hardware line
 std::string FormatLine(const std::string& machineID, const CLogicalDrive& drive);
 std::string FormatLine(const std::string& machineID, const CAppResult& result);

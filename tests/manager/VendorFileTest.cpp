@@ -117,6 +117,20 @@ TEST_F(VendorFileTest, ExportedThenImportedIntoANewDatabaseGivesTheSameCatalog) 
   EXPECT_EQ(Dump(Other(), "SELECT * FROM Apps ORDER BY AppID;"), everything);
 }
 
+// Names holding line breaks and ";" travel as one line each, every field in
+// its place, by the rule of the store's lines.
+TEST_F(VendorFileTest, NoNameAddsALineOrMovesAField) {
+  EmptyCatalog();
+  const long vendor = AddVendor(Db(), "Acme;\r\nSoft", std::nullopt);
+  AddApplication(Db(), vendor, "Ed;it\nor", "1;\r2", "ed\r\nit;.exe", 77, true);
+  ASSERT_TRUE(Export(Db()));
+  EXPECT_EQ(test::ReadBytes(FilePath()), "Ed,it or;1, 2;ed  it,.exe;77;Acme,  Soft\r\n");
+  EmptyCatalog();
+  const CVendorFileImport result = Import(Db());
+  EXPECT_TRUE(result.imported);
+  EXPECT_EQ(Dump(Db(), kCatalog), std::vector<std::string>{"Acme,  Soft|Ed,it or|1, 2|ed  it,.exe|77"});
+}
+
 TEST_F(VendorFileTest, EachLineIsReadByItsFieldRules) {
   const struct {
     const char* name;

@@ -230,6 +230,16 @@ TEST_F(RomProbeTest, ValuesHoldAtMost79Characters) {
   EXPECT_EQ(f[2], b + " " + c.substr(0, 18));
 }
 
+// Firmware strings are the firmware maker's: none adds a line or moves a field.
+TEST_F(RomProbeTest, NoFirmwareStringAddsALineOrMovesAField) {
+  PutTable(BiosInformation("Acme;BIOS\r\nPC02;forged", "1.0;2", "08/23\n2002") +
+           SystemInformation("Ma;ker", "Box\r", "Rev\n2", "SN;1") + SystemEnclosure(0x07) + EndOfTable());
+  const ProbeRun run = Run({"PC01", dir / "line.csv"});
+  ASSERT_EQ(run.exitCode, 0) << run.screen;
+  const std::string line = test::ReadBytes(dir / "line.csv");
+  EXPECT_EQ(line, "PC01;SN,1;Box  Rev 2;1.0,2;08/23 2002;Ma,ker;Acme,BIOS  PC02,forged;Tower");
+}
+
 TEST_F(RomProbeTest, TheEnclosureByteGivesItsNameWithoutTheLockBit) {
   const struct {
     uint8_t code;

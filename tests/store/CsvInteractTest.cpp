@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "platform/TextFile.h"
+#include "store/CsvExport.h"
 #include "tests/support/TempFolder.h"
 
 namespace trevlo {
@@ -373,6 +374,56 @@ TEST(FileErrorReport, FillsNameCauseAndOsError) {
             "File f: There was a sharing violation (OS error 11)");
   EXPECT_STREQ(FileErrorCauseText(CFileException::genericException), "An unspecified error occurred");
   EXPECT_STREQ(FileErrorCauseText(CFileException::endOfFile), "The end of file was reached");
+}
+
+// The two files agents read, exported from values holding line breaks and
+// ";": every row stays one row with its fields in place, and an agent's
+// reading of both goes to the end.
+TEST_F(CsvStoreTest, ExportedSettingsAndCatalogWithLineBreaksReadBackWhole) {
+  ASSERT_TRUE(WriteConfigCsv(dir / kConfigCsv, {{"ExcludeFolder", "1", "/x\r\n/y;z"}, {"Frequency", "7", ""}}));
+  ASSERT_TRUE(WriteAppsCsv(dir / kAppsCsv, {{"1", "Unknown", "", "Unknown", "0"},
+                                           {"5", "Ed;it\nor", "1\r\n", "ed;it\r\n.exe", "0"},
+                                           {"6", "Shell", "5", "bash", "0"}}));
+  EXPECT_EQ(ReadBytes(dir / kConfigCsv), "ExcludeFolder;1;/x  /y;z\r\nFrequency;7;\r\n");
+  ASSERT_TRUE(store.LoadSettings()) << log.Text();
+  EXPECT_EQ(store.GetFrequency(), 7);
+  EXPECT_EQ(store.GetExcludeFolder(), "/x  /y;z") << "the text value is the rest of its line";
+  CApplicationList list;
+  ASSERT_TRUE(store.LoadApplications(list)) << log.Text();
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0].Filename, "bash");
+  EXPECT_EQ(list[1].Name, "Ed,it or");
+  EXPECT_EQ(list[1].Filename, "ed,it  .exe");
+  EXPECT_EQ(list[1].Version, "1  ");
+  EXPECT_TRUE(list.IsInFileNameOrder());
+}
+
+// A device's files under another spelling of its name than the one asked
+// for are its files: ".CSV", other letter case, a name in Windows-1252.
+TEST_F(CsvStoreTest, ADeviceIsOneDeviceUnderEverySpellingOfItsFileNames) {
+  CComputer c = Computer();
+  ASSERT_TRUE(store.UpdateComputer(c));
+  for (const char* folder : {csv_folder::kHardware, csv_folder::kLogicalDrives, csv_folder::kBios})
+    std::filesystem::rename(File(folder), dir / (std::string(folder) + "wks1.CSV"));
+  WriteBytes(dir / (std::string(csv_folder::kLogicalDrives) + "CAF\xC9.csv"), "CAF\xC9;/;Hard Drive;1;1;;ext4;1\r\n");
+  WriteBytes(dir / (std::string(csv_folder::kHardware) + "CAF\xC9.csv"), "CAF\xC9;Windows;;;;;1;1;1;;;2026-12-20;joe;0;\r\n");
+  WriteBytes(dir / (std::string(csv_folder::kLogicalDrives) + "caf\xC9.csv"), "caf\xC9;/;Hard Drive;1;1;;ext4;1\r\n");
+  EXPECT_EQ(CsvDevicesIn(dir.path()), (std::vector<std::string>{"CAF\u00C9", "wks1"}))
+      << "one device per name, letter case ignored, as UTF-8";
+
+  CCsvInteract reader{log, reporter};
+  reader.Open(dir.path());
+  CComputer back;
+  back.MachineID = "WKS1";
+  ASSERT_TRUE(reader.ReadComputer(back)) << log.Text();
+  EXPECT_EQ(back.LogicalDrives.size(), 2u);
+  EXPECT_EQ(back.BIOS.SerialNumber, "SN");
+  EXPECT_EQ(reader.GetLastInventoryDate("WKS1"), Date{std::chrono::sys_days{std::chrono::year{2026} / 12 / 20}});
+  CComputer cafe;
+  cafe.MachineID = "CAF\u00C9";
+  ASSERT_TRUE(reader.ReadComputer(cafe)) << log.Text();
+  EXPECT_EQ(cafe.OSName, "Windows");
+  EXPECT_EQ(cafe.LogicalDrives.size(), 1u);
 }
 
 }  // namespace

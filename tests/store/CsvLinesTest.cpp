@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 namespace trevlo {
 namespace {
 
@@ -95,6 +98,104 @@ TEST(CsvLines, EveryRecordReadsBackWhatWasWritten) {
   CAccessLog a{"WKS1", "joe", "2026-12-20 08:00:00", "a Started, b MISSING, "}, aBack;
   ASSERT_TRUE(ParseLine(WithoutLineEnd(FormatLine(a)), aBack));
   EXPECT_EQ(FormatLine(aBack), FormatLine(a));
+}
+
+// A hostile value in every text field of every line: the line stays one line
+// with its fields in place, each field reads back as the rule made it.
+TEST(CsvLines, NoValueAddsALineOrMovesAField) {
+  const std::string v = "a;b\r\nc\rd\ne";
+  const std::string inField = "a,b  c d e", inLastField = "a;b  c d e";
+  struct Case {
+    const char* record;
+    std::string line;
+    size_t fields;
+    std::function<std::vector<std::string>(const std::string&)> readBack;  // the text fields, last one last
+  };
+  CComputer c;
+  for (std::string* f : {&c.MachineID, &c.OSName, &c.OSVersion, &c.OSComment, &c.ProcessorType, &c.ProcessorSpeed,
+                         &c.IPAddress, &c.ExecutionTime, &c.LastCheckDate, &c.UserName, &c.Description})
+    *f = v;
+  CLogicalDrive d;
+  d.DriveLetter = d.Type = d.VolumName = d.FileSystem = v;
+  CAppResult r;
+  r.Filepath = r.Filename = r.Fileversion = v;
+  CGraphicAdapter g;
+  g.AdapterDesc = g.Chipset = g.Memory = g.Resolution = v;
+  CPrinterEntry p;
+  p.PrinterDesc = p.Driver = p.Port = v;
+  CNetworkAdapter n;
+  n.Description = n.Type = n.TypeMIB = n.Speed = n.HWAddr = n.Status = n.IPAddr = n.IPNetMask = v;
+  CBiosData b;
+  b.SerialNumber = b.SystemModel = b.BIOSVersion = b.BIOSDate = b.SystemManufacturer = b.BIOSManufacturer =
+      b.MachineType = v;
+  const CAccessLog a{v, v, v, v};
+  const Case cases[] = {
+      {"Hardware", FormatLine(c), 15,
+       [](const std::string& l) {
+         CComputer x;
+         EXPECT_TRUE(ParseLine(l, x));
+         return std::vector<std::string>{x.OSName, x.OSVersion, x.OSComment, x.ProcessorType, x.ProcessorSpeed,
+                                         x.IPAddress, x.ExecutionTime, x.LastCheckDate, x.UserName, x.Description};
+       }},
+      {"LogicalDrives", FormatLine(v, d), 8,
+       [](const std::string& l) {
+         CLogicalDrive x;
+         EXPECT_TRUE(ParseLine(l, x));
+         return std::vector<std::string>{x.DriveLetter, x.Type, x.VolumName, x.FileSystem};
+       }},
+      {"Results", FormatLine(v, r), 6,
+       [](const std::string& l) {
+         CAppResult x;
+         EXPECT_TRUE(ParseLine(l, x));
+         return std::vector<std::string>{x.Filepath, x.Filename, x.Fileversion};
+       }},
+      {"Graphics", FormatLine(v, g), 5,
+       [](const std::string& l) {
+         CGraphicAdapter x;
+         EXPECT_TRUE(ParseLine(l, x));
+         return std::vector<std::string>{x.AdapterDesc, x.Chipset, x.Memory, x.Resolution};
+       }},
+      {"Printers", FormatLine(v, p), 4,
+       [](const std::string& l) {
+         CPrinterEntry x;
+         EXPECT_TRUE(ParseLine(l, x));
+         return std::vector<std::string>{x.PrinterDesc, x.Driver, x.Port};
+       }},
+      {"Network", FormatLine(v, n), 9,
+       [](const std::string& l) {
+         CNetworkAdapter x;
+         EXPECT_TRUE(ParseLine(l, x));
+         return std::vector<std::string>{x.Description, x.Type, x.TypeMIB, x.Speed, x.HWAddr, x.Status, x.IPAddr,
+                                         x.IPNetMask};
+       }},
+      {"BIOS", FormatLine(v, b), 8,
+       [](const std::string& l) {
+         CBiosData x;
+         EXPECT_TRUE(ParseLine(l, x));
+         return std::vector<std::string>{x.SerialNumber, x.SystemModel, x.BIOSVersion, x.BIOSDate,
+                                         x.SystemManufacturer, x.BIOSManufacturer, x.MachineType};
+       }},
+      {"AccessLogs", FormatLine(a), 4,
+       [](const std::string& l) {
+         CAccessLog x;
+         EXPECT_TRUE(ParseLine(l, x));
+         return std::vector<std::string>{x.MachineID, x.UserID, x.LogonDate, x.Process};
+       }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.record);
+    // The drive line ends with a number: each of its texts is a field like any other.
+    const bool lastIsText = k.record != std::string("LogicalDrives");
+    EXPECT_EQ(std::count(k.line.begin(), k.line.end(), '\n'), 1) << k.line;
+    EXPECT_TRUE(k.line.ends_with("\n")) << k.line;
+    EXPECT_EQ(k.line.find('\r'), std::string::npos) << k.line;
+    EXPECT_EQ(static_cast<size_t>(std::count(k.line.begin(), k.line.end(), ';')), k.fields - 1 + (lastIsText ? 1 : 0))
+        << "only the last field keeps its \";\": " << k.line;
+    EXPECT_TRUE(k.line.starts_with(inField + ";")) << "the MachineID too: " << k.line;
+    const std::vector<std::string> back = k.readBack(WithoutLineEnd(k.line));
+    for (size_t i = 0; i + 1 < back.size(); ++i) EXPECT_EQ(back[i], inField) << "field " << i;
+    EXPECT_EQ(back.back(), lastIsText ? inLastField : inField);
+  }
 }
 
 TEST(CsvLines, ResultsKeepTheirVersionFieldWhole) {
