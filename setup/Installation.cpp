@@ -64,6 +64,10 @@ CSetupResult PrepareInstallation(const std::string& folder, const CSetupOptions&
       try {
         CreateInventoryDatabase(database, options.administrator, *options.password);
         result.created.push_back(database + " (administrator " + options.administrator + ")");
+      } catch (const CDatabaseExists&) {
+        // Another run finished its database first: that one is the installation's.
+        result.kept.push_back(database + ": made meanwhile by another run of TrevloSetup; kept, without the "
+                              "administrator " + options.administrator + " given here");
       } catch (const CDaoException& error) {
         result.errors.push_back(database + ": " + error.what());
       }
