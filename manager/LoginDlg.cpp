@@ -21,6 +21,13 @@ bool SameClearPassword(const std::string& stored, const std::string& typed) {
   return QString::fromStdString(stored).compare(QString::fromStdString(typed), Qt::CaseInsensitive) == 0;
 }
 
+QString UnknownLevelText(const std::string& id, int level) {
+  return QStringLiteral("The operator %1 has the access level %2, which gives no rights: the levels are 0 Operator, "
+                        "1 Manager and 2 Administrator. Ask an administrator to set the level of this operator.")
+      .arg(QString::fromStdString(id))
+      .arg(level);
+}
+
 }  // namespace
 
 CLoginDlg::CLoginDlg(const CManagerContext& context, IDatabase& database, QWidget* parent)
@@ -30,8 +37,8 @@ CLoginDlg::CLoginDlg(const CManagerContext& context, IDatabase& database, QWidge
   if (auto* password = Control<QLineEdit>(kPassword)) password->setEchoMode(QLineEdit::Password);
 }
 
-int CLoginDlg::CheckLogin(const std::string& id, const std::string& password) {
-  int level = -1;
+std::optional<int> CLoginDlg::CheckLogin(const std::string& id, const std::string& password) {
+  std::optional<int> level;
   std::optional<std::string> clearPassword;  // the matching row's password when it is not a hash yet
   auto rows = m_database.OpenRecordset("SELECT OperatorAccess, OperatorPassword FROM Operators WHERE OperatorID = ?;",
                                        {CDbValue::Text(id)});
@@ -45,14 +52,17 @@ int CLoginDlg::CheckLogin(const std::string& id, const std::string& password) {
     clearPassword = hashed ? std::nullopt : std::optional(text);
   }
   rows->Close();
-  if (level >= 0 && clearPassword) UpgradePassword(id, *clearPassword, password);
+  if (level && IsKnownLevel(*level) && clearPassword) UpgradePassword(id, *clearPassword);
   return level;
 }
 
-void CLoginDlg::UpgradePassword(const std::string& id, const std::string& clearPassword, const std::string& password) {
-  // The login stands even when the row cannot be rewritten; the next one tries again.
+void CLoginDlg::UpgradePassword(const std::string& id, const std::string& clearPassword) {
+  // The hash is made from the password as it was stored, not as it was typed
+  // (which matched it without regard to case): the stored password goes on
+  // logging in, from now on with its letter case. The login stands even when
+  // the row cannot be rewritten; the next one tries again.
   try {
-    const std::string hash = HashPassword(password);
+    const std::string hash = HashPassword(clearPassword);
     if (hash.empty()) return;
     m_database.Execute("UPDATE Operators SET OperatorPassword = ? WHERE OperatorID = ? AND OperatorPassword = ?;",
                        {CDbValue::Text(hash), CDbValue::Text(id), CDbValue::Text(clearPassword)});
@@ -68,21 +78,30 @@ void CLoginDlg::OnOK() {
     return ReplaceQuotes(edit ? edit->text().toStdString() : std::string());
   };
   m_result = {typed(kIdentifier), -1};
+  std::optional<int> level;
   try {
-    m_result.accessLevel = CheckLogin(m_result.operatorId, typed(kPassword));
+    level = CheckLogin(m_result.operatorId, typed(kPassword));
   } catch (...) {
     // A failed query counts as a failed attempt.
     ReportCurrentException(m_context, this);
   }
-  if (m_result.accessLevel >= 0) {
+  if (level && IsKnownLevel(*level)) {
+    m_result.accessLevel = *level;
     EndOK();
     return;
   }
+  const bool unknownLevel = level.has_value();
   if (m_attempt <= kAttempts) {
-    m_context.Message(this, kStringWrongLogin, MessageIcon::Warning);
+    // The password was right, but the level gives no rights: say why
+    // instead of letting the operator search for a typing error.
+    if (unknownLevel)
+      m_context.MessageText(this, UnknownLevelText(m_result.operatorId, *level), MessageIcon::Error);
+    else
+      m_context.Message(this, kStringWrongLogin, MessageIcon::Warning);
     if (auto* identifier = Control(kIdentifier)) identifier->setFocus();
     return;
   }
+  if (unknownLevel) m_context.MessageText(this, UnknownLevelText(m_result.operatorId, *level), MessageIcon::Error);
   m_context.Message(this, kStringAccessRefused, MessageIcon::Error);
   EndCancel();
 }
