@@ -297,6 +297,7 @@ class CListCommand {
 }  // namespace
 
 int ListDoubleClickCommand(int mode, int level) {
+  if (!IsKnownLevel(level)) return 0;
   switch (mode) {
     case NodeAllDevices: return kCmdDeviceProperties;
     case NodeLicenceCompliance: return kCmdShowLicensedDevices;
