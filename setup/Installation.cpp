@@ -66,8 +66,8 @@ CSetupResult PrepareInstallation(const std::string& folder, const CSetupOptions&
         result.created.push_back(database + " (administrator " + options.administrator + ")");
       } catch (const CDatabaseExists&) {
         // Another run finished its database first: that one is the installation's.
-        result.kept.push_back(database + ": made meanwhile by another run of TrevloSetup; kept, without the "
-                              "administrator " + options.administrator + " given here");
+        result.kept.push_back(database + ", made meanwhile by another run of TrevloSetup (the administrator " +
+                              options.administrator + " given here was not added)");
       } catch (const CDaoException& error) {
         result.errors.push_back(database + ": " + error.what());
       }

@@ -48,9 +48,8 @@ TEST(SetupAtOnce, OneWholeDatabaseAndNoLeftovers) {
       if (result.out.find("TrevloInventory.mdb (administrator " + admin + ")") != std::string::npos)
         makers.push_back(admin);
       // A run that found the database finished by another says so.
-      const size_t kept = result.out.find("TrevloInventory.mdb: made meanwhile by another run of TrevloSetup; kept");
-      if (kept != std::string::npos) {
-        EXPECT_NE(result.out.find("without the administrator " + admin + " given here"), std::string::npos)
+      if (result.out.find("TrevloInventory.mdb, made meanwhile by another run of TrevloSetup") != std::string::npos) {
+        EXPECT_NE(result.out.find("(the administrator " + admin + " given here was not added)\n"), std::string::npos)
             << result.out;
       }
     }
