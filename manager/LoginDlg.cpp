@@ -11,7 +11,7 @@ namespace trevlo {
 namespace {
 
 enum : int { kIdentifier = 202, kPassword = 231 };
-enum : int { kStringAccessRefused = 1034, kStringWrongLogin = 1035 };
+enum : int { kStringAccessRefused = 1034, kStringWrongLogin = 1035, kStringUnknownLevel = 1132 };
 constexpr int kAttempts = 3;
 constexpr int kFieldLength = 50;
 
@@ -19,13 +19,6 @@ constexpr int kFieldLength = 50;
 // without regard to case.
 bool SameClearPassword(const std::string& stored, const std::string& typed) {
   return QString::fromStdString(stored).compare(QString::fromStdString(typed), Qt::CaseInsensitive) == 0;
-}
-
-QString UnknownLevelText(const std::string& id, int level) {
-  return QStringLiteral("The operator %1 has the access level %2, which gives no rights: the levels are 0 Operator, "
-                        "1 Manager and 2 Administrator. Ask an administrator to set the level of this operator.")
-      .arg(QString::fromStdString(id))
-      .arg(level);
 }
 
 }  // namespace
@@ -95,15 +88,20 @@ void CLoginDlg::OnOK() {
     // The password was right, but the level gives no rights: say why
     // instead of letting the operator search for a typing error.
     if (unknownLevel)
-      m_context.MessageText(this, UnknownLevelText(m_result.operatorId, *level), MessageIcon::Error);
+      UnknownLevelMessage(*level);
     else
       m_context.Message(this, kStringWrongLogin, MessageIcon::Warning);
     if (auto* identifier = Control(kIdentifier)) identifier->setFocus();
     return;
   }
-  if (unknownLevel) m_context.MessageText(this, UnknownLevelText(m_result.operatorId, *level), MessageIcon::Error);
+  if (unknownLevel) UnknownLevelMessage(*level);
   m_context.Message(this, kStringAccessRefused, MessageIcon::Error);
   EndCancel();
+}
+
+void CLoginDlg::UnknownLevelMessage(int level) {
+  m_context.Message(this, kStringUnknownLevel, MessageIcon::Error, MessageButtons::Ok,
+                    {QString::fromStdString(m_result.operatorId), QString::number(level)});
 }
 
 std::optional<CLoginResult> RunLoginDialog(const CManagerContext& context, IDatabase& database, QWidget* parent) {

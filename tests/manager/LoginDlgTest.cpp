@@ -103,9 +103,10 @@ TEST_F(LoginDlgTest, AnUnknownLevelIsRefusedWithAMessageThatSaysSo) {
       EXPECT_TRUE(dialog.isVisible()) << who;
       ASSERT_EQ(prompter.shown.size(), 1u) << who;
       EXPECT_EQ(prompter.shown[0].icon, MessageIcon::Error);
-      EXPECT_TRUE(prompter.shown[0].text.contains(
-          QString::fromStdString("The operator " + who + " has the access level " + std::to_string(stored) +
-                                 ", which gives no rights")))
+      EXPECT_EQ(prompter.shown[0].text,
+                context.module.Format(1132, {QString::fromStdString(who), QString::number(stored)}));
+      EXPECT_TRUE(prompter.shown[0].text.startsWith(QString::fromStdString(
+          "The operator <" + who + "> has the access level " + std::to_string(stored) + ", which gives no rights")))
           << prompter.shown[0].text.toStdString();
       EXPECT_EQ(StoredPassword(who), before) << "a refused login writes nothing";
       // The last attempt ends in the refusal as a wrong password does.
