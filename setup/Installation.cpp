@@ -37,8 +37,13 @@ std::vector<CAppsCsvRow> StarterAppsRows() {
   return rows;
 }
 
+// A settings file is written only where it is missing. Another run that made
+// it at the same moment (it exists now, or is still locked by its writer) is
+// no failure: its file is the same one, from the same database.
 void Note(CSetupResult& result, bool ok, const std::string& path, const CFileException& error) {
   if (ok) result.created.push_back(path);
+  else if (error.m_lOsError == EEXIST || error.m_cause == CFileException::sharingViolation)
+    result.kept.push_back(path + ", made meanwhile by another run of TrevloSetup");
   else result.errors.push_back(path + ": " + error.what());
 }
 
