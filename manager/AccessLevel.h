@@ -7,8 +7,8 @@ namespace trevlo {
 
 enum AccessLevel : int { kLevelOperator = 0, kLevelManager = 1, kLevelAdministrator = 2 };
 
-constexpr bool IsKnownLevel(int level) { return level >= kLevelOperator && level <= kLevelAdministrator; }
+constexpr bool IsKnownLevel(long long level) { return level >= kLevelOperator && level <= kLevelAdministrator; }
 // A known level of at least least.
-constexpr bool HasLevel(int level, AccessLevel least) { return IsKnownLevel(level) && level >= least; }
+constexpr bool HasLevel(long long level, AccessLevel least) { return IsKnownLevel(level) && level >= least; }
 
 }  // namespace trevlo

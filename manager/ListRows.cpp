@@ -16,7 +16,7 @@ QString KnownMegabytes(int32_t value) {
 }
 
 // A level that is none of the three shows as stored: it gives no rights.
-QString LevelName(int32_t level) {
+QString LevelName(long level) {
   switch (level) {
     case 0: return QStringLiteral("Operator");
     case 1: return QStringLiteral("Manager");

@@ -30,8 +30,8 @@ CLoginDlg::CLoginDlg(const CManagerContext& context, IDatabase& database, QWidge
   if (auto* password = Control<QLineEdit>(kPassword)) password->setEchoMode(QLineEdit::Password);
 }
 
-std::optional<int> CLoginDlg::CheckLogin(const std::string& id, const std::string& password) {
-  std::optional<int> level;
+std::optional<long> CLoginDlg::CheckLogin(const std::string& id, const std::string& password) {
+  std::optional<long> level;
   std::optional<std::string> clearPassword;  // the matching row's password when it is not a hash yet
   auto rows = m_database.OpenRecordset("SELECT OperatorAccess, OperatorPassword FROM Operators WHERE OperatorID = ?;",
                                        {CDbValue::Text(id)});
@@ -41,7 +41,7 @@ std::optional<int> CLoginDlg::CheckLogin(const std::string& id, const std::strin
     const std::string text = FieldToText(stored);
     const bool hashed = IsPasswordHash(text);
     if (hashed ? !VerifyPassword(password, text) : !SameClearPassword(text, password)) continue;
-    level = static_cast<int>(FieldToInt(rows->GetField(size_t{0})));
+    level = FieldToInt(rows->GetField(size_t{0}));
     clearPassword = hashed ? std::nullopt : std::optional(text);
   }
   rows->Close();
@@ -71,7 +71,7 @@ void CLoginDlg::OnOK() {
     return ReplaceQuotes(edit ? edit->text().toStdString() : std::string());
   };
   m_result = {typed(kIdentifier), -1};
-  std::optional<int> level;
+  std::optional<long> level;
   try {
     level = CheckLogin(m_result.operatorId, typed(kPassword));
   } catch (...) {
@@ -79,7 +79,7 @@ void CLoginDlg::OnOK() {
     ReportCurrentException(m_context, this);
   }
   if (level && IsKnownLevel(*level)) {
-    m_result.accessLevel = *level;
+    m_result.accessLevel = static_cast<int>(*level);
     EndOK();
     return;
   }
@@ -99,7 +99,7 @@ void CLoginDlg::OnOK() {
   EndCancel();
 }
 
-void CLoginDlg::UnknownLevelMessage(int level) {
+void CLoginDlg::UnknownLevelMessage(long level) {
   m_context.Message(this, kStringUnknownLevel, MessageIcon::Error, MessageButtons::Ok,
                     {QString::fromStdString(m_result.operatorId), QString::number(level)});
 }

@@ -25,11 +25,11 @@ class CLoginDlg final : public CTemplateDialog {
 
  private:
   // The operator's stored level when the password is his, else nothing.
-  std::optional<int> CheckLogin(const std::string& id, const std::string& password);
+  std::optional<long> CheckLogin(const std::string& id, const std::string& password);
   // Replaces a password kept as typed by the hash of that stored text.
   void UpgradePassword(const std::string& id, const std::string& clearPassword);
   // Says that the password was right but the stored level gives no rights.
-  void UnknownLevelMessage(int level);
+  void UnknownLevelMessage(long level);
 
   IDatabase& m_database;
   int m_attempt = 1;

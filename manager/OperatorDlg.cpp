@@ -85,8 +85,8 @@ void COperatorDlg::Fill() {
     // A level that is none of the three shows as stored, as an entry of its
     // own that saving keeps: it gives no rights, and must not turn into one.
     const long access = FieldToInt(rows->GetField("OperatorAccess"));
-    if (level && !IsKnownLevel(static_cast<int>(access))) level->addItem(QString::number(access), QVariant::fromValue(access));
-    if (level) level->setCurrentIndex(IsKnownLevel(static_cast<int>(access)) ? static_cast<int>(access) : level->count() - 1);
+    if (level && !IsKnownLevel(access)) level->addItem(QString::number(access), QVariant::fromValue(access));
+    if (level) level->setCurrentIndex(IsKnownLevel(access) ? static_cast<int>(access) : level->count() - 1);
   }
   rows->Close();
 }

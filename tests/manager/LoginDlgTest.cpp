@@ -16,7 +16,7 @@ namespace {
 
 class LoginDlgTest : public test::ManagerTest {
  protected:
-  void AddOperator(const std::string& id, const CDbValue& password, int level) {
+  void AddOperator(const std::string& id, const CDbValue& password, int64_t level) {
     Db().Execute("INSERT INTO Operators (OperatorID, OperatorPassword, OperatorAccess) VALUES (?, ?, ?);",
                  {CDbValue::Text(id), password, CDbValue::Int(level)});
   }
@@ -89,7 +89,8 @@ TEST_F(LoginDlgTest, AcceptsTheRightPasswordOnly) {
 }
 
 TEST_F(LoginDlgTest, AnUnknownLevelIsRefusedWithAMessageThatSaysSo) {
-  for (const int stored : {3, 7, -1}) {
+  // 4294967297 is 1 once cut to 32 bits.
+  for (const long stored : {3L, 7L, -1L, 4294967297L}) {
     const std::string id = "odd" + std::to_string(stored);
     AddOperator(id, CDbValue::Text(HashPassword("x")), stored);
     AddOperator(id + "clear", CDbValue::Text("Clear"), stored);

@@ -38,7 +38,8 @@ class OperatorDlgTest : public test::ManagerTest {
   }
   long Writes() { return Count("Writes"); }
 
-  void AddOperator(const std::string& id, const std::string& password, int level, const std::string& comments = "") {
+  void AddOperator(const std::string& id, const std::string& password, int64_t level,
+                   const std::string& comments = "") {
     Db().Execute(
         "INSERT INTO Operators (OperatorID, OperatorPassword, OperatorFirstName, OperatorLastName, "
         "OperatorAccess, OperatorComments) VALUES (?, ?, 'Jane', 'Doe', ?, ?);",
@@ -254,7 +255,7 @@ TEST_F(OperatorDlgTest, ANonAdministratorEditsHisProfileButNotHisIdentifierOrLev
 }
 
 TEST_F(OperatorDlgTest, AnUnknownLevelShowsAsStoredAndIsKeptUntilAnAdministratorChoosesOne) {
-  for (const int stored : {7, 3, -1}) {
+  for (const int64_t stored : {int64_t{7}, int64_t{3}, int64_t{-1}, int64_t{4294967297}}) {  // the last is 1 in 32 bits
     const std::string id = "odd" + std::to_string(stored);
     AddOperator(id, "pw", stored);
     {
