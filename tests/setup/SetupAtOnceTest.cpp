@@ -28,7 +28,14 @@ std::set<std::string> Names(const std::string& folder) {
   return names;
 }
 
-TEST(SetupAtOnce, OneWholeDatabaseAndNoLeftovers) {
+// Both ways a database takes its name: renameat2 with RENAME_NOREPLACE, and
+// link() where the file system refuses rename flags.
+class SetupAtOnce : public ::testing::TestWithParam<const char*> {};
+
+INSTANTIATE_TEST_SUITE_P(Renames, SetupAtOnce, ::testing::Values("renameat2", "link"));
+
+TEST_P(SetupAtOnce, OneWholeDatabaseAndNoLeftovers) {
+  const std::string preload = std::string(GetParam()) == "link" ? TREVLO_NO_RENAME_FLAGS : "";
   const std::set<std::string> expected = {"Hardware", "BIOS",     "Results",    "LogicalDrives", "Network", "Printers",
                                           "Graphics", "AccessLogs", "TrevloInventory.mdb", "Config.csv", "Apps.csv"};
   for (int round = 0; round < kRounds; ++round) {
@@ -36,9 +43,9 @@ TEST(SetupAtOnce, OneWholeDatabaseAndNoLeftovers) {
     test::TempFolder dir;
     std::vector<std::future<test::ProgramResult>> runs;
     for (int i = 0; i < kRuns; ++i)
-      runs.push_back(std::async(std::launch::async, [&dir, i] {
+      runs.push_back(std::async(std::launch::async, [&dir, &preload, i] {
         return test::RunProgram(kSetup, {"--admin", "Admin" + std::to_string(i), dir.path()},
-                                {"TREVLO_ADMIN_PASSWORD=secret" + std::to_string(i)});
+                                {"TREVLO_ADMIN_PASSWORD=secret" + std::to_string(i), "LD_PRELOAD=" + preload});
       }));
     std::vector<std::string> makers;
     for (int i = 0; i < kRuns; ++i) {
