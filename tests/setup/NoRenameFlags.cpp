@@ -1,7 +1,6 @@
 // Preloaded into TrevloSetup to stand for a file system that knows no rename
 // flags (as NFS): renameat2 with a flag fails with EINVAL, as there.
 #include <cerrno>
-#include <cstdio>
 
 extern "C" int renameat2(int, const char*, int, const char*, unsigned int flags) {
   (void)flags;
