@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "manager/AccessLevel.h"
+
 namespace trevlo {
 namespace {
 
@@ -13,8 +15,9 @@ bool In(std::initializer_list<int> ids, int id) { return std::find(ids.begin(), 
 }  // namespace
 
 bool IsContextCommandAllowed(MenuOwner owner, int level, int id) {
-  if (level >= 2) return true;
-  if (level == 1) return owner == MenuOwner::Tree ? !In({812, 814, 816}, id) : !In({811, 812, 814, 816}, id);
+  if (!IsKnownLevel(level)) return false;
+  if (level == kLevelAdministrator) return true;
+  if (level == kLevelManager) return owner == MenuOwner::Tree ? !In({812, 814, 816}, id) : !In({811, 812, 814, 816}, id);
   if (owner == MenuOwner::Tree) return !In({801, 802, 803, 804, 805, 806, 807, 808, 809, 810, 812, 814, 816, 817}, id);
   return !((id >= 801 && id <= 812) || In({814, 815, 816, 817, 819, 822}, id));
 }

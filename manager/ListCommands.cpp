@@ -127,7 +127,7 @@ class CListCommand {
   CTrevloInventoryManagerListView::LineKeys First() const { return m_list.KeysOf(m_rows.front()); }
   std::string Cell(int row, int column) const { return m_list.CellText(row, column).toStdString(); }
   std::string FirstCell() const { return Cell(m_rows.front(), 0); }
-  bool IsAdministrator() const { return m_document.AccessLevel() >= kLevelAdministrator; }
+  bool IsAdministrator() const { return HasLevel(m_document.AccessLevel(), kLevelAdministrator); }
 
   bool Confirmed(int question, const QStringList& arguments = {}) const {
     return Context().Message(&m_list, question, MessageIcon::Question, MessageButtons::YesNo, arguments) ==
@@ -297,15 +297,16 @@ class CListCommand {
 }  // namespace
 
 int ListDoubleClickCommand(int mode, int level) {
+  if (!IsKnownLevel(level)) return 0;
   switch (mode) {
     case NodeAllDevices: return kCmdDeviceProperties;
     case NodeLicenceCompliance: return kCmdShowLicensedDevices;
     case NodeSoftwareCount: return kCmdShowSoftwareDevices;
     case NodeOperators: return kCmdModifyOperator;  // every level edits its own profile
-    case NodeVendors: return level >= kLevelManager ? kCmdModifyVendor : 0;
-    case NodeVendorApps: return level >= kLevelManager ? kCmdModifyApplication : 0;
-    case NodeVendorLicences: return level >= kLevelManager ? kCmdModifyLicence : 0;
-    case NodeSettings: return level >= kLevelAdministrator ? kCmdModifyConfigOption : 0;
+    case NodeVendors: return HasLevel(level, kLevelManager) ? kCmdModifyVendor : 0;
+    case NodeVendorApps: return HasLevel(level, kLevelManager) ? kCmdModifyApplication : 0;
+    case NodeVendorLicences: return HasLevel(level, kLevelManager) ? kCmdModifyLicence : 0;
+    case NodeSettings: return HasLevel(level, kLevelAdministrator) ? kCmdModifyConfigOption : 0;
     default: return 0;
   }
 }

@@ -270,7 +270,7 @@ void ReadOperators(IRecordset& set, std::vector<OperatorRow>& rows) {
     row.operatorId = Text(set, 0);
     row.firstName = Text(set, 1);
     row.lastName = Text(set, 2);
-    row.level = Int32(set, 3);
+    row.level = Int(set, 3);
     row.comments = Text(set, 4);
   });
 }

@@ -15,11 +15,13 @@ QString KnownMegabytes(int32_t value) {
   return value == -1 ? QStringLiteral("N/A") : Number(value) + QStringLiteral(" MB");
 }
 
-const char* LevelName(int32_t level) {
+// A level that is none of the three shows as stored: it gives no rights.
+QString LevelName(long level) {
   switch (level) {
-    case 1: return "Manager";
-    case 2: return "Administrator";
-    default: return "Operator";
+    case 0: return QStringLiteral("Operator");
+    case 1: return QStringLiteral("Manager");
+    case 2: return QStringLiteral("Administrator");
+    default: return Number(level);
   }
 }
 
@@ -248,7 +250,7 @@ QString ListCell(const OperatorRow& row, int column) {
     case 0: return Text(row.operatorId);
     case 1: return Text(row.firstName);
     case 2: return Text(row.lastName);
-    case 3: return QString::fromLatin1(LevelName(row.level));
+    case 3: return LevelName(row.level);
     case 4: return Text(row.comments);
     default: return {};
   }

@@ -114,7 +114,7 @@ struct OperatorRow {
   std::string operatorId;
   std::string firstName;
   std::string lastName;
-  int32_t level = 0;
+  long level = 0;  // as stored, whatever its size
   std::string comments;
 };
 

@@ -11,7 +11,7 @@ namespace trevlo {
 namespace {
 
 enum : int { kIdentifier = 202, kPassword = 231 };
-enum : int { kStringAccessRefused = 1034, kStringWrongLogin = 1035 };
+enum : int { kStringAccessRefused = 1034, kStringWrongLogin = 1035, kStringUnknownLevel = 1132 };
 constexpr int kAttempts = 3;
 constexpr int kFieldLength = 50;
 
@@ -30,8 +30,8 @@ CLoginDlg::CLoginDlg(const CManagerContext& context, IDatabase& database, QWidge
   if (auto* password = Control<QLineEdit>(kPassword)) password->setEchoMode(QLineEdit::Password);
 }
 
-int CLoginDlg::CheckLogin(const std::string& id, const std::string& password) {
-  int level = -1;
+std::optional<long> CLoginDlg::CheckLogin(const std::string& id, const std::string& password) {
+  std::optional<long> level;
   std::optional<std::string> clearPassword;  // the matching row's password when it is not a hash yet
   auto rows = m_database.OpenRecordset("SELECT OperatorAccess, OperatorPassword FROM Operators WHERE OperatorID = ?;",
                                        {CDbValue::Text(id)});
@@ -41,18 +41,21 @@ int CLoginDlg::CheckLogin(const std::string& id, const std::string& password) {
     const std::string text = FieldToText(stored);
     const bool hashed = IsPasswordHash(text);
     if (hashed ? !VerifyPassword(password, text) : !SameClearPassword(text, password)) continue;
-    level = static_cast<int>(FieldToInt(rows->GetField(size_t{0})));
+    level = FieldToInt(rows->GetField(size_t{0}));
     clearPassword = hashed ? std::nullopt : std::optional(text);
   }
   rows->Close();
-  if (level >= 0 && clearPassword) UpgradePassword(id, *clearPassword, password);
+  if (level && IsKnownLevel(*level) && clearPassword) UpgradePassword(id, *clearPassword);
   return level;
 }
 
-void CLoginDlg::UpgradePassword(const std::string& id, const std::string& clearPassword, const std::string& password) {
-  // The login stands even when the row cannot be rewritten; the next one tries again.
+void CLoginDlg::UpgradePassword(const std::string& id, const std::string& clearPassword) {
+  // The hash is made from the password as it was stored, not as it was typed
+  // (which matched it without regard to case): the stored password goes on
+  // logging in, from now on with its letter case. The login stands even when
+  // the row cannot be rewritten; the next one tries again.
   try {
-    const std::string hash = HashPassword(password);
+    const std::string hash = HashPassword(clearPassword);
     if (hash.empty()) return;
     m_database.Execute("UPDATE Operators SET OperatorPassword = ? WHERE OperatorID = ? AND OperatorPassword = ?;",
                        {CDbValue::Text(hash), CDbValue::Text(id), CDbValue::Text(clearPassword)});
@@ -68,23 +71,37 @@ void CLoginDlg::OnOK() {
     return ReplaceQuotes(edit ? edit->text().toStdString() : std::string());
   };
   m_result = {typed(kIdentifier), -1};
+  std::optional<long> level;
   try {
-    m_result.accessLevel = CheckLogin(m_result.operatorId, typed(kPassword));
+    level = CheckLogin(m_result.operatorId, typed(kPassword));
   } catch (...) {
     // A failed query counts as a failed attempt.
     ReportCurrentException(m_context, this);
   }
-  if (m_result.accessLevel >= 0) {
+  if (level && IsKnownLevel(*level)) {
+    m_result.accessLevel = static_cast<int>(*level);
     EndOK();
     return;
   }
+  const bool unknownLevel = level.has_value();
   if (m_attempt <= kAttempts) {
-    m_context.Message(this, kStringWrongLogin, MessageIcon::Warning);
+    // The password was right, but the level gives no rights: say why
+    // instead of letting the operator search for a typing error.
+    if (unknownLevel)
+      UnknownLevelMessage(*level);
+    else
+      m_context.Message(this, kStringWrongLogin, MessageIcon::Warning);
     if (auto* identifier = Control(kIdentifier)) identifier->setFocus();
     return;
   }
+  if (unknownLevel) UnknownLevelMessage(*level);
   m_context.Message(this, kStringAccessRefused, MessageIcon::Error);
   EndCancel();
+}
+
+void CLoginDlg::UnknownLevelMessage(long level) {
+  m_context.Message(this, kStringUnknownLevel, MessageIcon::Error, MessageButtons::Ok,
+                    {QString::fromStdString(m_result.operatorId), QString::number(level)});
 }
 
 std::optional<CLoginResult> RunLoginDialog(const CManagerContext& context, IDatabase& database, QWidget* parent) {

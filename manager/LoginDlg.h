@@ -1,6 +1,8 @@
 // The operator login (dialog 504): three attempts, then access is refused.
 // Passwords are checked against the salted hash the Operators table keeps; a
-// row that still holds its password as typed is upgraded at its first login.
+// row that still holds its password as typed is upgraded at its first login
+// to a hash of the password as stored. An operator whose stored level is not
+// one of the three known ones is refused, with a message that says so.
 #pragma once
 
 #include <optional>
@@ -22,10 +24,12 @@ class CLoginDlg final : public CTemplateDialog {
   void OnOK() override;
 
  private:
-  // The operator's level when the password is his, else -1.
-  int CheckLogin(const std::string& id, const std::string& password);
-  // Replaces a password kept as typed by its hash.
-  void UpgradePassword(const std::string& id, const std::string& clearPassword, const std::string& password);
+  // The operator's stored level when the password is his, else nothing.
+  std::optional<long> CheckLogin(const std::string& id, const std::string& password);
+  // Replaces a password kept as typed by the hash of that stored text.
+  void UpgradePassword(const std::string& id, const std::string& clearPassword);
+  // Says that the password was right but the stored level gives no rights.
+  void UnknownLevelMessage(long level);
 
   IDatabase& m_database;
   int m_attempt = 1;

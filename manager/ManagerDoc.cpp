@@ -276,10 +276,10 @@ CCommandState CTrevloInventoryManagerDoc::CommandState(int id) const {
     case kCmdPrint: state.enabled = m_list && m_list->ItemCount() > 0; break;
     case kCmdExportConfiguration:
     case kCmdImportResults:
-    case kCmdUpdateWithAddedSoftware: state.enabled = m_accessLevel > kLevelOperator; break;
+    case kCmdUpdateWithAddedSoftware: state.enabled = HasLevel(m_accessLevel, kLevelManager); break;
     case kCmdImportDatabase:
     case kCmdExportVendorFile:
-    case kCmdImportVendorFile: state.enabled = m_accessLevel > kLevelManager; break;
+    case kCmdImportVendorFile: state.enabled = HasLevel(m_accessLevel, kLevelAdministrator); break;
     case kCmdFlatView: check(m_flatView != 0); break;
     case kCmdNetworkMapView: check(m_flatView == 0); break;
     case kCmdBiosView: check(m_biosView == 1); break;

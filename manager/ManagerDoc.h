@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "manager/AccessLevel.h"
 #include "manager/Prompter.h"
 #include "manager/Views.h"
 #include "store/Computer.h"
@@ -22,9 +23,6 @@ namespace trevlo {
 class CManagerSettings;
 class CWaitDlg;
 class IProgramLauncher;
-
-// Access levels of Operators.OperatorAccess.
-enum AccessLevel : int { kLevelOperator = 0, kLevelManager = 1, kLevelAdministrator = 2 };
 
 // Who logged in.
 struct CLoginResult {

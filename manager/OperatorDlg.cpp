@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "manager/AccessLevel.h"
 #include "manager/CommandIds.h"
 #include "manager/LanguageModule.h"
 #include "manager/ReportException.h"
@@ -81,9 +82,11 @@ void COperatorDlg::Fill() {
     if (auto* edit = Control<QLineEdit>(kFirstName)) edit->setText(text("OperatorFirstName"));
     if (auto* edit = Control<QLineEdit>(kLastName)) edit->setText(text("OperatorLastName"));
     if (auto* comments = Control<QPlainTextEdit>(kComments)) comments->setPlainText(text("OperatorComments"));
-    // Levels other than Manager and Administrator show as the view-only Operator.
+    // A level that is none of the three shows as stored, as an entry of its
+    // own that saving keeps: it gives no rights, and must not turn into one.
     const long access = FieldToInt(rows->GetField("OperatorAccess"));
-    if (level) level->setCurrentIndex(access == 1 || access == 2 ? static_cast<int>(access) : 0);
+    if (level && !IsKnownLevel(access)) level->addItem(QString::number(access), QVariant::fromValue(access));
+    if (level) level->setCurrentIndex(IsKnownLevel(access) ? static_cast<int>(access) : level->count() - 1);
   }
   rows->Close();
 }
@@ -125,7 +128,8 @@ void COperatorDlg::Save() {
   CDbParams values = {CDbValue::Text(Typed(kIdentifier)), CDbValue::Text(Typed(kFirstName)),
                       CDbValue::Text(Typed(kLastName))};
   if (writePassword) values.push_back(CDbValue::Text(hash));
-  values.push_back(CDbValue::Int(level ? std::max(level->currentIndex(), 0) : 0));
+  const int entry = level ? std::max(level->currentIndex(), 0) : 0;
+  values.push_back(CDbValue::Int(IsKnownLevel(entry) ? entry : level->currentData().toLongLong()));
   values.push_back(CDbValue::Text(ReplaceQuotes(comments ? comments->toPlainText().toStdString() : std::string())));
   if (m_operatorId.empty()) {
     m_database.Execute(

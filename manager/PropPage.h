@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "manager/AccessLevel.h"
 #include "manager/Prompter.h"
 
 namespace trevlo {
@@ -78,7 +79,7 @@ class CComputerPropPage : public QWidget {
   virtual void OnInitDialog() = 0;
 
   // Operators of level 0 only look.
-  bool ViewOnly() const { return m_level == 0; }
+  bool ViewOnly() const { return !HasLevel(m_level, kLevelManager); }
   // The device is one the agent inventories: its collected values stay as the agent wrote them.
   bool AgentKind() const;
 

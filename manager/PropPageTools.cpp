@@ -27,9 +27,9 @@ void CComputerToolsPropPage::OnInitDialog() {
     int id;
     bool enabled;
   } buttons[] = {
-      {kRemoteControl, m_level >= 1 && kind != kKindNewDevice && kind != kKindUserWorkgroup},
-      {kDelete, m_level == 2 && kind != kKindNewDevice},
-      {kForceInventory, m_level >= 1 && IsWindowsKind(kind)},
+      {kRemoteControl, HasLevel(m_level, kLevelManager) && kind != kKindNewDevice && kind != kKindUserWorkgroup},
+      {kDelete, m_level == kLevelAdministrator && kind != kKindNewDevice},
+      {kForceInventory, HasLevel(m_level, kLevelManager) && IsWindowsKind(kind)},
   };
   for (const auto& button : buttons)
     if (auto* control = Control<QPushButton>(button.id)) control->setEnabled(button.enabled);

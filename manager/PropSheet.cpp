@@ -9,6 +9,7 @@
 #include <QWizardPage>
 #include <ctime>
 
+#include "manager/AccessLevel.h"
 #include "manager/CommandIds.h"
 #include "manager/DeviceKinds.h"
 #include "manager/LanguageModule.h"
@@ -88,7 +89,7 @@ bool CComputerPropSheet::InitForDevice(IDatabase& database, CComputer& device, i
   auto* layout = new QVBoxLayout(this);
   m_tabs = new QTabWidget(this);
   // Only OK and Cancel; a view-only operator gets a single Close.
-  m_buttons = new QDialogButtonBox(level == 0 ? QDialogButtonBox::Close
+  m_buttons = new QDialogButtonBox(!HasLevel(level, kLevelManager) ? QDialogButtonBox::Close
                                               : QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   layout->addWidget(m_tabs);
   layout->addWidget(m_buttons);

@@ -338,7 +338,7 @@ bool CTrevloInventoryManagerTreeView::ShowNode(const QTreeWidgetItem* item, bool
     case NodeAccessLogs: list->ShowAccessLogs({}); break;
     case NodeOperators:
       // Below the Administrator level an operator sees his own row only.
-      list->ShowOperators(m_document.AccessLevel() >= kLevelAdministrator ? std::string() : m_document.OperatorId());
+      list->ShowOperators(HasLevel(m_document.AccessLevel(), kLevelAdministrator) ? std::string() : m_document.OperatorId());
       break;
     case NodeSearch: list->RunSearch(); break;
     default:
@@ -516,7 +516,7 @@ void CTrevloInventoryManagerTreeView::AddLicences(const Node& node) {
 }
 
 void CTrevloInventoryManagerTreeView::AddOperator() {
-  COperatorDlg dialog(m_document.Context(), *m_database, {}, m_document.AccessLevel() >= kLevelAdministrator, this);
+  COperatorDlg dialog(m_document.Context(), *m_database, {}, HasLevel(m_document.AccessLevel(), kLevelAdministrator), this);
   if (dialog.exec() != QDialog::Accepted) return;
   if (IListView* list = m_document.ListView()) list->ShowOperators(m_document.ViewKeyText());
 }

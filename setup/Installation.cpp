@@ -37,8 +37,13 @@ std::vector<CAppsCsvRow> StarterAppsRows() {
   return rows;
 }
 
+// A settings file is written only where it is missing. Another run that made
+// it at the same moment (it exists now, or is still locked by its writer) is
+// no failure: its file is the same one, from the same database.
 void Note(CSetupResult& result, bool ok, const std::string& path, const CFileException& error) {
   if (ok) result.created.push_back(path);
+  else if (error.m_lOsError == EEXIST || error.m_cause == CFileException::sharingViolation)
+    result.kept.push_back(path + ", made meanwhile by another run of TrevloSetup");
   else result.errors.push_back(path + ": " + error.what());
 }
 
@@ -64,6 +69,10 @@ CSetupResult PrepareInstallation(const std::string& folder, const CSetupOptions&
       try {
         CreateInventoryDatabase(database, options.administrator, *options.password);
         result.created.push_back(database + " (administrator " + options.administrator + ")");
+      } catch (const CDatabaseExists&) {
+        // Another run finished its database first: that one is the installation's.
+        result.kept.push_back(database + ", made meanwhile by another run of TrevloSetup (the administrator " +
+                              options.administrator + " given here was not added)");
       } catch (const CDaoException& error) {
         result.errors.push_back(database + ": " + error.what());
       }

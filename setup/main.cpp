@@ -152,6 +152,7 @@ int main(int argc, char** argv) {
 
   const CSetupResult result = PrepareInstallation(folder, options);
   for (const std::string& made : result.created) std::printf("created %s\n", made.c_str());
+  for (const std::string& other : result.kept) std::printf("kept %s\n", other.c_str());
   for (const std::string& e : result.errors) std::fprintf(stderr, "TrevloSetup: %s\n", e.c_str());
   bool shared = true;
   bool changed = !result.created.empty();

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "store/DaoException.h"
+
 namespace trevlo {
 
 inline constexpr const char* kDefaultAdministrator = "Administrator";
@@ -12,9 +14,17 @@ inline constexpr const char* kDefaultAdministrator = "Administrator";
 // The schema script (store/schema.sql).
 const char* InventorySchemaSql();
 
+// The database was there already, or another run made it while this one
+// built its own: the one there is kept, and nothing of this run's is left.
+class CDatabaseExists : public CDaoException {
+ public:
+  using CDaoException::CDaoException;
+};
+
 // Creates path (which must not exist yet) complete, or not at all: the file
-// is built under a temporary name and appears only when it is whole. Raises
-// CDaoException on failure.
+// is built under a random temporary name beside it and takes its real name
+// only when it is whole, never over a file of that name. Raises
+// CDatabaseExists when the name is taken, CDaoException on other failures.
 void CreateInventoryDatabase(const std::string& path, const std::string& administrator,
                              const std::string& password);
 

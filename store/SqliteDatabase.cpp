@@ -340,7 +340,15 @@ std::unique_ptr<IDatabase> CSqliteEngine::OpenDatabase(const std::string& path, 
 std::unique_ptr<IDatabase> CSqliteEngine::CreateDatabase(const std::string& path, const std::string& schema) {
   struct stat info {};
   if (::stat(path.c_str(), &info) == 0) throw CDaoException(SQLITE_CANTOPEN, "'" + path + "' exists already.");
-  sqlite3* db = OpenFile(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, m_busyTimeoutMs);
+  return LaySchema(path, SQLITE_OPEN_CREATE, schema);
+}
+
+std::unique_ptr<IDatabase> CSqliteEngine::FillEmptyFile(const std::string& path, const std::string& schema) {
+  return LaySchema(path, 0, schema);
+}
+
+std::unique_ptr<IDatabase> CSqliteEngine::LaySchema(const std::string& path, int create, const std::string& schema) {
+  sqlite3* db = OpenFile(path, SQLITE_OPEN_READWRITE | create | SQLITE_OPEN_NOMUTEX, m_busyTimeoutMs);
   char* message = nullptr;
   if (sqlite3_exec(db, schema.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
     const std::string text = message ? message : "schema failed";

@@ -16,8 +16,12 @@ class CSqliteEngine final : public IDatabaseEngine {
 
   // Creates a new database file from a schema script; the file must not exist.
   std::unique_ptr<IDatabase> CreateDatabase(const std::string& path, const std::string& schema);
+  // Lays the schema into path, an empty file the caller has just made for it.
+  std::unique_ptr<IDatabase> FillEmptyFile(const std::string& path, const std::string& schema);
 
  private:
+  std::unique_ptr<IDatabase> LaySchema(const std::string& path, int create, const std::string& schema);
+
   int m_busyTimeoutMs;
 };
 

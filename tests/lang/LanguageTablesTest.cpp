@@ -35,7 +35,7 @@ std::set<int> RequiredStrings() {
   std::set<int> ids = ManagerCommands();
   ids.insert({kStringCountPaneSizing, kStringDocumentTemplate, kStringAppTitle, kStringIdlePrompt,
               kStringIndicatorCaps, kStringIndicatorNum, kStringIndicatorScroll});
-  for (int id = 1000; id <= 1131; ++id) ids.insert(id);
+  for (int id = 1000; id <= 1132; ++id) ids.insert(id);
   for (int id = 1218; id <= 1266; ++id)
     if (id != 1262) ids.insert(id);
   ids.insert(1267);  // a device id that cannot be a file name

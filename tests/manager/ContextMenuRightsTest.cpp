@@ -52,5 +52,22 @@ TEST(ContextMenuRights, EachLevelLosesItsItems) {
     EXPECT_EQ(Disabled(c.menu, c.owner, c.level), c.disabled) << "menu " << c.menu << " level " << c.level;
 }
 
+TEST(ContextMenuRights, AnUnknownLevelHasNoItemAtAll) {
+  QWidget window;
+  CCommandActions commands(test::Module(), &window);
+  for (const auto& [menuId, owner] : {std::pair{602, MenuOwner::Tree}, std::pair{605, MenuOwner::Tree},
+                                      std::pair{608, MenuOwner::Tree}, std::pair{609, MenuOwner::List},
+                                      std::pair{613, MenuOwner::List}, std::pair{614, MenuOwner::List},
+                                      std::pair{617, MenuOwner::List}, std::pair{618, MenuOwner::List}}) {
+    std::unique_ptr<QMenu> menu(commands.PopupMenu(menuId, 0, &window));
+    ASSERT_NE(menu, nullptr) << menuId;
+    std::set<int> all;
+    for (QAction* action : menu->actions())
+      if (!action->isSeparator()) all.insert(action->data().toInt());
+    ASSERT_FALSE(all.empty()) << menuId;
+    for (int level : {3, 7, -1}) EXPECT_EQ(Disabled(menuId, owner, level), all) << "menu " << menuId << " level " << level;
+  }
+}
+
 }  // namespace
 }  // namespace trevlo

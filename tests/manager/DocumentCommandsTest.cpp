@@ -21,13 +21,15 @@ TEST_F(DocumentTest, TheImportsAndExportsFollowTheOperatorsLevel) {
   const int administratorCommands[] = {832, 836, 837};
   const int everyone[] = {823, 824, 825, 826, 827, 828, 829, 830, 838, 839,
                           840, 841, 842, 843, 844, 845, 846, 847, 848};
-  for (int l : {kLevelOperator, kLevelManager, kLevelAdministrator}) {
+  // A level that is none of the three (3 and more, or negative) has no rights.
+  for (int l : {int{kLevelOperator}, int{kLevelManager}, int{kLevelAdministrator}, 3, 7, -1}) {
     SCOPED_TRACE(l);
     level = l;
     CTrevloInventoryManagerDoc* doc = Started();
     ASSERT_NE(doc, nullptr);
-    for (int id : managerCommands) EXPECT_EQ(doc->CommandState(id).enabled, l >= kLevelManager) << id;
-    for (int id : administratorCommands) EXPECT_EQ(doc->CommandState(id).enabled, l >= kLevelAdministrator) << id;
+    const bool manager = l == kLevelManager || l == kLevelAdministrator;
+    for (int id : managerCommands) EXPECT_EQ(doc->CommandState(id).enabled, manager) << id;
+    for (int id : administratorCommands) EXPECT_EQ(doc->CommandState(id).enabled, l == kLevelAdministrator) << id;
     for (int id : everyone) EXPECT_TRUE(doc->CommandState(id).enabled) << id;
     // A disabled command does nothing, even when it arrives by a key.
     if (l == kLevelOperator) {

@@ -792,5 +792,23 @@ TEST_F(ListCommandsTest, FoundFilesOpenOneApplicationDialogEachAndCancelGoesOn) 
   EXPECT_TRUE(document->ConfigChanged());
 }
 
+TEST(ListDoubleClick, EachLevelOpensWhatItMayAndAnUnknownLevelNothing) {
+  const struct {
+    int mode;
+    int operatorCommand, managerCommand, administratorCommand;
+  } cases[] = {
+      {NodeAllDevices, kCmdDeviceProperties, kCmdDeviceProperties, kCmdDeviceProperties},
+      {NodeOperators, kCmdModifyOperator, kCmdModifyOperator, kCmdModifyOperator},
+      {NodeVendors, 0, kCmdModifyVendor, kCmdModifyVendor},
+      {NodeSettings, 0, 0, kCmdModifyConfigOption},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ListDoubleClickCommand(c.mode, kLevelOperator), c.operatorCommand) << c.mode;
+    EXPECT_EQ(ListDoubleClickCommand(c.mode, kLevelManager), c.managerCommand) << c.mode;
+    EXPECT_EQ(ListDoubleClickCommand(c.mode, kLevelAdministrator), c.administratorCommand) << c.mode;
+    for (int unknown : {3, 7, -1}) EXPECT_EQ(ListDoubleClickCommand(c.mode, unknown), 0) << c.mode << " " << unknown;
+  }
+}
+
 }  // namespace
 }  // namespace trevlo

@@ -54,6 +54,21 @@ class ListViewTest : public test::DocumentTest {
 
 QString Date(const char* date) { return QString::fromStdString(FieldToText(CDbValue::Date(date))); }
 
+TEST_F(ListViewTest, TheOperatorListShowsEachLevelAsStoredWhenItIsNoneOfTheThree) {
+  for (const auto& [id, level] : {std::pair{"a-operator", 0LL}, std::pair{"b-manager", 1LL}, std::pair{"c-three", 3LL},
+                                  std::pair{"d-seven", 7LL}, std::pair{"e-negative", -1LL},
+                                  std::pair{"f-past-32-bits", 4294967297LL}})
+    Db().Execute("INSERT INTO Operators (OperatorID, OperatorPassword, OperatorAccess) VALUES (?, 'x', ?);",
+                 {CDbValue::Text(id), CDbValue::Int(level)});
+  auto& list = View();
+  list.ShowOperators("");
+  QStringList levels;
+  for (int row = 0; row < list.ItemCount(); ++row) levels << list.CellText(row, 0) + "=" + list.CellText(row, 3);
+  levels.sort();
+  EXPECT_EQ(levels, (QStringList{"Administrator=Administrator", "a-operator=Operator", "b-manager=Manager",
+                                 "c-three=3", "d-seven=7", "e-negative=-1", "f-past-32-bits=4294967297"}));
+}
+
 TEST_F(ListViewTest, EveryModeShowsItsColumnsCellsTitleAndView) {
   auto& list = View();
   document->OnCommand(kCmdFlatView);

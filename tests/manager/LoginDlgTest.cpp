@@ -16,7 +16,7 @@ namespace {
 
 class LoginDlgTest : public test::ManagerTest {
  protected:
-  void AddOperator(const std::string& id, const CDbValue& password, int level) {
+  void AddOperator(const std::string& id, const CDbValue& password, int64_t level) {
     Db().Execute("INSERT INTO Operators (OperatorID, OperatorPassword, OperatorAccess) VALUES (?, ?, ?);",
                  {CDbValue::Text(id), password, CDbValue::Int(level)});
   }
@@ -67,7 +67,6 @@ TEST_F(LoginDlgTest, AcceptsTheRightPasswordOnly) {
       {"O'Brien", "it's", 1, "O'Brien"},
       {"Keeper", "", 0, "Keeper"},
       {"Nobody", "", -1, ""},  // a row without a password never logs in
-      {"Odd", "x", 7, "Odd"},
       {"Ghost", "secret", -1, ""},
       {"", "", -1, ""},
   };
@@ -89,29 +88,65 @@ TEST_F(LoginDlgTest, AcceptsTheRightPasswordOnly) {
   }
 }
 
-TEST_F(LoginDlgTest, AClearPasswordIsAcceptedOnceAndRewrittenAsAHash) {
+TEST_F(LoginDlgTest, AnUnknownLevelIsRefusedWithAMessageThatSaysSo) {
+  // 4294967297 is 1 once cut to 32 bits.
+  for (const long stored : {3L, 7L, -1L, 4294967297L}) {
+    const std::string id = "odd" + std::to_string(stored);
+    AddOperator(id, CDbValue::Text(HashPassword("x")), stored);
+    AddOperator(id + "clear", CDbValue::Text("Clear"), stored);
+    for (const std::string& who : {id, id + "clear"}) {
+      const std::string before = StoredPassword(who);
+      prompter.shown.clear();
+      CLoginDlg dialog(context, Db(), nullptr);
+      dialog.open();
+      Attempt(dialog, QString::fromStdString(who), who == id ? "x" : "Clear");
+      EXPECT_EQ(dialog.Result().accessLevel, -1) << who;
+      EXPECT_TRUE(dialog.isVisible()) << who;
+      ASSERT_EQ(prompter.shown.size(), 1u) << who;
+      EXPECT_EQ(prompter.shown[0].icon, MessageIcon::Error);
+      EXPECT_EQ(prompter.shown[0].text,
+                context.module.Format(1132, {QString::fromStdString(who), QString::number(stored)}));
+      EXPECT_TRUE(prompter.shown[0].text.startsWith(QString::fromStdString(
+          "The operator <" + who + "> has the access level " + std::to_string(stored) + ", which gives no rights")))
+          << prompter.shown[0].text.toStdString();
+      EXPECT_EQ(StoredPassword(who), before) << "a refused login writes nothing";
+      // The last attempt ends in the refusal as a wrong password does.
+      Attempt(dialog, QString::fromStdString(who), "wrong");
+      Attempt(dialog, QString::fromStdString(who), who == id ? "x" : "Clear");
+      EXPECT_EQ(prompter.shown.back().text, Text(1034));
+      EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    }
+  }
+}
+
+TEST_F(LoginDlgTest, AClearPasswordIsAcceptedOnceInAnyCaseAndThenAsItWasStored) {
   AddOperator("Legacy", CDbValue::Text("Pass'word"), 1);
-  {
-    // A wrong password leaves the row as it is.
-    CLoginDlg dialog(context, Db(), nullptr);
+  const auto login = [this](const char* id, const char* password, IDatabase* database = nullptr) {
+    CLoginDlg dialog(context, database ? *database : Db(), nullptr);
     dialog.open();
-    Attempt(dialog, "Legacy", "Password");
-    EXPECT_EQ(dialog.Result().accessLevel, -1);
-    EXPECT_EQ(StoredPassword("Legacy"), "Pass'word");
-  }
-  for (int login = 0; login < 2; ++login) {
-    // A password kept as typed compares without regard to case; the hash
-    // keeps the password as typed at this first login.
-    CLoginDlg dialog(context, Db(), nullptr);
-    dialog.open();
-    Attempt(dialog, "legacy", "PASS\"WORD");
-    EXPECT_EQ(dialog.result(), QDialog::Accepted) << login;
-    EXPECT_EQ(dialog.Result().accessLevel, 1);
-    const std::string stored = StoredPassword("Legacy");
-    EXPECT_TRUE(IsPasswordHash(stored)) << stored;
-    EXPECT_TRUE(VerifyPassword("PASS'WORD", stored));
-  }
-  EXPECT_EQ(prompter.shown.size(), 1u);  // the one wrong attempt
+    Attempt(dialog, id, password);
+    return dialog.Result().accessLevel;
+  };
+  // A wrong password leaves the row as it is.
+  EXPECT_EQ(login("Legacy", "Password"), -1);
+  EXPECT_EQ(StoredPassword("Legacy"), "Pass'word");
+
+  // A password kept as stored by an older version compares without regard
+  // to case, once: the hash is made of the password as it was stored, not
+  // as it was typed.
+  EXPECT_EQ(login("legacy", "PASS\"WORD"), 1);
+  const std::string stored = StoredPassword("Legacy");
+  EXPECT_TRUE(IsPasswordHash(stored)) << stored;
+  EXPECT_TRUE(VerifyPassword("Pass'word", stored));
+  EXPECT_FALSE(VerifyPassword("PASS'WORD", stored));
+
+  // The file itself holds the hash: a new connection finds the stored
+  // password logging in, with its letter case only.
+  const auto fresh = DefaultDatabaseEngine().OpenDatabase(DatabasePath());
+  EXPECT_EQ(login("Legacy", "Pass\"word", fresh.get()), 1);
+  EXPECT_EQ(login("Legacy", "PASS\"WORD", fresh.get()), -1);
+  fresh->Close();
+  EXPECT_EQ(StoredPassword("Legacy"), stored);
 }
 
 TEST_F(LoginDlgTest, ADatabaseErrorIsReportedAndCountsAsAFailedAttempt) {

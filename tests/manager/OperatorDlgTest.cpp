@@ -38,7 +38,8 @@ class OperatorDlgTest : public test::ManagerTest {
   }
   long Writes() { return Count("Writes"); }
 
-  void AddOperator(const std::string& id, const std::string& password, int level, const std::string& comments = "") {
+  void AddOperator(const std::string& id, const std::string& password, int64_t level,
+                   const std::string& comments = "") {
     Db().Execute(
         "INSERT INTO Operators (OperatorID, OperatorPassword, OperatorFirstName, OperatorLastName, "
         "OperatorAccess, OperatorComments) VALUES (?, ?, 'Jane', 'Doe', ?, ?);",
@@ -253,15 +254,29 @@ TEST_F(OperatorDlgTest, ANonAdministratorEditsHisProfileButNotHisIdentifierOrLev
   EXPECT_TRUE(VerifyPassword("mine", Column("OperatorPassword", "jdoe")));
 }
 
-TEST_F(OperatorDlgTest, AnUnknownLevelShowsAsOperatorAndIsSavedAsIt) {
-  AddOperator("odd", "pw", 7);
-  COperatorDlg dialog(context, Db(), "odd", true, nullptr);
-  dialog.open();
-  EXPECT_EQ(dialog.Control<QComboBox>(kLevel)->currentIndex(), 0);
-  Type(dialog, kComments, "x");
-  PressOK(dialog);
-  EXPECT_EQ(dialog.result(), QDialog::Accepted);
-  EXPECT_EQ(Column("OperatorAccess", "odd"), "0");
+TEST_F(OperatorDlgTest, AnUnknownLevelShowsAsStoredAndIsKeptUntilAnAdministratorChoosesOne) {
+  for (const int64_t stored : {int64_t{7}, int64_t{3}, int64_t{-1}, int64_t{4294967297}}) {  // the last is 1 in 32 bits
+    const std::string id = "odd" + std::to_string(stored);
+    AddOperator(id, "pw", stored);
+    {
+      COperatorDlg dialog(context, Db(), id, true, nullptr);
+      dialog.open();
+      auto* list = dialog.Control<QComboBox>(kLevel);
+      EXPECT_EQ(list->count(), 4) << stored;
+      EXPECT_EQ(list->currentIndex(), 3) << stored;
+      EXPECT_EQ(list->currentText(), QString::number(stored));
+      Type(dialog, kComments, "x");
+      PressOK(dialog);
+      EXPECT_EQ(dialog.result(), QDialog::Accepted);
+      EXPECT_EQ(Column("OperatorAccess", id), std::to_string(stored)) << "saving the profile keeps the level";
+    }
+    COperatorDlg dialog(context, Db(), id, true, nullptr);
+    dialog.open();
+    ChooseLevel(dialog, kLevelOperator);
+    PressOK(dialog);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(Column("OperatorAccess", id), "0") << stored;
+  }
 }
 
 TEST_F(OperatorDlgTest, CancelAsksOnlyWhenSomethingChanged) {
