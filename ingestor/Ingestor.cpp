@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <ctime>
 
+#include "ingestor/FileStamp.h"
 #include "ingestor/IngestorStrings.h"
 #include "platform/DateTime.h"
 #include "platform/FileName.h"
@@ -46,8 +47,13 @@ void ReportDaoException(std::FILE* err, const CDaoException& error) {
 
 }  // namespace
 
-CIngestorRequest ParseIngestorArguments(const std::vector<std::string>& args) {
+CIngestorRequest ParseIngestorArguments(const std::vector<std::string>& arguments) {
   CIngestorRequest request;
+  std::vector<std::string> args;
+  for (const std::string& argument : arguments) {
+    const std::string lower = ToLowerAscii(argument);
+    if (lower != "-debug" && lower != "/debug") args.push_back(argument);
+  }
   switch (args.size()) {
     case 0: break;
     case 1:
@@ -68,23 +74,25 @@ CIngestorRequest ParseIngestorArguments(const std::vector<std::string>& args) {
   return request;
 }
 
-struct CIngestor::Done {
-  std::string device;
+// What was read of one device before its batch's transaction, and what of
+// it the transaction stored.
+struct CIngestor::Device {
+  std::string name;
+  bool hasInventory = false;  // read whole, to be stored
+  CComputer computer;
+  // The inventory files read, as they were when read: only those versions
+  // are removed once stored.
+  std::vector<std::pair<std::string, CFileStamp>> files;
+  std::vector<CAccessLogClaim> claims;
   bool inventoryStored = false;
-  // The access-log file: removed whole, or cut to the lines not imported.
-  enum class AccessLog { Keep, Remove, KeepFrom } accessLog = AccessLog::Keep;
-  std::vector<std::string> remainingLines;
+  bool logonsStored = false;
 };
 
 CIngestor::CIngestor(ISystem& system, IDebugLog& log, IDatabaseEngine& engine, std::FILE* out, std::FILE* err)
     : m_system(system), m_log(log), m_engine(engine), m_out(out), m_err(err) {}
 
-void CIngestor::Print(int id, const std::string& insert1) {
-  if (m_pending) {
-    *m_pending += IngestorText(id, insert1);
-    return;
-  }
-  std::fputs(IngestorText(id, insert1).c_str(), m_out);
+void CIngestor::Print(int id, const std::string& insert1, const std::string& insert2) {
+  std::fputs(IngestorText(id, insert1, insert2).c_str(), m_out);
   std::fflush(m_out);
 }
 
@@ -105,109 +113,173 @@ bool CIngestor::Export(IDatabase& database, const std::string& root) {
   return true;
 }
 
-void CIngestor::ImportDevice(CDaoInteract& dao, CCsvInteract& csv, const std::string& device,
-                             std::vector<Done>& done) {
-  Print(IDS_IMPORTING_DEVICE, device);
-  CComputer computer;
-  computer.MachineID = device;
-  if (!csv.ReadComputer(computer)) {
-    Print(IDS_CANNOT_READ_DEVICE, device);
-    return;
-  }
-  if (!dao.UpdateComputer(computer)) {
-    Print(IDS_CANNOT_WRITE_DEVICE, device);
-    return;
-  }
-  Done result;
-  result.device = device;
-  result.inventoryStored = true;
-
-  CTextFileReader file;
-  if (!file.Open(csv.ComputerFilePath(csv_folder::kAccessLogs, device))) {
-    Print(IDS_CANNOT_READ_ACCESS_LOGS, device);
-    done.push_back(std::move(result));
-    return;
-  }
-  std::vector<std::string> lines;
-  for (std::string line; file.ReadString(line);) lines.push_back(IsValidUtf8(line) ? line : Windows1252ToUtf8(line));
-  file.Close();
-  result.accessLog = Done::AccessLog::Remove;
-  for (size_t i = 0; i < lines.size(); ++i) {
+// Lines that are no access-log entry go to <device>.csv.bad beside, so that
+// they stop no later line; the claim keeps the others. False (the claim is
+// left for a later run) when they cannot be set aside.
+bool CIngestor::SetAsideBadLines(const std::string& accessLogs, CAccessLogClaim& claim) {
+  std::vector<std::string> good, bad;
+  for (std::string& line : claim.lines) {
     CAccessLog entry;
-    const bool parsed = ParseLine(lines[i], entry);
-    if (!parsed || !dao.AddAccessLog(entry)) {
-      Print(parsed ? IDS_CANNOT_WRITE_ACCESS_LOGS : IDS_CANNOT_READ_ACCESS_LOGS, device);
-      // What was not imported stays in the file for the next import.
-      result.accessLog = Done::AccessLog::KeepFrom;
-      result.remainingLines.assign(lines.begin() + static_cast<std::ptrdiff_t>(i), lines.end());
-      break;
+    (ParseLine(line, entry) ? good : bad).push_back(std::move(line));
+  }
+  claim.lines = std::move(good);
+  if (bad.empty()) return true;
+  const std::string aside = accessLogs + claim.device + ".csv.bad";
+  try {
+    CTextFileAppender file;
+    if (!file.Open(aside)) {
+      Print(IDS_CANNOT_WRITE_CSV, aside);
+      return false;
     }
-  }
-  done.push_back(std::move(result));
-}
-
-// After a commit: the CSV files whose contents are now in the database go.
-void CIngestor::Finish(const std::vector<Done>& done, CCsvInteract& csv) {
-  for (const Done& d : done) {
-    if (d.inventoryStored) csv.DeleteComputerFiles(d.device);
-    const std::string accessLog = csv.ComputerFilePath(csv_folder::kAccessLogs, d.device);
-    if (d.accessLog == Done::AccessLog::Remove) {
-      if (!RemoveFile(accessLog)) Print(IDS_CANNOT_DELETE_ACCESS_LOGS, d.device);
-    } else if (d.accessLog == Done::AccessLog::KeepFrom) {
-      CTextFileWriter writer;
-      if (writer.Open(accessLog)) {
-        for (const std::string& line : d.remainingLines) writer.WriteString(line + "\n");
-        writer.Commit();
-      }
-    }
-  }
-}
-
-// One batch of devices. The quick way stores the whole batch in one
-// transaction and shows its messages once it is committed; when one device
-// fails in it, everything is rolled back and the batch is done the careful
-// way: each device in a nested transaction of its own, so that its failure
-// undoes only its own rows.
-bool CIngestor::ImportBatch(IDatabase& database, CDaoInteract& dao, CCsvInteract& csv,
-                            const std::vector<std::string>& batch, bool asOneTransaction) {
-  std::vector<Done> done;
-  std::string held;
-  if (asOneTransaction) {
-    m_pending = &held;
-    dao.BeginBatch();
-  }
-  database.BeginTrans();
-  for (const std::string& device : batch) {
-    ImportDevice(dao, csv, device, done);
-    if (dao.BatchBroken()) break;
-  }
-  m_pending = nullptr;
-  dao.EndBatch();
-  if (dao.BatchBroken()) {
-    database.Rollback();
+    for (const std::string& line : bad) file.WriteString(line + "\n");
+    file.Close();
+  } catch (const CFileException&) {
+    Print(IDS_CANNOT_WRITE_CSV, aside);
     return false;
   }
-  database.CommitTrans();
-  std::fputs(held.c_str(), m_out);
-  std::fflush(m_out);
-  Finish(done, csv);
+  for (size_t i = 0; i < bad.size(); ++i) Print(IDS_ACCESS_LOG_LINE_SET_ASIDE, claim.device, aside);
+  // A run stopped before its commit would set them aside again.
+  RewriteClaim(claim);
   return true;
 }
 
+// Everything of a device is read, and its access log claimed, before any
+// write transaction begins.
+void CIngestor::ReadDevice(CCsvInteract& csv, const std::string& accessLogs, Device& device) {
+  Print(IDS_IMPORTING_DEVICE, device.name);
+  for (const char* folder : {csv_folder::kLogicalDrives, csv_folder::kGraphics, csv_folder::kPrinters,
+                             csv_folder::kNetwork, csv_folder::kResults, csv_folder::kBios}) {
+    const std::string path = csv.ComputerFilePath(folder, device.name);
+    if (const auto stamp = StampOf(path)) device.files.emplace_back(path, *stamp);
+  }
+  device.computer.MachineID = device.name;
+  if (!csv.ReadComputer(device.computer)) {
+    Print(IDS_CANNOT_READ_DEVICE, device.name);
+    return;
+  }
+  device.hasInventory = true;
+  CAccessLogClaim claim;
+  if (ClaimAccessLog(accessLogs, device.name, claim) == ClaimResult::Claimed && SetAsideBadLines(accessLogs, claim))
+    device.claims.push_back(std::move(claim));
+  else
+    Print(IDS_CANNOT_READ_ACCESS_LOGS, device.name);
+}
+
+namespace {
+
+// One device's step in its own nested transaction: its failure undoes its
+// own rows only.
+template <typename Body>
+bool StoreNested(IDatabase& database, CDaoInteract& dao, Body body) {
+  database.BeginTrans();
+  dao.BeginBatch();
+  bool ok = false;
+  try {
+    ok = body() && !dao.BatchBroken();
+  } catch (const CDaoException&) {
+    ok = false;
+  }
+  dao.EndBatch();
+  if (ok) database.CommitTrans();
+  else database.Rollback();
+  return ok;
+}
+
+}  // namespace
+
+// One write transaction for the batch, holding nothing but database work.
+// A device the database refuses is reported and skipped; the others are
+// stored.
+void CIngestor::StoreBatch(IDatabase& database, CDaoInteract& dao, std::vector<Device>& batch) {
+  database.BeginTrans();
+  for (Device& device : batch) {
+    if (device.hasInventory) {
+      device.inventoryStored = StoreNested(database, dao, [&] { return dao.UpdateComputer(device.computer); });
+      if (!device.inventoryStored) {
+        Print(IDS_CANNOT_WRITE_DEVICE, device.name);
+        continue;
+      }
+    }
+    if (device.claims.empty()) continue;
+    device.logonsStored = StoreNested(database, dao, [&] {
+      for (const CAccessLogClaim& claim : device.claims) {
+        for (const std::string& line : claim.lines) {
+          CAccessLog entry;
+          if (!ParseLine(line, entry) || !dao.AddAccessLog(entry)) return false;
+        }
+        // Committed with its lines: a later run knows they are in.
+        RecordClaim(database, claim.token);
+      }
+      return true;
+    });
+    if (!device.logonsStored) Print(IDS_CANNOT_WRITE_ACCESS_LOGS, device.name);
+  }
+  database.CommitTrans();
+}
+
+// After the commit: the inventory files that were stored go, unless an
+// agent has written them since; then the claims, then their tokens.
+void CIngestor::RemoveStored(IDatabase& database, const std::vector<Device>& batch) {
+  std::vector<std::string> removed;
+  for (const Device& device : batch) {
+    if (device.inventoryStored)
+      for (const auto& [path, stamp] : device.files) RemoveIfUnchanged(path, stamp);
+    if (!device.logonsStored) continue;
+    for (const CAccessLogClaim& claim : device.claims) {
+      if (RemoveFile(claim.path)) removed.push_back(claim.token);
+      else Print(IDS_CANNOT_DELETE_ACCESS_LOGS, device.name);
+    }
+  }
+  if (removed.empty()) return;
+  database.BeginTrans();
+  for (const std::string& token : removed) ForgetClaim(database, token);
+  database.CommitTrans();
+}
+
 bool CIngestor::Import(IDatabase& database, CCsvInteract& csv, const std::string& root) {
-  const std::vector<std::string> devices = CsvDevicesIn(root);
-  if (devices.empty()) {
+  const std::string accessLogs = root + csv_folder::kAccessLogs;
+  const std::vector<std::string> names = CsvDevicesIn(root);
+  PrepareClaimTable(database);
+  // What an earlier run claimed and did not commit is imported first; what
+  // it committed is only removed.
+  std::vector<Device> leftovers;
+  std::vector<std::string> forget;
+  for (CAccessLogClaim& claim : LeftoverClaims(accessLogs)) {
+    if (IsClaimCommitted(database, claim.token)) {
+      if (RemoveFile(claim.path)) forget.push_back(claim.token);
+      continue;
+    }
+    Device device;
+    device.name = claim.device;
+    Print(IDS_IMPORTING_DEVICE, device.name);
+    if (SetAsideBadLines(accessLogs, claim)) device.claims.push_back(std::move(claim));
+    else Print(IDS_CANNOT_READ_ACCESS_LOGS, device.name);
+    leftovers.push_back(std::move(device));
+  }
+  if (!forget.empty()) {
+    database.BeginTrans();
+    for (const std::string& token : forget) ForgetClaim(database, token);
+    database.CommitTrans();
+  }
+  if (names.empty() && leftovers.empty()) {
     Print(IDS_NO_DEVICE, root);
     return false;
   }
   CConsoleReporter reporter(m_err);
   CDaoInteract dao(m_log, reporter);
   dao.Attach(database);
-  for (size_t start = 0; start < devices.size(); start += m_batchSize) {
-    const std::vector<std::string> batch(devices.begin() + static_cast<std::ptrdiff_t>(start),
-                                         devices.begin() + static_cast<std::ptrdiff_t>(
-                                                               std::min(devices.size(), start + m_batchSize)));
-    if (!ImportBatch(database, dao, csv, batch, true)) ImportBatch(database, dao, csv, batch, false);
+  if (!leftovers.empty()) {
+    StoreBatch(database, dao, leftovers);
+    RemoveStored(database, leftovers);
+  }
+  for (size_t start = 0; start < names.size(); start += m_batchSize) {
+    std::vector<Device> batch(std::min(names.size(), start + m_batchSize) - start);
+    for (size_t i = 0; i < batch.size(); ++i) {
+      batch[i].name = names[start + i];
+      ReadDevice(csv, accessLogs, batch[i]);
+    }
+    StoreBatch(database, dao, batch);
+    RemoveStored(database, batch);
   }
   return true;
 }
