@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <ctime>
+#include <filesystem>
+#include <unordered_set>
 
 #include "ingestor/FileStamp.h"
 #include "ingestor/IngestorStrings.h"
@@ -78,7 +80,8 @@ CIngestorRequest ParseIngestorArguments(const std::vector<std::string>& argument
 // it the transaction stored.
 struct CIngestor::Device {
   std::string name;
-  bool hasInventory = false;  // read whole, to be stored
+  bool inventoryListed = true;  // in LogicalDrives/, else it has logons only
+  bool hasInventory = false;    // read whole, to be stored
   CComputer computer;
   // The inventory files read, as they were when read: only those versions
   // are removed once stored.
@@ -147,6 +150,16 @@ bool CIngestor::SetAsideBadLines(const std::string& accessLogs, CAccessLogClaim&
 // write transaction begins.
 void CIngestor::ReadDevice(CCsvInteract& csv, const std::string& accessLogs, Device& device) {
   Print(IDS_IMPORTING_DEVICE, device.name);
+  if (!device.inventoryListed) {
+    // Logons only, written since the device's last inventory.
+    CAccessLogClaim claim;
+    if (IsPlainFileName(device.name) &&
+        ClaimAccessLog(accessLogs, device.name, claim) == ClaimResult::Claimed && SetAsideBadLines(accessLogs, claim))
+      device.claims.push_back(std::move(claim));
+    else
+      Print(IDS_CANNOT_READ_ACCESS_LOGS, device.name);
+    return;
+  }
   for (const char* folder : {csv_folder::kLogicalDrives, csv_folder::kGraphics, csv_folder::kPrinters,
                              csv_folder::kNetwork, csv_folder::kResults, csv_folder::kBios}) {
     const std::string path = csv.ComputerFilePath(folder, device.name);
@@ -166,6 +179,33 @@ void CIngestor::ReadDevice(CCsvInteract& csv, const std::string& accessLogs, Dev
 }
 
 namespace {
+
+struct DeviceName {
+  std::string name;
+  bool inventoryListed;
+};
+
+// The devices with an inventory (LogicalDrives/), then those that have only
+// logons (AccessLogs/<device>.csv), in name order with letter case ignored.
+std::vector<DeviceName> DevicesIn(const std::string& root, const std::string& accessLogs) {
+  std::vector<DeviceName> devices;
+  std::unordered_set<std::string> listed;
+  for (std::string& name : CsvDevicesIn(root)) {
+    listed.insert(name);
+    devices.push_back({std::move(name), true});
+  }
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(accessLogs, error)) {
+    const std::string file = entry.path().filename().string();
+    if (file.size() <= 4 || !file.ends_with(".csv") || !entry.is_regular_file(error) || entry.is_symlink(error))
+      continue;
+    const std::string name = file.substr(0, file.size() - 4);
+    if (!listed.contains(name)) devices.push_back({name, false});
+  }
+  std::sort(devices.begin(), devices.end(),
+            [](const DeviceName& a, const DeviceName& b) { return CompareNoCase(a.name, b.name) < 0; });
+  return devices;
+}
 
 // One device's step in its own nested transaction: its failure undoes its
 // own rows only.
@@ -238,7 +278,7 @@ void CIngestor::RemoveStored(IDatabase& database, const std::vector<Device>& bat
 
 bool CIngestor::Import(IDatabase& database, CCsvInteract& csv, const std::string& root) {
   const std::string accessLogs = root + csv_folder::kAccessLogs;
-  const std::vector<std::string> names = CsvDevicesIn(root);
+  const std::vector<DeviceName> names = DevicesIn(root, accessLogs);
   PrepareClaimTable(database);
   // What an earlier run claimed and did not commit is imported first; what
   // it committed is only removed.
@@ -275,7 +315,8 @@ bool CIngestor::Import(IDatabase& database, CCsvInteract& csv, const std::string
   for (size_t start = 0; start < names.size(); start += m_batchSize) {
     std::vector<Device> batch(std::min(names.size(), start + m_batchSize) - start);
     for (size_t i = 0; i < batch.size(); ++i) {
-      batch[i].name = names[start + i];
+      batch[i].name = names[start + i].name;
+      batch[i].inventoryListed = names[start + i].inventoryListed;
       ReadDevice(csv, accessLogs, batch[i]);
     }
     StoreBatch(database, dao, batch);
