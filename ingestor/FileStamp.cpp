@@ -26,21 +26,31 @@ std::optional<CFileStamp> StampOf(const std::string& path) {
   return StampOf(info);
 }
 
-bool RemoveIfUnchanged(const std::string& path, const CFileStamp& stamp) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+bool CFileLock::Lock(const std::string& path, bool exclusive) {
+  Release();
+  const int fd = ::open(path.c_str(), (exclusive ? O_RDWR : O_RDONLY) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
-  bool removed = false;
-  struct flock lock {};
-  lock.l_type = F_WRLCK;
-  lock.l_whence = SEEK_SET;
   struct stat info {};
-  // The lock is the one the store's writers and appenders take: while it is
-  // held, the name stays on this file and the file does not grow.
-  if (::fcntl(fd, F_OFD_SETLK, &lock) == 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
-      StampOf(info) == stamp)
-    removed = ::unlink(path.c_str()) == 0;
-  ::close(fd);
-  return removed;
+  struct flock lock {};
+  lock.l_type = exclusive ? F_WRLCK : F_RDLCK;
+  lock.l_whence = SEEK_SET;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || ::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
+    ::close(fd);
+    return false;
+  }
+  m_fd = fd;
+  return true;
+}
+
+CFileStamp CFileLock::Stamp() const {
+  struct stat info {};
+  if (m_fd < 0 || ::fstat(m_fd, &info) != 0) return CFileStamp();
+  return StampOf(info);
+}
+
+void CFileLock::Release() {
+  if (m_fd >= 0) ::close(m_fd);
+  m_fd = -1;
 }
 
 }  // namespace trevlo

@@ -1,6 +1,6 @@
-// What identifies one version of a file of the CSV tree: agents replace a
-// file by renaming a new one over it, so a file that was replaced has another
-// inode, and one that was appended to has another size and time.
+// One version of a file of the CSV tree, and the store's lock on it. Agents
+// replace a file by renaming a new one over it, so a file that was replaced
+// has another inode, and one that was appended to another size and time.
 #pragma once
 
 #include <sys/types.h>
@@ -24,10 +24,24 @@ struct CFileStamp {
 // when there is no such file.
 std::optional<CFileStamp> StampOf(const std::string& path);
 
-// Removes the file at path only when it is still the version of the stamp.
-// The check and the removal are made under the store's write lock on that
-// file, so no writer replaces or appends to it in between. False when the
-// file was kept (changed, held by a writer, or gone).
-bool RemoveIfUnchanged(const std::string& path, const CFileStamp& stamp);
+// The store's lock on one regular file (a link is not followed), shared as
+// its readers take it or exclusive as its writers do, held until Release or
+// destruction. It never waits.
+class CFileLock {
+ public:
+  CFileLock() = default;
+  CFileLock(const CFileLock&) = delete;
+  CFileLock& operator=(const CFileLock&) = delete;
+  ~CFileLock() { Release(); }
+
+  // False when the file is missing, no regular file, or held by another.
+  bool Lock(const std::string& path, bool exclusive);
+  // The version locked; only while locked.
+  CFileStamp Stamp() const;
+  void Release();
+
+ private:
+  int m_fd = -1;
+};
 
 }  // namespace trevlo

@@ -83,9 +83,13 @@ struct CIngestor::Device {
   bool inventoryListed = true;  // in LogicalDrives/, else it has logons only
   bool hasInventory = false;    // read whole, to be stored
   CComputer computer;
-  // The inventory files read, as they were when read: only those versions
-  // are removed once stored.
-  std::vector<std::pair<std::string, CFileStamp>> files;
+  // The version of its LogicalDrives file read: the inventory files are
+  // removed once stored only while that is still the file there.
+  CFileStamp listing;
+  // Names that version in the table of committed claims: stored with the
+  // inventory, so that a run stopped while removing the files does not store
+  // the rest of them again as a device without lists.
+  std::string listingToken;
   std::vector<CAccessLogClaim> claims;
   bool inventoryStored = false;
   bool logonsStored = false;
@@ -146,9 +150,37 @@ bool CIngestor::SetAsideBadLines(const std::string& accessLogs, CAccessLogClaim&
   return true;
 }
 
+namespace {
+
+// Removes the inventory files of a stored device, all of them or none: only
+// while no update of the device is under way (its LogicalDrives file held
+// exclusively) and none was made since they were read (every update replaces
+// that file, last).
+// False when the files stay for now because an update is under way.
+bool RemoveInventory(CCsvInteract& csv, const std::string& device, const CFileStamp& read) {
+  const std::string listingPath = csv.ComputerFilePath(csv_folder::kLogicalDrives, device);
+  CFileLock listing;
+  if (!listing.Lock(listingPath, true)) return !StampOf(listingPath) || !(*StampOf(listingPath) == read);
+  if (!(listing.Stamp() == read)) return true;
+  // The Hardware file stays: it carries the last check date for agents.
+  for (const char* folder : {csv_folder::kGraphics, csv_folder::kPrinters, csv_folder::kNetwork,
+                             csv_folder::kResults, csv_folder::kBios})
+    RemoveFile(csv.ComputerFilePath(folder, device));
+  RemoveFile(listingPath);
+  return true;
+}
+
+std::string ListingToken(const std::string& device, const CFileStamp& stamp) {
+  return Format("%s.csv:%llu:%llu:%lld:%lld:%lld", device.c_str(), static_cast<unsigned long long>(stamp.device),
+                static_cast<unsigned long long>(stamp.inode), static_cast<long long>(stamp.size),
+                static_cast<long long>(stamp.modifiedNs), static_cast<long long>(stamp.changedNs));
+}
+
+}  // namespace
+
 // Everything of a device is read, and its access log claimed, before any
 // write transaction begins.
-void CIngestor::ReadDevice(CCsvInteract& csv, const std::string& accessLogs, Device& device) {
+void CIngestor::ReadDevice(IDatabase& database, CCsvInteract& csv, const std::string& accessLogs, Device& device) {
   Print(IDS_IMPORTING_DEVICE, device.name);
   if (!device.inventoryListed) {
     // Logons only, written since the device's last inventory.
@@ -160,17 +192,24 @@ void CIngestor::ReadDevice(CCsvInteract& csv, const std::string& accessLogs, Dev
       Print(IDS_CANNOT_READ_ACCESS_LOGS, device.name);
     return;
   }
-  for (const char* folder : {csv_folder::kLogicalDrives, csv_folder::kGraphics, csv_folder::kPrinters,
-                             csv_folder::kNetwork, csv_folder::kResults, csv_folder::kBios}) {
-    const std::string path = csv.ComputerFilePath(folder, device.name);
-    if (const auto stamp = StampOf(path)) device.files.emplace_back(path, *stamp);
-  }
+  // The CSV store holds a device's LogicalDrives file under its write lock
+  // from the start of an update to its end: with the shared lock held, no
+  // update is half done and none begins while the files are read.
+  CFileLock listing;
   device.computer.MachineID = device.name;
-  if (!csv.ReadComputer(device.computer)) {
+  if (!IsPlainFileName(device.name) ||
+      !listing.Lock(csv.ComputerFilePath(csv_folder::kLogicalDrives, device.name), false) ||
+      !csv.ReadComputer(device.computer)) {
     Print(IDS_CANNOT_READ_DEVICE, device.name);
     return;
   }
-  device.hasInventory = true;
+  device.listing = listing.Stamp();
+  listing.Release();
+  device.listingToken = ListingToken(device.name, device.listing);
+  if (IsClaimCommitted(database, device.listingToken))
+    device.inventoryStored = true;  // an earlier run stored it and was stopped before its clean-up
+  else
+    device.hasInventory = true;
   CAccessLogClaim claim;
   if (ClaimAccessLog(accessLogs, device.name, claim) == ClaimResult::Claimed && SetAsideBadLines(accessLogs, claim))
     device.claims.push_back(std::move(claim));
@@ -234,7 +273,11 @@ void CIngestor::StoreBatch(IDatabase& database, CDaoInteract& dao, std::vector<D
   database.BeginTrans();
   for (Device& device : batch) {
     if (device.hasInventory) {
-      device.inventoryStored = StoreNested(database, dao, [&] { return dao.UpdateComputer(device.computer); });
+      device.inventoryStored = StoreNested(database, dao, [&] {
+        if (!dao.UpdateComputer(device.computer)) return false;
+        RecordClaim(database, device.listingToken);
+        return true;
+      });
       if (!device.inventoryStored) {
         Print(IDS_CANNOT_WRITE_DEVICE, device.name);
         continue;
@@ -257,13 +300,14 @@ void CIngestor::StoreBatch(IDatabase& database, CDaoInteract& dao, std::vector<D
   database.CommitTrans();
 }
 
+
 // After the commit: the inventory files that were stored go, unless an
 // agent has written them since; then the claims, then their tokens.
-void CIngestor::RemoveStored(IDatabase& database, const std::vector<Device>& batch) {
+void CIngestor::RemoveStored(IDatabase& database, CCsvInteract& csv, const std::vector<Device>& batch) {
   std::vector<std::string> removed;
   for (const Device& device : batch) {
-    if (device.inventoryStored)
-      for (const auto& [path, stamp] : device.files) RemoveIfUnchanged(path, stamp);
+    if (device.inventoryStored && RemoveInventory(csv, device.name, device.listing))
+      removed.push_back(device.listingToken);
     if (!device.logonsStored) continue;
     for (const CAccessLogClaim& claim : device.claims) {
       if (RemoveFile(claim.path)) removed.push_back(claim.token);
@@ -310,17 +354,17 @@ bool CIngestor::Import(IDatabase& database, CCsvInteract& csv, const std::string
   dao.Attach(database);
   if (!leftovers.empty()) {
     StoreBatch(database, dao, leftovers);
-    RemoveStored(database, leftovers);
+    RemoveStored(database, csv, leftovers);
   }
   for (size_t start = 0; start < names.size(); start += m_batchSize) {
     std::vector<Device> batch(std::min(names.size(), start + m_batchSize) - start);
     for (size_t i = 0; i < batch.size(); ++i) {
       batch[i].name = names[start + i].name;
       batch[i].inventoryListed = names[start + i].inventoryListed;
-      ReadDevice(csv, accessLogs, batch[i]);
+      ReadDevice(database, csv, accessLogs, batch[i]);
     }
     StoreBatch(database, dao, batch);
-    RemoveStored(database, batch);
+    RemoveStored(database, csv, batch);
   }
   return true;
 }

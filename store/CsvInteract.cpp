@@ -177,14 +177,23 @@ bool CCsvInteract::UpdateComputer(const CComputer& computer) {
          Lines(id, computer.Results)},
         {"\tUpdating BIOS informations to CSV database...", csv_folder::kBios, FormatLine(id, computer.BIOS)},
     };
+    // The LogicalDrives file lists the computer for the import tool. It is
+    // held under its writer's lock from its turn to the last file and
+    // replaced last, so the import tool never reads or removes a computer
+    // that is half written, and sees every update as a new listing file.
+    CTextFileWriter listing;
     for (const auto& file : files) {
       m_log.Write(file.log);
-      if (!WriteFile(file.folder, id, file.text)) {
+      const bool written = file.folder == csv_folder::kLogicalDrives
+                               ? listing.Open(ComputerFilePath(file.folder, id)) && (listing.WriteString(file.text), true)
+                               : WriteFile(file.folder, id, file.text);
+      if (!written) {
         m_log.Write("Computer properties update to CSV database canceled !\n");
         return false;
       }
       m_log.Write("OK.\n");
     }
+    listing.Commit();
     m_log.Write("Computer properties successfully updated to CSV database.\n");
     return true;
   });
