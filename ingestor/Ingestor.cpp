@@ -155,8 +155,8 @@ namespace {
 // Removes the inventory files of a stored device, all of them or none: only
 // while no update of the device is under way (its LogicalDrives file held
 // exclusively) and none was made since they were read (every update replaces
-// that file, last).
-// False when the files stay for now because an update is under way.
+// that file, last). False when they stay because an update is under way and
+// they may still be the version read.
 bool RemoveInventory(CCsvInteract& csv, const std::string& device, const CFileStamp& read) {
   const std::string listingPath = csv.ComputerFilePath(csv_folder::kLogicalDrives, device);
   CFileLock listing;
@@ -193,8 +193,9 @@ void CIngestor::ReadDevice(IDatabase& database, CCsvInteract& csv, const std::st
     return;
   }
   // The CSV store holds a device's LogicalDrives file under its write lock
-  // from the start of an update to its end: with the shared lock held, no
-  // update is half done and none begins while the files are read.
+  // from its turn (after the Hardware file) to the end of an update: with the
+  // shared lock held, no update of the lists is half done and none begins
+  // while the files are read.
   CFileLock listing;
   device.computer.MachineID = device.name;
   if (!IsPlainFileName(device.name) ||
@@ -300,7 +301,6 @@ void CIngestor::StoreBatch(IDatabase& database, CDaoInteract& dao, std::vector<D
   database.CommitTrans();
 }
 
-
 // After the commit: the inventory files that were stored go, unless an
 // agent has written them since; then the claims, then their tokens.
 void CIngestor::RemoveStored(IDatabase& database, CCsvInteract& csv, const std::vector<Device>& batch) {
@@ -323,12 +323,17 @@ void CIngestor::RemoveStored(IDatabase& database, CCsvInteract& csv, const std::
 bool CIngestor::Import(IDatabase& database, CCsvInteract& csv, const std::string& root) {
   const std::string accessLogs = root + csv_folder::kAccessLogs;
   const std::vector<DeviceName> names = DevicesIn(root, accessLogs);
+  std::vector<CAccessLogClaim> claims = LeftoverClaims(accessLogs);
+  if (names.empty() && claims.empty()) {
+    Print(IDS_NO_DEVICE, root);
+    return false;
+  }
   PrepareClaimTable(database);
   // What an earlier run claimed and did not commit is imported first; what
   // it committed is only removed.
   std::vector<Device> leftovers;
   std::vector<std::string> forget;
-  for (CAccessLogClaim& claim : LeftoverClaims(accessLogs)) {
+  for (CAccessLogClaim& claim : claims) {
     if (IsClaimCommitted(database, claim.token)) {
       if (RemoveFile(claim.path)) forget.push_back(claim.token);
       continue;
@@ -344,10 +349,6 @@ bool CIngestor::Import(IDatabase& database, CCsvInteract& csv, const std::string
     database.BeginTrans();
     for (const std::string& token : forget) ForgetClaim(database, token);
     database.CommitTrans();
-  }
-  if (names.empty() && leftovers.empty()) {
-    Print(IDS_NO_DEVICE, root);
-    return false;
   }
   CConsoleReporter reporter(m_err);
   CDaoInteract dao(m_log, reporter);
