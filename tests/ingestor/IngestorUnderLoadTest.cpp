@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -118,9 +120,9 @@ TEST_F(IngestorUnderLoadTest, AgentsWritingDuringImportsLoseNothing) {
   ExpectNewestAndEveryLogonOnce(kAgents, versions, long{kAgents} * kRuns);
 }
 
-// Starts the import tool and kills it after `delay`; false when it could
+// Starts the import tool on root, its output on /dev/null; -1 when it could
 // not be started.
-bool RunAndKill(const std::string& root, std::chrono::microseconds delay) {
+pid_t StartIngestor(const std::string& root) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
@@ -132,7 +134,14 @@ bool RunAndKill(const std::string& root, std::chrono::microseconds delay) {
   pid_t pid = -1;
   const int error = posix_spawn(&pid, kIngestor.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (error != 0) return false;
+  return error == 0 ? pid : -1;
+}
+
+// Starts the import tool and kills it after `delay`; false when it could
+// not be started.
+bool RunAndKill(const std::string& root, std::chrono::microseconds delay) {
+  const pid_t pid = StartIngestor(root);
+  if (pid < 0) return false;
   std::this_thread::sleep_for(delay);
   ::kill(pid, SIGKILL);
   int status = 0;
@@ -171,6 +180,49 @@ TEST_F(IngestorUnderLoadTest, AKillAtAnyPointNeitherDoublesNorLosesALine) {
   ASSERT_EQ(last.exitCode, 0) << last.out;
   ExpectNewestAndEveryLogonOnce(kDevices, versions, logons);
   if (HasFailure()) ADD_FAILURE() << "seed " << seed << ", a run lasts " << span.count() << " us";
+}
+
+// While the import tool reads a device's files, the database is free for
+// agents: a list file that is a pipe holds the reading open until the test
+// writes to it.
+TEST_F(IngestorUnderLoadTest, TheDatabaseIsNotLockedWhileTheTreeIsRead) {
+  CCsvInteract csv(log, reporter);
+  csv.Open(dir.path());
+  WriteInventory(csv, "PC1", 1);
+  WriteInventory(csv, "PC2", 1);
+  const std::string pipe = dir / "Results/PC2.csv";
+  fs::remove(pipe);
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const pid_t pid = StartIngestor(dir.path());
+  ASSERT_GT(pid, 0);
+  // The writing end opens once the import tool has opened the pipe to read.
+  int fd = -1;
+  int status = 0;
+  bool ended = false;
+  for (int i = 0; i < 4000 && fd < 0 && !ended; ++i) {
+    fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+      ended = ::waitpid(pid, &status, WNOHANG) == pid;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+  if (fd < 0) {
+    if (!ended) ::kill(pid, SIGKILL), ::waitpid(pid, &status, 0);
+    GTEST_SKIP() << "the import tool does not read a pipe in the tree, so nothing holds its reading open";
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2((dir / kDatabaseFileName).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  sqlite3_busy_timeout(db, 0);
+  const int begun = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  const std::string line = "PC2;2;/opt/;late;1;\r\n";
+  EXPECT_EQ(::write(fd, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+  ::close(fd);
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_EQ(begun, SQLITE_OK) << "an agent could not write while the import tool read the tree";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(Count("SELECT count(*) FROM Results WHERE MachineID = 'PC2'"), 1);
 }
 
 }  // namespace
