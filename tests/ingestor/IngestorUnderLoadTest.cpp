@@ -91,7 +91,7 @@ class IngestorUnderLoadTest : public ::testing::Test {
 };
 
 // Agents write new inventories and logons while the import tool runs again
-// and again on the same tree.
+// and again on the same tree, two runs at a time.
 TEST_F(IngestorUnderLoadTest, AgentsWritingDuringImportsLoseNothing) {
   constexpr int kAgents = 16, kRuns = 40;
   std::atomic<bool> writing{true};
@@ -109,12 +109,15 @@ TEST_F(IngestorUnderLoadTest, AgentsWritingDuringImportsLoseNothing) {
         versions[a] = run;
       }
     });
-  std::thread importer([&] {
-    while (writing) EXPECT_EQ(test::RunProgram(kIngestor, {dir.path()}).exitCode, 0);
-  });
+  // Two import tools at once, as two administrators might start them.
+  std::vector<std::thread> importers;
+  for (int i = 0; i < 2; ++i)
+    importers.emplace_back([&] {
+      while (writing) EXPECT_EQ(test::RunProgram(kIngestor, {dir.path()}).exitCode, 0);
+    });
   for (std::thread& agent : agents) agent.join();
   writing = false;
-  importer.join();
+  for (std::thread& importer : importers) importer.join();
   const auto last = test::RunProgram(kIngestor, {dir.path()});
   ASSERT_EQ(last.exitCode, 0) << last.out;
   ExpectNewestAndEveryLogonOnce(kAgents, versions, long{kAgents} * kRuns);
