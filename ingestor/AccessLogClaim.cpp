@@ -10,7 +10,6 @@
 #include <random>
 
 #include "platform/TextEncoding.h"
-#include "platform/TextFile.h"
 
 namespace trevlo {
 
@@ -80,8 +79,13 @@ ClaimResult ClaimAccessLog(const std::string& accessLogs, const std::string& dev
     claim.lines.clear();
     if (::rename(path.c_str(), claim.path.c_str()) == 0) {
       // Claimed: read it whole while the lock keeps a late appender out.
-      result = ReadLines(fd, claim.lines) ? ClaimResult::Claimed : ClaimResult::Failed;
       // A claim that cannot be read is handled as a leftover by a later run.
+      result = ReadLines(fd, claim.lines) ? ClaimResult::Claimed : ClaimResult::Failed;
+      if (result == ClaimResult::Claimed) {
+        claim.lock = std::make_shared<CFileLock>();
+        claim.lock->Adopt(fd);
+        return result;
+      }
     }
   }
   ::close(fd);
@@ -102,26 +106,42 @@ std::vector<CAccessLogClaim> LeftoverClaims(const std::string& accessLogs) {
     claim.device = name.substr(0, csv);
     claim.token = name.substr(csv + 5, suffix - csv - 5);
     claim.path = accessLogs + name;
-    const int fd = ::open(claim.path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(claim.path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;
-    struct stat info {};
-    const bool read = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ReadLines(fd, claim.lines);
-    ::close(fd);
-    if (read && !claim.token.empty()) claims.push_back(std::move(claim));
+    // A claim that another run holds is its own; one it removed while this
+    // run locked it is no longer under its name.
+    if (!claim.token.empty() && LockForWriting(fd) && SameFile(fd, claim.path) && ReadLines(fd, claim.lines)) {
+      claim.lock = std::make_shared<CFileLock>();
+      claim.lock->Adopt(fd);
+      claims.push_back(std::move(claim));
+    } else {
+      ::close(fd);
+    }
   }
   return claims;
 }
 
-bool RewriteClaim(const CAccessLogClaim& claim) {
-  try {
-    CTextFileWriter writer;
-    if (!writer.Open(claim.path)) return false;
-    for (const std::string& line : claim.lines) writer.WriteString(line + "\n");
-    writer.Commit();
-    return true;
-  } catch (const CFileException&) {
-    return false;
+bool RewriteClaim(CAccessLogClaim& claim) {
+  std::string text;
+  for (const std::string& line : claim.lines) text += line + "\r\n";
+  const std::string temp = claim.path + ".tmp";
+  ::unlink(temp.c_str());
+  const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0660);
+  if (fd < 0) return false;
+  bool written = LockForWriting(fd);
+  for (size_t done = 0; written && done < text.size();) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    written = n > 0;
+    if (written) done += static_cast<size_t>(n);
   }
+  if (written && ::fsync(fd) == 0 && ::rename(temp.c_str(), claim.path.c_str()) == 0) {
+    claim.lock->Adopt(fd);
+    return true;
+  }
+  ::close(fd);
+  ::unlink(temp.c_str());
+  return false;
 }
 
 void PrepareClaimTable(IDatabase& database) {
@@ -134,6 +154,10 @@ bool IsClaimCommitted(IDatabase& database, const std::string& token) {
 
 void RecordClaim(IDatabase& database, const std::string& token) {
   database.Execute("INSERT INTO IngestedClaims (Token) VALUES (?)", {CDbValue::Text(token)});
+}
+
+void RecordClaimOnce(IDatabase& database, const std::string& token) {
+  database.Execute("INSERT INTO IngestedClaims (Token) VALUES (?) ON CONFLICT DO NOTHING", {CDbValue::Text(token)});
 }
 
 void ForgetClaim(IDatabase& database, const std::string& token) {

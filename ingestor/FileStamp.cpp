@@ -48,6 +48,11 @@ CFileStamp CFileLock::Stamp() const {
   return StampOf(info);
 }
 
+void CFileLock::Adopt(int fd) {
+  Release();
+  m_fd = fd;
+}
+
 void CFileLock::Release() {
   if (m_fd >= 0) ::close(m_fd);
   m_fd = -1;

@@ -36,6 +36,9 @@ class CFileLock {
 
   // False when the file is missing, no regular file, or held by another.
   bool Lock(const std::string& path, bool exclusive);
+  // Takes over an open file whose lock the caller took.
+  void Adopt(int fd);
+  int Fd() const { return m_fd; }
   // The version locked; only while locked.
   CFileStamp Stamp() const;
   void Release();

@@ -276,7 +276,7 @@ void CIngestor::StoreBatch(IDatabase& database, CDaoInteract& dao, std::vector<D
     if (device.hasInventory) {
       device.inventoryStored = StoreNested(database, dao, [&] {
         if (!dao.UpdateComputer(device.computer)) return false;
-        RecordClaim(database, device.listingToken);
+        RecordClaimOnce(database, device.listingToken);
         return true;
       });
       if (!device.inventoryStored) {

@@ -180,7 +180,7 @@ TEST_F(IngestorUnderLoadTest, AKillAtAnyPointNeitherDoublesNorLosesALine) {
     ASSERT_TRUE(RunAndKill(dir.path(), std::chrono::microseconds(at(random))));
   }
   const auto last = test::RunProgram(kIngestor, {dir.path()});
-  ASSERT_EQ(last.exitCode, 0) << last.out;
+  ASSERT_EQ(last.exitCode, 0) << last.out << last.err;
   ExpectNewestAndEveryLogonOnce(kDevices, versions, logons);
   if (HasFailure()) ADD_FAILURE() << "seed " << seed << ", a run lasts " << span.count() << " us";
 }
