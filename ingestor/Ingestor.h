@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ingestor/AccessLogClaim.h"
 #include "platform/DebugLog.h"
 #include "platform/System.h"
 #include "store/CsvInteract.h"
@@ -15,7 +16,8 @@
 
 namespace trevlo {
 
-// What a command line asks for.
+// What a command line asks for. A "-debug" or "/debug" argument (any letter
+// case) only turns the debug log on and is not one of the arguments here.
 struct CIngestorRequest {
   enum class Action { Import, Usage, BadArguments } action = Action::Import;
   std::string root;  // empty: the program's folder
@@ -32,21 +34,21 @@ class CIngestor {
   // The whole run; the exit code.
   int Run(const std::vector<std::string>& arguments);
 
-  // Devices stored per database transaction; their CSV files are removed only
-  // after the transaction is committed.
+  // Devices stored per database transaction. The files of a batch are read
+  // before its transaction begins and removed after it is committed.
   void SetBatchSize(size_t devices) { m_batchSize = devices; }
 
  private:
-  struct Done;  // what to remove once a batch is committed
+  struct Device;  // what was read of one device, and what of it was stored
 
-  void Print(int id, const std::string& insert1 = std::string());
-  bool ImportBatch(IDatabase& database, CDaoInteract& dao, CCsvInteract& csv, const std::vector<std::string>& batch,
-                   bool asOneTransaction);
+  void Print(int id, const std::string& insert1 = std::string(), const std::string& insert2 = std::string());
   bool Export(IDatabase& database, const std::string& root);
   // False when there was no device to import.
   bool Import(IDatabase& database, CCsvInteract& csv, const std::string& root);
-  void ImportDevice(CDaoInteract& dao, CCsvInteract& csv, const std::string& device, std::vector<Done>& done);
-  void Finish(const std::vector<Done>& done, CCsvInteract& csv);
+  void ReadDevice(IDatabase& database, CCsvInteract& csv, const std::string& accessLogs, Device& device);
+  bool SetAsideBadLines(const std::string& accessLogs, CAccessLogClaim& claim);
+  void StoreBatch(IDatabase& database, CDaoInteract& dao, std::vector<Device>& batch);
+  void RemoveStored(IDatabase& database, CCsvInteract& csv, const std::vector<Device>& batch);
 
   ISystem& m_system;
   IDebugLog& m_log;
@@ -54,7 +56,6 @@ class CIngestor {
   std::FILE* m_out;
   std::FILE* m_err;
   size_t m_batchSize = 500;
-  std::string* m_pending = nullptr;  // output held back until its batch is committed
 };
 
 }  // namespace trevlo

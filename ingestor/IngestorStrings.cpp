@@ -35,6 +35,7 @@ constexpr Text kTexts[] = {
     {16, "Exporting configuration Settings to CSV file <%1>...\n"},
     {17, "Exporting configuration Applications to CSV file <%1>...\n"},
     {18, "\tWarning: Unable to write CSV file <%1> !\n"},
+    {19, "\tWarning: Unable to read an Access logs CSV line for Device <%1>. The line is set aside in <%2>.\n"},
     {306, "UNRECOVERABLE ERROR: CSV File Exception\n\nFile %1: %2 (OS error %3)" CONTACT},
     {307, "UNRECOVERABLE ERROR: DAO Exception\n\n%1 (%2)" CONTACT},
     {308, "UNRECOVERABLE ERROR: DAO Exception\n\n\tSCODE_CODE      =%1\tSCODE_FACILITY  =%2\tSCODE_SEVERITY  =%3\n"
@@ -46,9 +47,9 @@ constexpr Text kTexts[] = {
 
 }  // namespace
 
-std::string IngestorText(int id, const std::string& insert1) {
+std::string IngestorText(int id, const std::string& insert1, const std::string& insert2) {
   for (const Text& t : kTexts)
-    if (t.id == id) return id >= 306 && id <= 308 ? t.text : FormatInserts(t.text, {insert1});
+    if (t.id == id) return id >= 306 && id <= 308 ? t.text : FormatInserts(t.text, {insert1, insert2});
   return std::string();
 }
 

@@ -24,6 +24,7 @@ enum IngestorStringId {
   IDS_EXPORTING_SETTINGS = 16,
   IDS_EXPORTING_APPLICATIONS = 17,
   IDS_CANNOT_WRITE_CSV = 18,
+  IDS_ACCESS_LOG_LINE_SET_ASIDE = 19,
   IDS_FILE_ERROR_REPORT = 306,
   IDS_DAO_ERROR_REPORT = 307,
   IDS_DAO_SCODE_REPORT = 308,
@@ -31,7 +32,8 @@ enum IngestorStringId {
   IDS_INGESTOR_TITLE = 57344,
 };
 
-// The text of a number with "%1" filled.
-std::string IngestorText(int id, const std::string& insert1 = std::string());
+// The text of a number with "%1" (and "%2") filled.
+std::string IngestorText(int id, const std::string& insert1 = std::string(),
+                         const std::string& insert2 = std::string());
 
 }  // namespace trevlo

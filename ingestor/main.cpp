@@ -40,6 +40,9 @@ constexpr const char* kUsage =
     "  ROOT_FOLDER/LogicalDrives/*.csv   the devices to import, with their other\n"
     "                                    files in Hardware/, BIOS/, Results/,\n"
     "                                    Network/, Printers/, Graphics/, AccessLogs/\n"
+    "  ROOT_FOLDER/AccessLogs/<device>.csv.bad\n"
+    "                                    access-log lines that could not be read,\n"
+    "                                    set aside\n"
     "  ROOT_FOLDER/Config.csv, ROOT_FOLDER/Apps.csv\n"
     "                                    written by /EXPORT_CONFIG\n"
     "  <computer>.log                    the debug log, beside the program\n";

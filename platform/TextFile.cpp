@@ -256,6 +256,22 @@ CTextFileAppender::~CTextFileAppender() { Close(); }
 
 bool CTextFileAppender::Open(const std::string& path, CFileException* error) {
   Close();
+  // The import tool renames a file aside under the lock to take its lines: a
+  // file locked after that is no longer the one under the name, and is let go
+  // for the new one.
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    if (!OpenLocked(path, error)) return false;
+    struct stat opened {}, named {};
+    if (::fstat(m_fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+        opened.st_ino == named.st_ino)
+      return true;
+    Close();
+  }
+  Report(error, CFileException(CFileException::sharingViolation, EAGAIN, path));
+  return false;
+}
+
+bool CTextFileAppender::OpenLocked(const std::string& path, CFileException* error) {
   int fd = OpenShared(path, O_WRONLY | O_APPEND);
   if (fd < 0 && errno == ENOENT) {
     fd = OpenShared(path, O_WRONLY | O_APPEND | O_CREAT | O_EXCL, 0666);

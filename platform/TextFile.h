@@ -79,6 +79,8 @@ class CTextFileAppender {
   void Close();
 
  private:
+  bool OpenLocked(const std::string& path, CFileException* error);
+
   int m_fd = -1;
   std::string m_path;
 };

@@ -44,7 +44,13 @@ bool OpenUnlessLocked(File& file, const std::string& path) {
 // and a line that is not UTF-8 is read as Windows-1252.
 class CTreeFileReader {
  public:
-  bool Open(const std::string& path) { return OpenUnlessLocked(m_file, path); }
+  bool Open(const std::string& path, CFileException* error = nullptr) {
+    CFileException local;
+    CFileException& failure = error ? *error : local;
+    if (m_file.Open(path, &failure)) return true;
+    if (failure.m_cause == CFileException::sharingViolation) throw failure;
+    return false;
+  }
   bool ReadLine(std::string& line) {
     if (!m_file.ReadString(line)) return false;
     if (m_first) StripUtf8ByteOrderMark(line);
@@ -251,13 +257,21 @@ bool CCsvInteract::UpdateComputer(const CComputer& computer) {
          Lines(id, computer.Results)},
         {"\tUpdating BIOS informations to CSV database...", csv_folder::kBios, FormatLine(id, computer.BIOS)},
     };
+    // The LogicalDrives file lists the computer for the import tool. It is
+    // held under its writer's lock from its turn to the last file and
+    // replaced last, so the import tool never reads or removes a computer
+    // that is half written, and sees every update as a new listing file.
+    CTextFileWriter listing;
     for (const auto& file : files) {
       m_log.Write(file.log);
       // A file that cannot be opened, and one that cannot be written (a full
       // disk, a file another process holds), both end the update.
       bool written = false;
       try {
-        written = WriteFile(file.folder, id, file.text);
+        written = file.folder == csv_folder::kLogicalDrives
+                      ? OpenUnlessLocked(listing, WrittenFilePath(file.folder, id)) &&
+                            (listing.WriteString(file.text), true)
+                      : WriteFile(file.folder, id, file.text);
       } catch (const CFileException&) {
         m_log.Write("Failed because CSV Exception !\n");
       }
@@ -266,6 +280,12 @@ bool CCsvInteract::UpdateComputer(const CComputer& computer) {
         return false;
       }
       m_log.Write("OK.\n");
+    }
+    try {
+      listing.Commit();
+    } catch (const CFileException&) {
+      m_log.Write("Failed because CSV Exception !\nComputer properties update to CSV database canceled !\n");
+      return false;
     }
     m_log.Write("Computer properties successfully updated to CSV database.\n");
     return true;
@@ -290,13 +310,19 @@ namespace {
 
 // Reads a record file line by line; a line that onLine refuses stops the
 // read as badly formed. What the file layer throws becomes the failure line
-// and the reports a record reader owes the user.
+// and the reports a record reader owes the user, and sets failed.
 template <typename OnLine, typename OnMissing>
 bool ReadRecordFile(IDebugLog& log, IErrorReporter& reporter, const std::string& path, OnLine onLine,
-                    OnMissing onMissing) {
+                    OnMissing onMissing, bool* failed = nullptr) {
+  if (failed) *failed = true;
   try {
     CTreeFileReader file;
-    if (!file.Open(path)) {
+    CFileException openError;
+    if (!file.Open(path, &openError)) {
+      // A file that is there but cannot be read (a writer holds it) is an
+      // error, never an empty list.
+      if (openError.m_cause != CFileException::fileNotFound) throw openError;
+      if (failed) *failed = false;
       onMissing();
       log.Write("Failed because file does not exist !\n");
       return false;
@@ -304,10 +330,12 @@ bool ReadRecordFile(IDebugLog& log, IErrorReporter& reporter, const std::string&
     std::string line;
     while (file.ReadLine(line)) {
       if (!onLine(line)) {
+        if (failed) *failed = false;
         log.Write("Failed because bad CSV format !\n");
         return false;
       }
     }
+    if (failed) *failed = false;
     log.Write("OK.\n");
     return true;
   } catch (const CFileException& error) {
@@ -327,11 +355,11 @@ void Nothing() {}
 
 }  // namespace
 
-bool CCsvInteract::ReadBiosFile(const std::string& path, CBiosData& bios) {
+bool CCsvInteract::ReadBiosFile(const std::string& path, CBiosData& bios, bool* failed) {
   m_log.Printf("\tReading BIOS informations from CSV file <%s>...", path.c_str());
   return ReadRecordFile(
       m_log, m_reporter, path, [&](const std::string& line) { return ParseLine(line, bios); },
-      [&] { bios.Reset(); });
+      [&] { bios.Reset(); }, failed);
 }
 
 bool CCsvInteract::ReadHardware(CComputer& computer) {
@@ -341,20 +369,23 @@ bool CCsvInteract::ReadHardware(CComputer& computer) {
       m_log, m_reporter, path, [&](const std::string& line) { return ParseLine(line, computer); }, Nothing);
 }
 
-// List files skip the lines they cannot read.
+// List files skip the lines they cannot read. A missing list that is not
+// required is an empty list; a list that is there but cannot be read fails.
 template <typename Entry>
 bool CCsvInteract::ReadList(const char* what, const char* folder, const std::string& machineID,
-                            std::vector<Entry>& list) {
+                            std::vector<Entry>& list, bool required) {
   const std::string path = ComputerFilePath(folder, machineID);
   m_log.Printf("\tReading %s informations from CSV file <%s>...", what, path.c_str());
-  return ReadRecordFile(
+  bool failed = false;
+  const bool read = ReadRecordFile(
       m_log, m_reporter, path,
       [&](const std::string& line) {
         Entry entry;
         if (ParseLine(line, entry)) list.push_back(std::move(entry));
         return true;
       },
-      Nothing);
+      Nothing, &failed);
+  return read || (!required && !failed);
 }
 
 bool CCsvInteract::ReadComputer(CComputer& computer) {
@@ -364,17 +395,21 @@ bool CCsvInteract::ReadComputer(CComputer& computer) {
     m_log.Write("Computer properties load from CSV database canceled !\n");
     return false;
   }
-  bool ok = ReadHardware(computer) &&
-            ReadList("Logical Drive(s)", csv_folder::kLogicalDrives, id, computer.LogicalDrives);
+  // Every file that is there must be read whole: a list taken as empty
+  // because a writer held it would replace a whole one in the database.
+  bool biosFailed = false;
+  const bool ok = ReadHardware(computer) &&
+                  ReadList("Logical Drive(s)", csv_folder::kLogicalDrives, id, computer.LogicalDrives, true) &&
+                  ReadList("Graphic Adapter(s)", csv_folder::kGraphics, id, computer.Graphics, false) &&
+                  ReadList("Printer(s)", csv_folder::kPrinters, id, computer.Printers, false) &&
+                  ReadList("Network Adapter(s)", csv_folder::kNetwork, id, computer.Network, false) &&
+                  ReadList("detected Application(s)", csv_folder::kResults, id, computer.Results, false) &&
+                  (ReadBiosFile(ComputerFilePath(csv_folder::kBios, id), computer.BIOS, &biosFailed) ||
+                   !biosFailed);
   if (!ok) {
     m_log.Write("Computer properties load from CSV database canceled !\n");
     return false;
   }
-  ReadList("Graphic Adapter(s)", csv_folder::kGraphics, id, computer.Graphics);
-  ReadList("Printer(s)", csv_folder::kPrinters, id, computer.Printers);
-  ReadList("Network Adapter(s)", csv_folder::kNetwork, id, computer.Network);
-  ReadList("detected Application(s)", csv_folder::kResults, id, computer.Results);
-  ReadBiosFile(ComputerFilePath(csv_folder::kBios, id), computer.BIOS);
   m_log.Write("Computer properties successfully loaded from CSV database.\n");
   return true;
 }

@@ -58,8 +58,10 @@ class CCsvInteract : public CInteract {
   bool ReadComputer(CComputer& computer);
   void DeleteComputerFiles(const std::string& machineID);
 
-  // Reads a BIOS line file into the block; the last good line wins.
-  bool ReadBiosFile(const std::string& path, CBiosData& bios);
+  // Reads a BIOS line file into the block; the last good line wins. failed,
+  // when given, tells a file that is there but could not be read (a missing
+  // file or a bad line is no such failure).
+  bool ReadBiosFile(const std::string& path, CBiosData& bios, bool* failed = nullptr);
 
   // The device's file in folder, for reading and removing: the file it is
   // written to, unless only another spelling of it is there (".CSV", other
@@ -73,7 +75,7 @@ class CCsvInteract : public CInteract {
   bool WriteFile(const char* folder, const std::string& machineID, const std::string& text);
   template <typename Entry>
   bool ReadList(const char* what, const char* folder, const std::string& machineID,
-                std::vector<Entry>& list);
+                std::vector<Entry>& list, bool required);
   bool ReadHardware(CComputer& computer);
 
   // Per folder, the files by device, letter case ignored; made at the first

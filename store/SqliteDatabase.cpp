@@ -292,7 +292,12 @@ void CheckDatabaseFile(const std::string& path) {
   if (pageSize == 1) pageSize = 65536;
   const uint32_t pages = BigEndian32(header + 28);
   const bool pagesValid = BigEndian32(header + 24) == BigEndian32(header + 92) && pages != 0;
-  if (pagesValid && static_cast<uint64_t>(pages) * pageSize > static_cast<uint64_t>(info.st_size))
+  // A writer stopped in the middle of its commit leaves its rollback journal
+  // beside the file, and the engine makes the file whole again from it when
+  // it is opened: only a file without one can be told truncated.
+  struct stat journal {};
+  const bool hotJournal = ::stat((path + "-journal").c_str(), &journal) == 0 && journal.st_size > 0;
+  if (pagesValid && !hotJournal && static_cast<uint64_t>(pages) * pageSize > static_cast<uint64_t>(info.st_size))
     throw CDaoException(SQLITE_CORRUPT, "'" + path + "' is truncated.", CDaoException::Kind::NotADatabase);
 }
 

@@ -131,8 +131,10 @@ TEST_F(AgentProgramTest, AMissingTableFolderCancelsTheUpdateAndSaysSo) {
   fs::remove(dir / "Results");
   const auto result = Run();
   EXPECT_EQ(result.exitCode, 1);
-  for (const char* written : {"Hardware", "LogicalDrives", "Graphics", "Printers", "Network"})
+  for (const char* written : {"Hardware", "Graphics", "Printers", "Network"})
     EXPECT_TRUE(Exists(dir / (std::string(written) + "/" + name + ".csv"))) << written;
+  // The listing file is replaced last, once every other file is written.
+  EXPECT_FALSE(Exists(dir / ("LogicalDrives/" + name + ".csv")));
   EXPECT_FALSE(Exists(dir / ("BIOS/" + name + ".csv")));
   EXPECT_NE(Log().find("\tUpdating detected Application(s) to CSV database...Computer properties update to CSV "
                        "database canceled !\n"),

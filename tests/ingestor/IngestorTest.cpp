@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "ingestor/Ingestor.h"
+#include "platform/TextFile.h"
 #include "store/DatabaseSetup.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempFolder.h"
@@ -35,6 +37,10 @@ TEST(IngestorArguments, FolderExportHelpAndWrongCounts) {
       {{"/data/", "/Export_Config"}, Action::Import, "/data/", true},
       {{"/data/", "/other/"}, Action::BadArguments, "/other/", true},
       {{"a", "b", "c"}, Action::BadArguments, "", false},
+      // The debug option is no folder and counts as no argument.
+      {{"-debug"}, Action::Import, "", false},
+      {{"/data/", "/DEBUG"}, Action::Import, "/data/", false},
+      {{"-debug", "/data/", "/EXPORT_CONFIG"}, Action::Import, "/data/", true},
   };
   for (const auto& c : cases) {
     const CIngestorRequest r = ParseIngestorArguments(c.args);
@@ -74,6 +80,13 @@ class IngestorProgramTest : public ::testing::Test {
   }
   test::ProgramResult Run(std::vector<std::string> args) {
     return test::RunProgram(std::string(TREVLO_DIST_DIR) + "Ingestor", args);
+  }
+  // What is in AccessLogs/, in name order.
+  std::vector<std::string> AccessLogFiles() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir / "AccessLogs")) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
   }
   long Count(const std::string& sql, const CDbParams& params = {}) {
     auto db = DefaultDatabaseEngine().OpenDatabase(dir / kDatabaseFileName, false, true);
@@ -118,32 +131,118 @@ TEST_F(IngestorProgramTest, MovesEveryDeviceAndItsAccessLogsIntoTheDatabase) {
   EXPECT_EQ(again.out.find("CSV Import successfull"), std::string::npos);
 }
 
-TEST_F(IngestorProgramTest, AnAccessLogStopsAtItsFirstBadLineAndKeepsTheRest) {
+TEST_F(IngestorProgramTest, AnUnreadableAccessLogLineIsSetAsideAndTheLaterLinesAreImported) {
   WriteDevice("PC1", 1, "PC1;joe;2026-12-20 08:00:00;\r\nbroken line\r\nPC1;ann;2026-12-20 09:00:00;\r\n");
   const auto result = Run({dir.path()});
   ASSERT_EQ(result.exitCode, 0);
-  EXPECT_EQ(Count("SELECT count(*) FROM AccessLogs"), 1);
-  EXPECT_NE(result.out.find("\tWarning: Unable to read Access logs CSV results for Device <PC1>."), std::string::npos);
-  EXPECT_EQ(ReadBytes(dir / "AccessLogs/PC1.csv"), "broken line\r\nPC1;ann;2026-12-20 09:00:00;\r\n")
-      << "what was not imported stays for the next import";
-  EXPECT_EQ(Count("SELECT count(*) FROM Hardware"), 1);
+  EXPECT_EQ(Count("SELECT count(*) FROM AccessLogs"), 2);
+  EXPECT_NE(result.out.find("\tWarning: Unable to read an Access logs CSV line for Device <PC1>. The line is set "
+                            "aside in <" + dir.path() + "AccessLogs/PC1.csv.bad>.\n"),
+            std::string::npos)
+      << result.out;
+  EXPECT_EQ(ReadBytes(dir / "AccessLogs/PC1.csv.bad"), "broken line\r\n");
+  EXPECT_EQ(AccessLogFiles(), std::vector<std::string>{"PC1.csv.bad"});
+  // The next logon is not held up by the bad line.
+  WriteDevice("PC1", 1, "PC1;bob;2026-12-21 08:00:00;\r\n");
+  ASSERT_EQ(Run({dir.path()}).exitCode, 0);
+  EXPECT_EQ(Count("SELECT count(*) FROM AccessLogs WHERE UserID = 'bob'"), 1);
+  EXPECT_EQ(ReadBytes(dir / "AccessLogs/PC1.csv.bad"), "broken line\r\n");
 }
 
-TEST_F(IngestorProgramTest, ADeviceTheDatabaseRefusesKeepsItsFiles) {
-  WriteDevice("PC1", 2, "PC1;joe;2026-12-20 08:00:00;\r\n");
+// A device the database refuses is reported and skipped: the others of its
+// batch are stored, and its files wait for a later run.
+TEST_F(IngestorProgramTest, ARefusedDeviceIsSkippedAndTheRestOfItsBatchIsStored) {
+  for (const char* name : {"PC1", "PC2", "PC3"})
+    WriteDevice(name, 2, std::string(name) + ";joe;2026-12-20 08:00:00;\r\n");
   {
     auto db = DefaultDatabaseEngine().OpenDatabase(dir / kDatabaseFileName, false, false);
-    // The device is in the database already and its row may not change.
-    db->Execute("INSERT INTO Hardware (MachineID, OSName) VALUES ('PC1', 'old')");
-    db->Execute("CREATE TRIGGER Frozen BEFORE UPDATE ON Hardware BEGIN SELECT RAISE(ABORT, 'frozen'); END");
+    // PC2 is in the database already and its row may not change.
+    db->Execute("INSERT INTO Hardware (MachineID, OSName) VALUES ('PC2', 'old')");
+    db->Execute("CREATE TRIGGER Frozen BEFORE UPDATE ON Hardware WHEN OLD.MachineID = 'PC2' "
+                "BEGIN SELECT RAISE(ABORT, 'frozen'); END");
   }
   const auto result = Run({dir.path()});
   EXPECT_EQ(result.exitCode, 0);
-  EXPECT_NE(result.out.find("\tWarning: Unable to write CSV inventory results to the Database for Device <PC1>."),
-            std::string::npos);
-  EXPECT_TRUE(Exists(dir / "Results/PC1.csv")) << "nothing is lost when the database would not take it";
-  EXPECT_TRUE(Exists(dir / "AccessLogs/PC1.csv"));
-  EXPECT_EQ(Count("SELECT count(*) FROM Results"), 0);
+  EXPECT_NE(result.out.find("\tWarning: Unable to write CSV inventory results to the Database for Device <PC2>."),
+            std::string::npos)
+      << result.out;
+  EXPECT_EQ(result.out.find("Database for Device <PC1>"), std::string::npos) << result.out;
+  EXPECT_EQ(result.out.find("Database for Device <PC3>"), std::string::npos) << result.out;
+  for (const char* name : {"PC1", "PC3"}) {
+    EXPECT_EQ(Count("SELECT count(*) FROM Results WHERE MachineID = ?", {CDbValue::Text(name)}), 2) << name;
+    EXPECT_EQ(Count("SELECT count(*) FROM AccessLogs WHERE MachineID = ?", {CDbValue::Text(name)}), 1) << name;
+    EXPECT_FALSE(Exists(dir / ("Results/" + std::string(name) + ".csv")));
+  }
+  EXPECT_EQ(Count("SELECT count(*) FROM Results WHERE MachineID = 'PC2'"), 0);
+  EXPECT_EQ(Count("SELECT count(*) FROM AccessLogs WHERE MachineID = 'PC2'"), 0);
+  EXPECT_TRUE(Exists(dir / "Results/PC2.csv")) << "nothing is lost when the database would not take it";
+  // Once the database takes it, PC2 comes in, its logon once.
+  DefaultDatabaseEngine().OpenDatabase(dir / kDatabaseFileName, false, false)->Execute("DROP TRIGGER Frozen");
+  ASSERT_EQ(Run({dir.path()}).exitCode, 0);
+  EXPECT_EQ(Count("SELECT count(*) FROM Results WHERE MachineID = 'PC2'"), 2);
+  EXPECT_EQ(Count("SELECT count(*) FROM AccessLogs"), 3);
+  EXPECT_FALSE(Exists(dir / "Results/PC2.csv"));
+  EXPECT_TRUE(AccessLogFiles().empty());
+}
+
+// An agent that is writing a list file holds it: the device waits for a
+// later run instead of being stored with that list empty.
+TEST_F(IngestorProgramTest, AListFileAWriterHoldsLeavesTheDeviceAsItWas) {
+  WriteDevice("PC1", 3, "");
+  ASSERT_EQ(Run({dir.path()}).exitCode, 0);
+  ASSERT_EQ(Count("SELECT count(*) FROM Results"), 3);
+  WriteDevice("PC1", 2, "PC1;joe;2026-12-20 08:00:00;\r\n");
+  CTextFileWriter writer;  // the agent, halfway through replacing the file
+  ASSERT_TRUE(writer.Open(dir / "Results/PC1.csv"));
+  const auto result = Run({dir.path()});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_NE(result.out.find("\tWarning: Unable to read CSV inventory results for Device <PC1>."), std::string::npos)
+      << result.out;
+  EXPECT_EQ(Count("SELECT count(*) FROM Results"), 3);
+  EXPECT_TRUE(Exists(dir / "Results/PC1.csv"));
+  EXPECT_TRUE(Exists(dir / "LogicalDrives/PC1.csv"));
+  writer.Abort();
+  ASSERT_EQ(Run({dir.path()}).exitCode, 0);
+  EXPECT_EQ(Count("SELECT count(*) FROM Results"), 2);
+  EXPECT_EQ(Count("SELECT count(*) FROM AccessLogs"), 1);
+}
+
+// Access-log files that an earlier run took aside: the ones whose lines it
+// committed are only removed, the others are imported.
+TEST_F(IngestorProgramTest, AClaimLeftByAnEarlierRunIsImportedOnlyWhenItWasNotCommitted) {
+  WriteDevice("PC1", 1, "PC1;now;2026-12-21 08:00:00;\r\n");
+  WriteBytes(dir / "AccessLogs/PC1.csv.0123456789abcdef.ingest", "PC1;committed;2026-12-20 08:00:00;\r\n");
+  WriteBytes(dir / "AccessLogs/PC7.csv.fedcba9876543210.ingest", "PC7;pending;2026-12-20 09:00:00;\r\n");
+  {
+    auto db = DefaultDatabaseEngine().OpenDatabase(dir / kDatabaseFileName, false, false);
+    db->Execute("CREATE TABLE IngestedClaims (Token TEXT PRIMARY KEY NOT NULL)");
+    db->Execute("INSERT INTO IngestedClaims (Token) VALUES ('0123456789abcdef')");
+  }
+  const auto result = Run({dir.path()});
+  ASSERT_EQ(result.exitCode, 0) << result.out;
+  EXPECT_EQ(Count("SELECT count(*) FROM AccessLogs WHERE UserID = 'committed'"), 0);
+  EXPECT_EQ(Count("SELECT count(*) FROM AccessLogs WHERE UserID = 'pending'"), 1);
+  EXPECT_EQ(Count("SELECT count(*) FROM AccessLogs WHERE UserID = 'now'"), 1);
+  EXPECT_TRUE(AccessLogFiles().empty());
+  EXPECT_EQ(Count("SELECT count(*) FROM IngestedClaims"), 0);
+}
+
+TEST_F(IngestorProgramTest, TheDebugOptionWritesTheLogBesideTheProgramAndImports) {
+  for (const char* file : {"Ingestor", "libHostFacts.so"})
+    fs::copy_file(std::string(TREVLO_DIST_DIR) + file, dir / file);
+  const std::string log = dir / (*CLinuxSystem().ComputerName() + ".log");
+  const std::vector<std::string> cases[] = {{"-debug"}, {dir.path(), "/DEBUG"}};
+  for (const auto& args : cases) {
+    fs::remove(log);
+    WriteDevice("PC1", 1, "PC1;joe;2026-12-20 08:00:00;\r\n");
+    const auto result = test::RunProgram(dir / "Ingestor", args);
+    ASSERT_EQ(result.exitCode, 0) << args.size() << result.out;
+    EXPECT_NE(result.out.find("Using folder <" + dir.path() + ">"), std::string::npos) << result.out;
+    EXPECT_NE(ReadBytes(log).find("Computer properties successfully updated to DAO database.\n"), std::string::npos)
+        << args.size();
+    EXPECT_FALSE(Exists(dir / "Results/PC1.csv"));
+  }
+  EXPECT_EQ(Count("SELECT count(*) FROM AccessLogs"), 2);
 }
 
 TEST_F(IngestorProgramTest, AFileThatIsNoDatabaseStopsTheImportWithNothingChanged) {

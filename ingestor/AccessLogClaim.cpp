@@ -1,0 +1,168 @@
+#include "AccessLogClaim.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+
+#include "platform/TextEncoding.h"
+
+namespace trevlo {
+
+namespace {
+
+constexpr const char* kCsv = ".csv";
+
+std::string NewToken() {
+  std::random_device random;
+  char text[17];
+  std::snprintf(text, sizeof text, "%08x%08x", static_cast<unsigned>(random()), static_cast<unsigned>(random()));
+  return text;
+}
+
+// The lines of an open file from its start, as the store's reader splits
+// them: "\n" ends a line, a "\r" before it is dropped, a last line without
+// its end is a line too.
+bool ReadLines(int fd, std::vector<std::string>& lines) {
+  std::string text;
+  char chunk[16 * 1024];
+  for (off_t at = 0;;) {
+    const ssize_t n = ::pread(fd, chunk, sizeof chunk, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    text.append(chunk, static_cast<size_t>(n));
+    at += n;
+  }
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    const size_t next = end == std::string::npos ? text.size() : end + 1;
+    if (end == std::string::npos) end = text.size();
+    if (end > start && text[end - 1] == '\r') --end;
+    std::string line = text.substr(start, end - start);
+    lines.push_back(IsValidUtf8(line) ? std::move(line) : Windows1252ToUtf8(line));
+    start = next;
+  }
+  return true;
+}
+
+bool LockForWriting(int fd) {
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
+bool SameFile(int fd, const std::string& path) {
+  struct stat opened {}, named {};
+  return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 && S_ISREG(opened.st_mode) &&
+         opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+}  // namespace
+
+ClaimResult ClaimAccessLog(const std::string& accessLogs, const std::string& device, CAccessLogClaim& claim,
+                           const std::string& file) {
+  const std::string path = file.empty() ? accessLogs + device + kCsv : file;
+  const int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? ClaimResult::Missing : ClaimResult::Failed;
+  ClaimResult result = ClaimResult::Failed;
+  if (!LockForWriting(fd)) {
+    result = errno == EAGAIN || errno == EACCES ? ClaimResult::Busy : ClaimResult::Failed;
+  } else if (SameFile(fd, path)) {
+    claim.device = device;
+    claim.token = NewToken();
+    claim.path = accessLogs + device + kCsv + "." + claim.token + kClaimSuffix;
+    claim.lines.clear();
+    if (::rename(path.c_str(), claim.path.c_str()) == 0) {
+      // Claimed: read it whole while the lock keeps a late appender out.
+      // A claim that cannot be read is handled as a leftover by a later run.
+      result = ReadLines(fd, claim.lines) ? ClaimResult::Claimed : ClaimResult::Failed;
+      if (result == ClaimResult::Claimed) {
+        claim.lock = std::make_shared<CFileLock>();
+        claim.lock->Adopt(fd);
+        return result;
+      }
+    }
+  }
+  ::close(fd);
+  return result;
+}
+
+std::vector<CAccessLogClaim> LeftoverClaims(const std::string& accessLogs) {
+  std::vector<CAccessLogClaim> claims;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(accessLogs, error)) {
+    // <device>.csv.<token>.ingest
+    const std::string name = entry.path().filename().string();
+    const size_t suffix = name.size() - std::min(name.size(), std::char_traits<char>::length(kClaimSuffix));
+    if (name.compare(suffix, std::string::npos, kClaimSuffix) != 0) continue;
+    const size_t csv = name.rfind(std::string(kCsv) + ".", suffix);
+    if (csv == std::string::npos || csv == 0 || !entry.is_regular_file(error) || entry.is_symlink(error)) continue;
+    CAccessLogClaim claim;
+    claim.device = name.substr(0, csv);
+    claim.token = name.substr(csv + 5, suffix - csv - 5);
+    claim.path = accessLogs + name;
+    const int fd = ::open(claim.path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    // A claim that another run holds is its own; one it removed while this
+    // run locked it is no longer under its name.
+    if (!claim.token.empty() && LockForWriting(fd) && SameFile(fd, claim.path) && ReadLines(fd, claim.lines)) {
+      claim.lock = std::make_shared<CFileLock>();
+      claim.lock->Adopt(fd);
+      claims.push_back(std::move(claim));
+    } else {
+      ::close(fd);
+    }
+  }
+  return claims;
+}
+
+bool RewriteClaim(CAccessLogClaim& claim) {
+  std::string text;
+  for (const std::string& line : claim.lines) text += line + "\r\n";
+  const std::string temp = claim.path + ".tmp";
+  ::unlink(temp.c_str());
+  const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0660);
+  if (fd < 0) return false;
+  bool written = LockForWriting(fd);
+  for (size_t done = 0; written && done < text.size();) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    written = n > 0;
+    if (written) done += static_cast<size_t>(n);
+  }
+  if (written && ::fsync(fd) == 0 && ::rename(temp.c_str(), claim.path.c_str()) == 0) {
+    claim.lock->Adopt(fd);
+    return true;
+  }
+  ::close(fd);
+  ::unlink(temp.c_str());
+  return false;
+}
+
+void PrepareClaimTable(IDatabase& database) {
+  database.Execute("CREATE TABLE IF NOT EXISTS IngestedClaims (Token TEXT PRIMARY KEY NOT NULL)");
+}
+
+bool IsClaimCommitted(IDatabase& database, const std::string& token) {
+  return !database.OpenRecordset("SELECT Token FROM IngestedClaims WHERE Token = ?", {CDbValue::Text(token)})->IsEOF();
+}
+
+void RecordClaim(IDatabase& database, const std::string& token) {
+  database.Execute("INSERT INTO IngestedClaims (Token) VALUES (?)", {CDbValue::Text(token)});
+}
+
+void RecordClaimOnce(IDatabase& database, const std::string& token) {
+  database.Execute("INSERT INTO IngestedClaims (Token) VALUES (?) ON CONFLICT DO NOTHING", {CDbValue::Text(token)});
+}
+
+void ForgetClaim(IDatabase& database, const std::string& token) {
+  database.Execute("DELETE FROM IngestedClaims WHERE Token = ?", {CDbValue::Text(token)});
+}
+
+}  // namespace trevlo
