@@ -34,7 +34,8 @@ bool ParseVendorFileLine(std::string_view text, CVendorFileLine& line) {
 bool ReadVendorFile(const std::string& path, std::vector<std::string>& lines, CFileException* error) {
   lines.clear();
   CTextFileReader file;
-  if (!file.Open(path, error)) return false;
+  // A file a person saved may end without a line end.
+  if (!file.Open(path, error, CTextFileReader::UnendedLastLine::Take)) return false;
   for (std::string line; file.ReadString(line);) lines.push_back(line);
   file.Close();
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";

@@ -10,6 +10,11 @@ CFileException::CFileException(Cause cause, long osError, std::string fileName)
   m_what = m_strFileName + ": " + (osError ? std::strerror(static_cast<int>(osError)) : "file error");
 }
 
+CFileException::CFileException(Cause cause, long osError, std::string fileName, const std::string& message)
+    : m_cause(cause), m_lOsError(osError), m_strFileName(std::move(fileName)) {
+  m_what = m_strFileName + ": " + message;
+}
+
 CFileException::Cause CFileException::CauseFromErrno(int error) {
   switch (error) {
     case 0: return none;

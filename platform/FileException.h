@@ -29,6 +29,8 @@ class CFileException : public std::exception {
 
   CFileException() = default;
   CFileException(Cause cause, long osError, std::string fileName);
+  // With a text of its own in place of the system's text for osError.
+  CFileException(Cause cause, long osError, std::string fileName, const std::string& message);
 
   // The cause for an errno value of a failed open, read, write or seek.
   static Cause CauseFromErrno(int error);

@@ -93,7 +93,7 @@ void GiveGroupAccess(int fd) {
 
 CTextFileReader::~CTextFileReader() { Close(); }
 
-bool CTextFileReader::Open(const std::string& path, CFileException* error) {
+bool CTextFileReader::Open(const std::string& path, CFileException* error, UnendedLastLine unended) {
   Close();
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
@@ -110,42 +110,69 @@ bool CTextFileReader::Open(const std::string& path, CFileException* error) {
   m_path = path;
   m_buffer.clear();
   m_pos = 0;
+  m_scan = 0;
   m_eof = false;
+  m_unended = unended;
   return true;
 }
 
+// Reads the next block onto the end of the buffer. What was already taken is
+// dropped only once it is the larger part, so each byte is moved a bounded
+// number of times and reading stays linear in the file's size.
 bool CTextFileReader::Fill() {
   if (m_eof) return false;
-  if (m_pos > 0) {
+  if (m_pos > 0 && m_pos >= m_buffer.size() - m_pos) {
     m_buffer.erase(0, m_pos);
+    m_scan -= m_pos;
     m_pos = 0;
   }
-  char chunk[16 * 1024];  // not cleared: read() fills what it returns
+  const size_t used = m_buffer.size();
+  m_buffer.resize(used + kChunk);
   ssize_t n;
   do {
-    n = ::read(m_fd, chunk, sizeof chunk);
+    n = ::read(m_fd, m_buffer.data() + used, kChunk);
   } while (n < 0 && errno == EINTR);
-  if (n < 0) throw CFileException::FromErrno(errno, m_path);
-  m_buffer.append(chunk, static_cast<size_t>(n));
+  const int readError = errno;
+  m_buffer.resize(used + static_cast<size_t>(n > 0 ? n : 0));
+  if (n < 0) throw CFileException::FromErrno(readError, m_path);
   if (n == 0) m_eof = true;
   return n > 0;
 }
 
+namespace {
+
+CFileException LineTooLong(const std::string& path) {
+  return CFileException(CFileException::invalidFile, 0, path,
+                        "a line is longer than the limit of " + std::to_string(CTextFileReader::kMaxLineLength) +
+                            " bytes; the file is not read");
+}
+
+}  // namespace
+
 bool CTextFileReader::ReadString(std::string& line) {
   if (m_fd < 0) throw CFileException(CFileException::invalidFile, EBADF, m_path);
   for (;;) {
-    const size_t nl = m_buffer.find('\n', m_pos);
+    const size_t nl = m_buffer.find('\n', m_scan);
     if (nl != std::string::npos) {
       size_t end = nl;
       if (end > m_pos && m_buffer[end - 1] == '\r') --end;
+      if (end - m_pos > kMaxLineLength) throw LineTooLong(m_path);
       line.assign(m_buffer, m_pos, end - m_pos);
-      m_pos = nl + 1;
+      m_pos = m_scan = nl + 1;
       return true;
     }
+    m_scan = m_buffer.size();
+    // One byte more than the limit for the carriage return of the line end.
+    if (m_scan - m_pos > kMaxLineLength + 1) throw LineTooLong(m_path);
     if (!Fill()) {
-      if (m_pos >= m_buffer.size()) return false;
-      line.assign(m_buffer, m_pos, std::string::npos);
-      m_pos = m_buffer.size();
+      if (m_pos >= m_buffer.size() || m_unended == UnendedLastLine::Skip) {
+        m_pos = m_scan = m_buffer.size();
+        return false;
+      }
+      size_t end = m_buffer.size();
+      if (end - m_pos > kMaxLineLength) throw LineTooLong(m_path);
+      line.assign(m_buffer, m_pos, end - m_pos);
+      m_pos = m_scan = end;
       return true;
     }
   }
@@ -155,6 +182,7 @@ void CTextFileReader::Close() {
   CloseFd(m_fd);
   m_buffer.clear();
   m_pos = 0;
+  m_scan = 0;
 }
 
 // ---------------------------------------------------------------- writer
@@ -263,8 +291,10 @@ bool CTextFileAppender::Open(const std::string& path, CFileException* error) {
     if (!OpenLocked(path, error)) return false;
     struct stat opened {}, named {};
     if (::fstat(m_fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
-        opened.st_ino == named.st_ino)
+        opened.st_ino == named.st_ino) {
+      CutUnendedTail();
       return true;
+    }
     Close();
   }
   Report(error, CFileException(CFileException::sharingViolation, EAGAIN, path));
@@ -272,12 +302,13 @@ bool CTextFileAppender::Open(const std::string& path, CFileException* error) {
 }
 
 bool CTextFileAppender::OpenLocked(const std::string& path, CFileException* error) {
-  int fd = OpenShared(path, O_WRONLY | O_APPEND);
+  // Read as well as write: Open looks at the file's tail.
+  int fd = OpenShared(path, O_RDWR | O_APPEND);
   if (fd < 0 && errno == ENOENT) {
-    fd = OpenShared(path, O_WRONLY | O_APPEND | O_CREAT | O_EXCL, 0666);
+    fd = OpenShared(path, O_RDWR | O_APPEND | O_CREAT | O_EXCL, 0666);
     if (fd >= 0) GiveGroupAccess(fd);
     // Another writer made it first.
-    else if (errno == EEXIST) fd = OpenShared(path, O_WRONLY | O_APPEND);
+    else if (errno == EEXIST) fd = OpenShared(path, O_RDWR | O_APPEND);
   }
   if (fd < 0) {
     const int err = errno;
@@ -300,7 +331,42 @@ void CTextFileAppender::WriteString(std::string_view text) {
   if (m_fd < 0) throw CFileException(CFileException::invalidFile, EBADF, m_path);
   std::string data;
   AppendWithCrLf(data, text);
-  WriteAll(m_fd, data, m_path);
+  // The lock keeps every other writer away, so the size now is where this
+  // text starts.
+  struct stat before {};
+  if (::fstat(m_fd, &before) != 0) throw CFileException::FromErrno(errno, m_path);
+  try {
+    WriteAll(m_fd, data, m_path);
+  } catch (const CFileException&) {
+    if (::ftruncate(m_fd, before.st_size) != 0) {
+      // The file keeps the part written; its last line has no end, which
+      // readers skip and the next Open cuts off.
+    }
+    throw;
+  }
+}
+
+// Cuts the file back to just after its last line feed. Only a writer killed
+// part way leaves such a tail; readers never take it as a line.
+void CTextFileAppender::CutUnendedTail() {
+  struct stat info {};
+  if (::fstat(m_fd, &info) != 0 || info.st_size == 0) return;
+  off_t end = info.st_size;
+  char block[4096];
+  while (end > 0) {
+    const off_t start = end > static_cast<off_t>(sizeof block) ? end - static_cast<off_t>(sizeof block) : 0;
+    const ssize_t n = ::pread(m_fd, block, static_cast<size_t>(end - start), start);
+    if (n != end - start) return;  // unreadable: left as it is
+    for (ssize_t i = n; i > 0; --i) {
+      if (block[i - 1] == '\n') {
+        const off_t keep = start + i;
+        if (keep != info.st_size && ::ftruncate(m_fd, keep) != 0) return;
+        return;
+      }
+    }
+    end = start;
+  }
+  if (::ftruncate(m_fd, 0) != 0) return;
 }
 
 void CTextFileAppender::Close() { CloseFd(m_fd); }

@@ -17,14 +17,28 @@ namespace trevlo {
 
 class CTextFileReader {
  public:
+  // The longest line taken, line end not counted. The tree's lines are a few
+  // hundred bytes (a settings row, a catalog row, one found file); a megabyte
+  // is far beyond any of them and still bounds what a reader holds, so that a
+  // damaged or hostile file fails at once instead of growing without end.
+  static constexpr size_t kMaxLineLength = 1024 * 1024;
+
+  // What a last line without its line end is. In the tree's records and
+  // access logs it is a write cut short (a crash, a full disk) and is not a
+  // line; a settings file saved by an editor may end without a line end, and
+  // its last line counts.
+  enum class UnendedLastLine { Skip, Take };
+
   CTextFileReader() = default;
   CTextFileReader(const CTextFileReader&) = delete;
   CTextFileReader& operator=(const CTextFileReader&) = delete;
   ~CTextFileReader();
 
-  bool Open(const std::string& path, CFileException* error = nullptr);
-  // Next line without its line end; false at the end of the file. A last line
-  // without a line end is returned like the others.
+  bool Open(const std::string& path, CFileException* error = nullptr,
+            UnendedLastLine unended = UnendedLastLine::Skip);
+  // Next line without its line end; false at the end of the file. A line
+  // longer than kMaxLineLength throws (invalidFile, naming the file and the
+  // limit).
   bool ReadString(std::string& line);
   void Close();
   bool IsOpen() const { return m_fd >= 0; }
@@ -35,8 +49,10 @@ class CTextFileReader {
   int m_fd = -1;
   std::string m_path;
   std::string m_buffer;
-  size_t m_pos = 0;
+  size_t m_pos = 0;   // start of the next line in m_buffer
+  size_t m_scan = 0;  // m_buffer has no line feed between m_pos and here
   bool m_eof = false;
+  UnendedLastLine m_unended = UnendedLastLine::Skip;
 };
 
 // Replaces a file whole. The new text goes to a temporary file beside the
@@ -66,7 +82,11 @@ class CTextFileWriter {
   std::string m_buffer;
 };
 
-// Appends to a file, creating it when missing; exclusive while open.
+// Appends to a file, creating it when missing; exclusive while open. Each
+// WriteString is whole or not at all: a write that fails part way (a full
+// disk) cuts the file back to its size before and throws. A tail without a
+// line end (a writer that died part way) is cut off at Open, so that the next
+// line is never glued to it.
 class CTextFileAppender {
  public:
   CTextFileAppender() = default;
@@ -80,6 +100,7 @@ class CTextFileAppender {
 
  private:
   bool OpenLocked(const std::string& path, CFileException* error);
+  void CutUnendedTail();
 
   int m_fd = -1;
   std::string m_path;

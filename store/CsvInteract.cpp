@@ -41,13 +41,16 @@ bool OpenUnlessLocked(File& file, const std::string& path) {
 
 // Reads a file of the tree line by line. The settings, the catalog and the
 // records may all come from Windows: the first line loses a byte order mark,
-// and a line that is not UTF-8 is read as Windows-1252.
+// and a line that is not UTF-8 is read as Windows-1252. A last line without
+// its line end is a write cut short and is skipped, except in the settings
+// files, which people edit.
 class CTreeFileReader {
  public:
-  bool Open(const std::string& path, CFileException* error = nullptr) {
+  using Unended = CTextFileReader::UnendedLastLine;
+  bool Open(const std::string& path, CFileException* error = nullptr, Unended unended = Unended::Skip) {
     CFileException local;
     CFileException& failure = error ? *error : local;
-    if (m_file.Open(path, &failure)) return true;
+    if (m_file.Open(path, &failure, unended)) return true;
     if (failure.m_cause == CFileException::sharingViolation) throw failure;
     return false;
   }
@@ -133,7 +136,7 @@ bool CCsvInteract::LoadSettings() {
   m_log.Write("Loading Trevlo Inventory Settings from CSV Database...");
   return LoggingFailures(m_log, [&] {
     CTreeFileReader file;
-    if (!file.Open(m_folder + kConfigCsv)) return false;
+    if (!file.Open(m_folder + kConfigCsv, nullptr, CTreeFileReader::Unended::Take)) return false;
     std::string line;
     while (file.ReadLine(line)) {
       const size_t first = line.find(';');
@@ -152,7 +155,7 @@ bool CCsvInteract::LoadApplications(CApplicationList& list) {
   m_log.Write("Loading Trevlo Inventory Softwares Settings from CSV Database...");
   return LoggingFailures(m_log, [&] {
     CTreeFileReader file;
-    if (!file.Open(m_folder + kAppsCsv)) return false;
+    if (!file.Open(m_folder + kAppsCsv, nullptr, CTreeFileReader::Unended::Take)) return false;
     std::string line;
     while (file.ReadLine(line)) {
       std::string_view rest(line);

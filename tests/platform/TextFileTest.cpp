@@ -1,13 +1,16 @@
 #include "platform/TextFile.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 
 #include "tests/support/TempFolder.h"
@@ -19,9 +22,10 @@ using test::ReadBytes;
 using test::TempFolder;
 using test::WriteBytes;
 
-std::vector<std::string> ReadAll(const std::string& path) {
+std::vector<std::string> ReadAll(const std::string& path,
+                                 CTextFileReader::UnendedLastLine unended = CTextFileReader::UnendedLastLine::Skip) {
   CTextFileReader reader;
-  EXPECT_TRUE(reader.Open(path));
+  EXPECT_TRUE(reader.Open(path, nullptr, unended));
   std::vector<std::string> lines;
   std::string line;
   while (reader.ReadString(line)) lines.push_back(line);
@@ -44,7 +48,10 @@ TEST(TextFile, WritesCrLfAndReadsEveryLineEnd) {
   EXPECT_EQ(ReadAll(dir / "a.csv"), (std::vector<std::string>{"one;1", "", "three"}));
 
   WriteBytes(dir / "b.csv", "unix\nmixed\r\nlast without end");
-  EXPECT_EQ(ReadAll(dir / "b.csv"), (std::vector<std::string>{"unix", "mixed", "last without end"}));
+  EXPECT_EQ(ReadAll(dir / "b.csv"), (std::vector<std::string>{"unix", "mixed"}))
+      << "a last line without its end is a write cut short";
+  EXPECT_EQ(ReadAll(dir / "b.csv", CTextFileReader::UnendedLastLine::Take),
+            (std::vector<std::string>{"unix", "mixed", "last without end"}));
   WriteBytes(dir / "c.csv", "");
   EXPECT_TRUE(ReadAll(dir / "c.csv").empty());
 }
@@ -54,6 +61,56 @@ TEST(TextFile, ReadsLinesLongerThanItsBuffer) {
   const std::string longLine(200000, 'x');
   WriteBytes(dir / "long.csv", longLine + "\r\nshort\r\n");
   EXPECT_EQ(ReadAll(dir / "long.csv"), (std::vector<std::string>{longLine, "short"}));
+}
+
+TEST(TextFile, ALineHasALimitAndBeyondItTheReadFailsClearly) {
+  TempFolder dir;
+  constexpr size_t kMax = CTextFileReader::kMaxLineLength;
+  const struct {
+    size_t length;
+    const char* end;
+    bool taken;
+  } cases[] = {
+      {kMax, "\r\n", true}, {kMax, "\n", true}, {kMax + 1, "\r\n", false}, {kMax + 1, "\n", false},
+      {kMax + 1, "", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.length << " bytes, end \"" << (c.end[0] ? "CR LF/LF" : "none") << '"');
+    const std::string line(c.length, 'x');
+    WriteBytes(dir / "a.csv", "first\r\n" + line + c.end + "after\r\n");
+    CTextFileReader reader;
+    ASSERT_TRUE(reader.Open(dir / "a.csv", nullptr, CTextFileReader::UnendedLastLine::Take));
+    std::string read;
+    ASSERT_TRUE(reader.ReadString(read));
+    if (c.taken) {
+      ASSERT_TRUE(reader.ReadString(read));
+      EXPECT_EQ(read, line);
+      ASSERT_TRUE(reader.ReadString(read));
+      EXPECT_EQ(read, "after");
+    } else {
+      EXPECT_THROW(reader.ReadString(read), CFileException);
+    }
+  }
+
+  // A 100 MB line (a file of zero bytes, made sparse) fails once the limit is
+  // passed, without reading or holding the rest.
+  const std::string huge = dir / "huge.csv";
+  WriteBytes(huge, "");
+  ASSERT_EQ(::truncate(huge.c_str(), 100 * 1024 * 1024), 0);
+  CTextFileReader reader;
+  ASSERT_TRUE(reader.Open(huge));
+  std::string read;
+  try {
+    reader.ReadString(read);
+    ADD_FAILURE() << "a 100 MB line was read";
+  } catch (const CFileException& error) {
+    EXPECT_EQ(error.m_cause, CFileException::invalidFile);
+    EXPECT_EQ(error.m_strFileName, huge);
+    const std::string text = error.what();
+    EXPECT_NE(text.find(huge), std::string::npos) << text;
+    EXPECT_NE(text.find(std::to_string(kMax)), std::string::npos) << text;
+  }
+  EXPECT_LE(read.capacity(), kMax) << "the line did not grow";
 }
 
 TEST(TextFile, AWriterThatDoesNotCommitLeavesThePreviousFile) {
@@ -102,6 +159,98 @@ TEST(TextFile, AFullDiskDuringTheWriteKeepsThePreviousFile) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(ReadBytes(path), "old line\r\n");
   EXPECT_EQ(FilesIn(dir.path()), 1u);
+}
+
+// A full disk, for real: a small tmpfs in a mount namespace of a child
+// process, filled so that a line cannot be appended whole.
+TEST(TextFile, AnAppendOnAFullDiskLeavesTheFileAsItWas) {
+  if (::geteuid() != 0) GTEST_SKIP() << "not root: no private mounts";
+  TempFolder dir;
+  const std::string mountPoint = dir / "small";
+  ASSERT_EQ(::mkdir(mountPoint.c_str(), 0755), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::unshare(CLONE_NEWNS) != 0) ::_exit(20);
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) ::_exit(21);
+    if (::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=64k") != 0) ::_exit(22);
+    const std::string log = mountPoint + "/PC1.csv";
+    const std::string filler = mountPoint + "/filler";
+    int code = 0;
+    try {
+      {
+        CTextFileAppender appender;
+        if (!appender.Open(log)) ::_exit(23);
+        appender.WriteString("first;line\n");
+      }
+      // Fill every free block.
+      {
+        const std::string block(4096, 'f');
+        std::FILE* file = std::fopen(filler.c_str(), "w");
+        if (!file) ::_exit(24);
+        std::setvbuf(file, nullptr, _IONBF, 0);
+        while (std::fwrite(block.data(), 1, block.size(), file) == block.size()) {
+        }
+        std::fclose(file);
+      }
+      CTextFileAppender appender;
+      if (!appender.Open(log)) ::_exit(25);
+      try {
+        appender.WriteString(std::string(20000, 'c') + "\n");  // needs blocks that are not there
+        code = 26;
+      } catch (const CFileException& error) {
+        if (error.m_cause != CFileException::diskFull) code = 27;
+      }
+      appender.Close();
+      if (code == 0 && ReadBytes(log) != "first;line\r\n") code = 28;
+      ::unlink(filler.c_str());
+      if (code == 0) {
+        CTextFileAppender again;
+        if (!again.Open(log)) ::_exit(29);
+        again.WriteString("second;line\n");
+      }
+      if (code == 0 && ReadBytes(log) != "first;line\r\nsecond;line\r\n") code = 30;
+    } catch (const CFileException&) {
+      code = 31;
+    }
+    ::_exit(code);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  const int code = WEXITSTATUS(status);
+  if (code >= 20 && code <= 22) GTEST_SKIP() << "no private tmpfs mount here (step " << code << ")";
+  EXPECT_NE(code, 26) << "the line was written on a full disk";
+  EXPECT_NE(code, 27) << "the failure is not reported as a full disk";
+  EXPECT_NE(code, 28) << "the file changed: a failed append left part of its line";
+  EXPECT_NE(code, 30) << "the next line was not whole after space was freed";
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(FilesIn(mountPoint), 0u) << "the tmpfs ended with the child";
+}
+
+// What a writer killed part way left (a line without its end) is not a line,
+// and the next append starts on a line of its own.
+TEST(TextFile, AnAppendNeverGluesOntoALineCutShort) {
+  TempFolder dir;
+  const std::string path = dir / "PC1.csv";
+  const struct {
+    std::string before, after;
+  } cases[] = {
+      {"whole\r\nhalf a li", "whole\r\nnext\r\n"},
+      {"half a li", "next\r\n"},
+      {"whole\r\n", "whole\r\nnext\r\n"},
+      {"", "next\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.before);
+    WriteBytes(path, c.before);
+    {
+      CTextFileAppender appender;
+      ASSERT_TRUE(appender.Open(path));
+      appender.WriteString("next\n");
+    }
+    EXPECT_EQ(ReadBytes(path), c.after);
+  }
 }
 
 TEST(TextFile, ReadersDenyWritersAndWritersDenyEveryone) {
