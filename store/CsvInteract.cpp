@@ -316,12 +316,13 @@ namespace {
 // and the reports a record reader owes the user, and sets failed.
 template <typename OnLine, typename OnMissing>
 bool ReadRecordFile(IDebugLog& log, IErrorReporter& reporter, const std::string& path, OnLine onLine,
-                    OnMissing onMissing, bool* failed = nullptr) {
+                    OnMissing onMissing, bool* failed = nullptr,
+                    CTreeFileReader::Unended unended = CTreeFileReader::Unended::Skip) {
   if (failed) *failed = true;
   try {
     CTreeFileReader file;
     CFileException openError;
-    if (!file.Open(path, &openError)) {
+    if (!file.Open(path, &openError, unended)) {
       // A file that is there but cannot be read (a writer holds it) is an
       // error, never an empty list.
       if (openError.m_cause != CFileException::fileNotFound) throw openError;
@@ -360,9 +361,11 @@ void Nothing() {}
 
 bool CCsvInteract::ReadBiosFile(const std::string& path, CBiosData& bios, bool* failed) {
   m_log.Printf("\tReading BIOS informations from CSV file <%s>...", path.c_str());
+  // A BIOS file is one line, often written by the ROM probe or by hand
+  // without a line end: its line counts.
   return ReadRecordFile(
       m_log, m_reporter, path, [&](const std::string& line) { return ParseLine(line, bios); },
-      [&] { bios.Reset(); }, failed);
+      [&] { bios.Reset(); }, failed, CTreeFileReader::Unended::Take);
 }
 
 bool CCsvInteract::ReadHardware(CComputer& computer) {
