@@ -338,10 +338,9 @@ void CTextFileAppender::WriteString(std::string_view text) {
   try {
     WriteAll(m_fd, data, m_path);
   } catch (const CFileException&) {
-    if (::ftruncate(m_fd, before.st_size) != 0) {
-      // The file keeps the part written; its last line has no end, which
-      // readers skip and the next Open cuts off.
-    }
+    // Should even this fail, the part written has no line end: readers skip
+    // it and the next Open cuts it off.
+    (void)!::ftruncate(m_fd, before.st_size);
     throw;
   }
 }
@@ -359,14 +358,13 @@ void CTextFileAppender::CutUnendedTail() {
     if (n != end - start) return;  // unreadable: left as it is
     for (ssize_t i = n; i > 0; --i) {
       if (block[i - 1] == '\n') {
-        const off_t keep = start + i;
-        if (keep != info.st_size && ::ftruncate(m_fd, keep) != 0) return;
+        if (start + i != info.st_size) (void)!::ftruncate(m_fd, start + i);
         return;
       }
     }
     end = start;
   }
-  if (::ftruncate(m_fd, 0) != 0) return;
+  (void)!::ftruncate(m_fd, 0);  // no line at all, only a cut one
 }
 
 void CTextFileAppender::Close() { CloseFd(m_fd); }
