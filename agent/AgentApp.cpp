@@ -135,10 +135,25 @@ void CAgentApp::AddAccessLog() {
              [this](const std::string& name) { return m_services.processes.IsProcessRunning(name); });
   m_status.SetStatus(IDS_STATUS_ACCESSLOG);
   if (m_store->AddAccessLog(entry)) return;
+  if (m_store->GetKind() == kStoreDatabase && AddAccessLogToCsvTree(entry)) return;
   m_logonNotRecorded = true;
   SystemLog(ISystemLog::Priority::Warning, "the logon of user " + m_computer.UserName +
                                                " was not recorded: the access log could not be added to " + StoreText());
   if (m_store->IsErrorShown()) m_reports.Message(IDS_ACCESSLOG_ERROR, IAgentUi::Icon::Warning);
+}
+
+// A logon the database did not take (locked for longer than the wait, or the
+// insert refused) goes to the CSV tree of the same folder, from which the
+// import tool brings it into the database later.
+bool CAgentApp::AddAccessLogToCsvTree(const CAccessLog& entry) {
+  m_log->Printf("\tAdding new Access Log informations to CSV database in <%s> instead...", m_folder.c_str());
+  CCsvInteract tree(*m_log, m_reports);
+  tree.Open(m_folder);
+  if (!tree.AddAccessLog(entry)) return false;
+  SystemLog(ISystemLog::Priority::Warning, "the logon of user " + m_computer.UserName +
+                                               " could not be added to the inventory database in " + m_folder +
+                                               "; it was written to the CSV tree in " + m_folder + " instead");
+  return true;
 }
 
 // The operating system is recorded as a found application when the catalog

@@ -62,6 +62,7 @@ class CAgentApp {
   bool IsInventoryNeeded();
   void RetrieveUserName();
   void AddAccessLog();
+  bool AddAccessLogToCsvTree(const CAccessLog& entry);
   void AddOperatingSystemEntry();
   int Inventory();
   void CloseStore();

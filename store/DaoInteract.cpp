@@ -276,8 +276,10 @@ bool CDaoInteract::AddAccessLog(const CAccessLog& entry) {
     begun = true;
     m_database->Execute("INSERT INTO AccessLogs (MachineID, UserID, LogonDate, Process) VALUES (?, ?, ?, ?)",
                         {T(entry.MachineID), T(entry.UserID), T(entry.LogonDate), T(entry.Process)});
-    m_log.Write("OK.\n");
+    // The line is only in once the commit is: a commit that another
+    // process's lock kept off for longer than the wait is a failure.
     Commit();
+    m_log.Write("OK.\n");
     return true;
   } catch (const CDaoException&) {
     m_log.Write("Failed because DAO Exception !\n");

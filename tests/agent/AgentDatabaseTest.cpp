@@ -108,6 +108,41 @@ TEST_F(AgentDatabaseTest, AFileThatIsNoDatabaseSendsTheAgentToTheCsvTree) {
   }
 }
 
+// A database that opens and reads but refuses the logon's insert: the line
+// goes to the CSV tree, the run counts it as recorded, and the import tool
+// brings it in exactly once. With the CSV tree's folder gone too, neither
+// took it and the run says so by its exit status.
+TEST_F(AgentDatabaseTest, ALogonTheDatabaseRefusesGoesToTheCsvTreeAndIsImportedOnce) {
+  Database()->Execute("CREATE TRIGGER RefuseLogons BEFORE INSERT ON AccessLogs BEGIN SELECT RAISE(ABORT, 'refused'); END");
+  const fs::path tree = dir / ("AccessLogs/" + name + ".csv");
+  ASSERT_EQ(Run().exitCode, 0);
+  const std::string log = test::ReadBytes(dir / (name + ".log"));
+  EXPECT_NE(log.find("to DAO database...Failed because DAO Exception !\n"
+                     "\tAdding new Access Log informations to CSV database in <" + dir.path() + "> instead...OK.\n"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(Count("SELECT count(*) FROM AccessLogs"), 0);
+  EXPECT_EQ(Count("SELECT count(*) FROM Hardware WHERE MachineID = ?", {CDbValue::Text(name)}), 1)
+      << "the inventory still went to the database";
+  const std::string line = test::ReadBytes(tree);
+  EXPECT_EQ(line.rfind(name + ";", 0), 0u) << line;
+  EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
+
+  Database()->Execute("DROP TRIGGER RefuseLogons");
+  for (int run = 0; run < 2; ++run) {
+    const auto ingest = test::RunProgram(std::string(TREVLO_DIST_DIR) + "Ingestor", {dir.path()});
+    ASSERT_EQ(ingest.exitCode, 0) << ingest.out << ingest.err;
+    EXPECT_EQ(Count("SELECT count(*) FROM AccessLogs WHERE MachineID = ?", {CDbValue::Text(name)}), 1)
+        << "run " << run;
+  }
+  EXPECT_TRUE(!test::Exists(tree) || test::ReadBytes(tree).empty()) << "the imported line is not left behind";
+
+  Database()->Execute("CREATE TRIGGER RefuseLogons BEFORE INSERT ON AccessLogs BEGIN SELECT RAISE(ABORT, 'refused'); END");
+  fs::remove_all(dir / "AccessLogs");
+  EXPECT_EQ(Run().exitCode, 1) << "neither store took the logon";
+  EXPECT_EQ(Count("SELECT count(*) FROM AccessLogs"), 1);
+}
+
 // Fifty computers, each an agent in its own host-name namespace, all on one
 // database file at the same moment.
 TEST_F(AgentDatabaseTest, FiftyAgentsAtOnceEachWriteTheirOwnRows) {

@@ -2,8 +2,10 @@
 #include "store/DaoInteract.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "store/DatabaseSetup.h"
+#include "store/SqliteDatabase.h"
 #include "tests/support/TempFolder.h"
 
 namespace trevlo {
@@ -137,6 +139,31 @@ TEST_F(DaoStoreTest, AccessLogsAreAppended) {
   EXPECT_EQ(Count("SELECT count(*) FROM AccessLogs WHERE Process = 'sshd Started, '"), 2);
   EXPECT_EQ(log.Text(), "\tAdding new Access Log informations to DAO database...OK.\n"
                         "\tAdding new Access Log informations to DAO database...OK.\n");
+}
+
+// Another process reading the database (a read transaction holds its shared
+// lock) keeps the commit off: the insert went through, the commit waited and
+// failed, and the logon is told as not added, never as added.
+TEST(DaoStore, ALogonWhoseCommitIsKeptOffIsAFailure) {
+  test::TempFolder dir;
+  CreateInventoryDatabase(dir / kDatabaseFileName, "Administrator", "secret");
+  CSqliteEngine shortWait(50);
+  CMemoryDebugLog log;
+  CSilentReporter reporter;
+  CDaoInteract store{log, reporter, shortWait};
+  ASSERT_TRUE(store.Open(dir.path()));
+  sqlite3* reader = nullptr;
+  ASSERT_EQ(sqlite3_open((dir / kDatabaseFileName).c_str(), &reader), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM AccessLogs;", nullptr, nullptr, nullptr), SQLITE_OK);
+
+  EXPECT_FALSE(store.AddAccessLog(CAccessLog{"WKS1", "joe", "2026-12-20 08:00:00", ""}));
+  EXPECT_EQ(log.Text(), "\tAdding new Access Log informations to DAO database...Failed because DAO Exception !\n");
+
+  sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(reader);
+  store.Close();
+  auto db = DefaultDatabaseEngine().OpenDatabase(dir / kDatabaseFileName, false, true);
+  EXPECT_EQ(FieldToInt(db->OpenRecordset("SELECT count(*) FROM AccessLogs")->GetField(size_t{0})), 0);
 }
 
 TEST(DaoStore, AFolderWithoutADatabaseDoesNotOpen) {
