@@ -11,8 +11,10 @@
 #include "platform/System.h"
 #include "platform/TextFile.h"
 #include "tests/support/CsvFields.h"
+#include "tests/support/FileHeldElsewhere.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TableFolders.h"
 
 namespace trevlo {
 namespace {
@@ -22,8 +24,7 @@ using test::Exists;
 using test::ReadBytes;
 using test::WriteBytes;
 
-const char* const kTableFolders[] = {"Hardware", "BIOS", "Results", "LogicalDrives",
-                                     "Network", "Printers", "Graphics", "AccessLogs"};
+using test::kTableFolders;
 
 // Every folder is excluded from the software scan (the runs stay quick), an
 // inventory at every start.
@@ -153,26 +154,10 @@ TEST_F(AgentPrivateSystemTest, AFileAnotherProcessHoldsIsASharingViolation) {
   const std::string name = *CLinuxSystem().ComputerName();
   const std::string hardware = dir / ("Hardware/" + name + ".csv");
   WriteBytes(hardware, "");
-  int ready[2], release[2];
-  ASSERT_EQ(::pipe(ready), 0);
-  ASSERT_EQ(::pipe(release), 0);
-  const pid_t holder = ::fork();
-  ASSERT_GE(holder, 0);
-  if (holder == 0) {
-    CTextFileWriter writer;
-    const char ok = writer.Open(hardware) ? 'y' : 'n';
-    (void)!::write(ready[1], &ok, 1);
-    char byte;
-    (void)!::read(release[0], &byte, 1);
-    ::_exit(0);
-  }
-  char ok = 0;
-  ASSERT_EQ(::read(ready[0], &ok, 1), 1);
-  ASSERT_EQ(ok, 'y');
+  test::FileHeldElsewhere held(hardware, true);
+  ASSERT_TRUE(held.Held());
   const auto result = test::RunProgram(dir / "TrevloInventory", {"-csv", "-debug"}, Environment(), 60);
-  (void)!::write(release[1], "x", 1);
-  ::waitpid(holder, nullptr, 0);
-  for (int fd : {ready[0], ready[1], release[0], release[1]}) ::close(fd);
+  held.Release();
 
   ASSERT_FALSE(result.timedOut);
   EXPECT_EQ(result.exitCode, 1);

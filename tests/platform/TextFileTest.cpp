@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "tests/support/FileHeldElsewhere.h"
 #include "tests/support/TempFolder.h"
 
 namespace trevlo {
@@ -288,30 +289,14 @@ TEST(TextFile, LocksHoldBetweenProcesses) {
   TempFolder dir;
   const std::string path = dir / "x.csv";
   WriteBytes(path, "line\r\n");
-  int ready[2], release[2];
-  ASSERT_EQ(::pipe(ready), 0);
-  ASSERT_EQ(::pipe(release), 0);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    CTextFileReader reader;
-    const char ok = reader.Open(path) ? 'y' : 'n';
-    (void)!::write(ready[1], &ok, 1);
-    char byte;
-    (void)!::read(release[0], &byte, 1);
-    ::_exit(0);
-  }
-  char ok = 0;
-  ASSERT_EQ(::read(ready[0], &ok, 1), 1);
-  ASSERT_EQ(ok, 'y');
+  test::FileHeldElsewhere held(path, false);
+  ASSERT_TRUE(held.Held());
   CTextFileWriter writer;
   CFileException error;
   EXPECT_FALSE(writer.Open(path, &error));
   EXPECT_EQ(error.m_cause, CFileException::sharingViolation);
-  (void)!::write(release[1], "x", 1);
-  ::waitpid(child, nullptr, 0);
+  held.Release();
   EXPECT_TRUE(writer.Open(path)) << "the lock ends with the other process's file";
-  for (int fd : {ready[0], ready[1], release[0], release[1]}) ::close(fd);
 }
 
 TEST(TextFile, OpenFailuresCarryTheirCause) {

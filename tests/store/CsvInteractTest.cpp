@@ -10,6 +10,7 @@
 
 #include "platform/TextFile.h"
 #include "store/CsvExport.h"
+#include "tests/support/FileHeldElsewhere.h"
 #include "tests/support/TempFolder.h"
 
 namespace trevlo {
@@ -229,30 +230,12 @@ TEST_F(CsvStoreTest, AFileAnotherProcessHoldsIsASharingViolation) {
   for (const auto& c : cases) {
     WriteBytes(dir / kConfigCsv, "Frequency;1;\r\n");
     if (!Exists(c.path)) WriteBytes(c.path, "");
-    int ready[2], release[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    ASSERT_EQ(::pipe(release), 0);
-    const pid_t holder = ::fork();
-    ASSERT_GE(holder, 0);
-    if (holder == 0) {
-      CTextFileWriter writer;
-      CTextFileReader reader;
-      const char ok = (c.holdForWriting ? writer.Open(c.path) : reader.Open(c.path)) ? 'y' : 'n';
-      (void)!::write(ready[1], &ok, 1);
-      char byte;
-      (void)!::read(release[0], &byte, 1);
-      ::_exit(0);
-    }
-    char ok = 0;
-    ASSERT_EQ(::read(ready[0], &ok, 1), 1);
-    EXPECT_EQ(ok, 'y') << c.path;
+    test::FileHeldElsewhere held(c.path, c.holdForWriting);
+    EXPECT_TRUE(held.Held()) << c.path;
     log.Clear();
     reporter.files.clear();
     c.operation();
     EXPECT_TRUE(log.Text().ends_with(c.logTail)) << log.Text();
-    (void)!::write(release[1], "x", 1);
-    ::waitpid(holder, nullptr, 0);
-    for (int fd : {ready[0], ready[1], release[0], release[1]}) ::close(fd);
   }
 }
 
