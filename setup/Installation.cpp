@@ -51,9 +51,7 @@ void Note(CSetupResult& result, bool ok, const std::string& path, const CFileExc
 
 CSetupResult PrepareInstallation(const std::string& folder, const CSetupOptions& options) {
   CSetupResult result;
-  for (const char* name : {csv_folder::kHardware, csv_folder::kBios, csv_folder::kResults,
-                           csv_folder::kLogicalDrives, csv_folder::kNetwork, csv_folder::kPrinters,
-                           csv_folder::kGraphics, csv_folder::kAccessLogs}) {
+  for (const char* name : csv_folder::kAll) {
     const std::string path = folder + name;
     if (::mkdir(path.c_str(), 0777) == 0)
       result.created.push_back(path);

@@ -113,9 +113,7 @@ CShareResult ShareInstallation(const std::string& folder, gid_t group) {
   }
   Mend(result, root.get(), folder, group, kSharedFolder);
 
-  for (const char* name : {csv_folder::kHardware, csv_folder::kBios, csv_folder::kResults,
-                           csv_folder::kLogicalDrives, csv_folder::kNetwork, csv_folder::kPrinters,
-                           csv_folder::kGraphics, csv_folder::kAccessLogs}) {
+  for (const char* name : csv_folder::kAll) {
     std::string entry = name;
     entry.pop_back();  // the separator
     const std::string path = folder + name;

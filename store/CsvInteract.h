@@ -21,6 +21,9 @@ inline constexpr const char* kPrinters = "Printers/";
 inline constexpr const char* kNetwork = "Network/";
 inline constexpr const char* kBios = "BIOS/";
 inline constexpr const char* kAccessLogs = "AccessLogs/";
+// All eight, in the order a new installation makes them.
+inline constexpr const char* kAll[] = {kHardware, kBios,     kResults,  kLogicalDrives,
+                                       kNetwork,  kPrinters, kGraphics, kAccessLogs};
 }  // namespace csv_folder
 
 // The device a file of the tree stands for: its name without ".csv" (in any

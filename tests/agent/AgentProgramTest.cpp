@@ -17,6 +17,7 @@
 #include "tests/support/CsvFields.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TableFolders.h"
 
 namespace trevlo {
 namespace {
@@ -26,8 +27,7 @@ using test::Exists;
 using test::ReadBytes;
 using test::WriteBytes;
 
-const char* const kTableFolders[] = {"Hardware", "BIOS", "Results", "LogicalDrives",
-                                     "Network", "Printers", "Graphics", "AccessLogs"};
+using test::kTableFolders;
 
 class AgentProgramTest : public ::testing::Test {
  protected:

@@ -14,6 +14,7 @@
 #include "store/ErrorReporter.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TableFolders.h"
 
 namespace trevlo {
 namespace {
@@ -23,8 +24,7 @@ using test::Exists;
 using test::ReadBytes;
 using test::WriteBytes;
 
-const char* const kTableFolders[] = {"Hardware", "BIOS",     "Results",  "LogicalDrives",
-                                     "Network",  "Printers", "Graphics", "AccessLogs"};
+using test::kTableFolders;
 
 class TreeValuesTest : public ::testing::Test {
  protected:

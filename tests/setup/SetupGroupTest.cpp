@@ -10,6 +10,7 @@
 #include "tests/support/RunProgram.h"
 #include "tests/support/SystemUsers.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TableFolders.h"
 
 namespace trevlo {
 namespace {
@@ -20,8 +21,7 @@ using test::WriteBytes;
 
 const std::string kSetup = std::string(TREVLO_DIST_DIR) + "TrevloSetup";
 
-const char* const kTableFolders[] = {"Hardware", "BIOS",     "Results",  "LogicalDrives",
-                                     "Network",  "Printers", "Graphics", "AccessLogs"};
+using test::kTableFolders;
 
 struct Facts {
   uid_t owner = 0;
