@@ -32,6 +32,11 @@ class CMemoryDebugLog final : public IDebugLog {
   std::string m_text;
 };
 
+// Opens a log file for appending: never through a link or into a pipe, and a
+// new file group-writable whatever the umask. -1, and the reason in problem,
+// when it cannot be opened.
+int OpenLogForAppend(const std::string& path, std::string* problem = nullptr);
+
 // Appends every message to a file: the file is opened (created when missing,
 // never truncated), written and closed for every message, so a crash loses
 // nothing already logged. The path is asked for anew for every message; an

@@ -1,13 +1,9 @@
 #include "ProgramDebugLog.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
-
 #include "platform/CommandLine.h"
+#include "platform/DebugLog.h"
 #include "platform/FileName.h"
 #include "platform/UserStateFolder.h"
 
@@ -19,13 +15,10 @@ namespace {
 // fails. The program's folder may be a shared one that others write, so a
 // link or a pipe put there under the log's name is refused, not followed.
 std::string AppendProblem(const std::string& path) {
-  const int fd =
-      ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW, 0666);
-  if (fd < 0) return std::strerror(errno);
-  struct stat info {};
-  const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-  ::close(fd);
-  return regular ? std::string() : "not a regular file";
+  std::string problem;
+  const int fd = OpenLogForAppend(path, &problem);
+  if (fd >= 0) ::close(fd);
+  return problem;
 }
 
 }  // namespace
