@@ -90,6 +90,7 @@ void CAgentApp::OpenStore(const std::string& folder) {
     m_log->Printf("Failed !\nCreating CCsvInteract object and trying to open database on folder <%s> with CSV...",
                   folder.c_str());
     m_csvReason = "the database could not be opened";
+    m_databaseNotOpened = true;
   }
   m_store = std::make_unique<CCsvInteract>(*m_log, m_reports);
   m_store->Open(folder);
@@ -154,6 +155,22 @@ bool CAgentApp::AddAccessLogToCsvTree(const CAccessLog& entry) {
                                                " could not be added to the inventory database in " + m_folder +
                                                "; it was written to the CSV tree in " + m_folder + " instead");
   return true;
+}
+
+// The database could not be opened and the CSV tree beside it has no
+// settings (an installation made for the database): the logon still goes to
+// the tree, from which the import tool brings it in, as the default settings
+// ask (LogAccess on, no process check). The inventory needs the settings and
+// is not made.
+void CAgentApp::AddAccessLogWithoutSettings() {
+  RetrieveUserName();
+  CAccessLog entry;
+  entry.Fill(m_computer.MachineID, m_computer.UserName, m_services.system.Now(), nullptr,
+             [](const std::string&) { return false; });
+  if (AddAccessLogToCsvTree(entry)) return;
+  m_logonNotRecorded = true;
+  SystemLog(ISystemLog::Priority::Warning, "the logon of user " + m_computer.UserName +
+                                               " was not recorded: the access log could not be added to " + StoreText());
 }
 
 // The operating system is recorded as a found application when the catalog
@@ -248,6 +265,7 @@ int CAgentApp::Run() {
               "uses " + StoreText() + (m_csvReason.empty() ? std::string() : " (" + m_csvReason + ")"));
     if (!m_store->LoadSettings()) {
       SystemLog(ISystemLog::Priority::Error, "the settings could not be loaded from " + StoreText() + "; the run ends");
+      if (m_databaseNotOpened) AddAccessLogWithoutSettings();
       m_reports.Message(IDS_SETTINGS_ERROR, IAgentUi::Icon::Error);
       CloseStore();
       return 1;

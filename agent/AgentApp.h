@@ -63,6 +63,7 @@ class CAgentApp {
   void RetrieveUserName();
   void AddAccessLog();
   bool AddAccessLogToCsvTree(const CAccessLog& entry);
+  void AddAccessLogWithoutSettings();
   void AddOperatingSystemEntry();
   int Inventory();
   void CloseStore();
@@ -87,6 +88,8 @@ class CAgentApp {
   ISystemLog* m_systemLog;
   // Why the CSV tree is used, for the line that tells the store.
   std::string m_csvReason;
+  // The database was tried and could not be opened.
+  bool m_databaseNotOpened = false;
   bool m_logonNotRecorded = false;
 };
 

@@ -143,6 +143,73 @@ TEST_F(AgentDatabaseTest, ALogonTheDatabaseRefusesGoesToTheCsvTreeAndIsImportedO
   EXPECT_EQ(Count("SELECT count(*) FROM AccessLogs"), 1);
 }
 
+// An installation made for the database has no Config.csv: when the
+// database cannot be opened (another process holds it exclusively past the
+// engine's wait, or the file is no database), the agent still writes the
+// logon to the CSV tree, reports the settings error and makes no inventory.
+// The import tool brings the line in once the database is free again.
+TEST_F(AgentDatabaseTest, ALogonIsKeptInTheTreeWhenTheDatabaseCannotBeOpenedAndTheTreeHasNoSettings) {
+  ASSERT_FALSE(test::Exists(dir / "Config.csv"));
+  const std::string database = dir / kDatabaseFileName;
+  const fs::path tree = dir / ("AccessLogs/" + name + ".csv");
+  for (const char* held : {"held exclusively by another process", "replaced by a file that is no database"}) {
+    SCOPED_TRACE(held);
+    fs::remove(tree);
+    fs::remove(dir / (name + ".log"));
+    const bool exclusive = std::string(held).starts_with("held");
+    std::string saved;
+    int ready[2], release[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    pid_t holder = -1;
+    if (exclusive) {
+      holder = ::fork();
+      ASSERT_GE(holder, 0);
+      if (holder == 0) {
+        // A write in exclusive locking mode keeps the lock after its commit.
+        auto db = DefaultDatabaseEngine().OpenDatabase(database, true, false);
+        db->BeginTrans();
+        db->Execute("UPDATE Config SET textValue = textValue WHERE Name = 'Frequency'");
+        db->CommitTrans();
+        (void)!::write(ready[1], "y", 1);
+        char byte;
+        (void)!::read(release[0], &byte, 1);
+        ::_exit(0);
+      }
+      char byte = 0;
+      ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    } else {
+      saved = test::ReadBytes(database);
+      test::WriteBytes(database, std::string(5000, '\x7f'));
+    }
+    const auto run = Run();
+    if (exclusive) {
+      (void)!::write(release[1], "x", 1);
+      ::waitpid(holder, nullptr, 0);
+    } else {
+      test::WriteBytes(database, saved);
+    }
+    for (int fd : {ready[0], ready[1], release[0], release[1]}) ::close(fd);
+
+    EXPECT_EQ(run.exitCode, 1) << "the settings could not be loaded";
+    EXPECT_NE(run.err.find("Error while loading Trevlo Inventory settings"), std::string::npos) << run.err;
+    const std::string log = test::ReadBytes(dir / (name + ".log"));
+    EXPECT_NE(log.find("with DAO...Failed !\nCreating CCsvInteract object"), std::string::npos) << log;
+    EXPECT_NE(log.find("\tAdding new Access Log informations to CSV database in <" + dir.path() + "> instead...OK.\n"),
+              std::string::npos)
+        << log;
+    const std::string line = test::Exists(tree) ? test::ReadBytes(tree) : std::string();
+    EXPECT_EQ(line.rfind(name + ";", 0), 0u) << line;
+    EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
+    EXPECT_FALSE(test::Exists(dir / ("Hardware/" + name + ".csv"))) << "no inventory without settings";
+
+    const auto ingest = test::RunProgram(std::string(TREVLO_DIST_DIR) + "Ingestor", {dir.path()});
+    ASSERT_EQ(ingest.exitCode, 0) << ingest.out << ingest.err;
+    EXPECT_EQ(Count("SELECT count(*) FROM AccessLogs WHERE MachineID = ?", {CDbValue::Text(name)}), 1);
+    Database()->Execute("DELETE FROM AccessLogs");
+  }
+}
+
 // Fifty computers, each an agent in its own host-name namespace, all on one
 // database file at the same moment.
 TEST_F(AgentDatabaseTest, FiftyAgentsAtOnceEachWriteTheirOwnRows) {
