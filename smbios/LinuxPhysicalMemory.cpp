@@ -7,9 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 #include "platform/TextUtil.h"
 #include "smbios/DeviceMemory.h"
@@ -22,20 +20,12 @@ namespace trevlo {
 
 namespace {
 
-std::optional<std::string> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return bytes.str();
-}
-
-// A dump file: a regular file of at most the largest size a dump can have,
-// read whole, or the reason why not. A link is followed: the user names the
-// file, and a link there is one the user chose. The file is opened without
-// waiting (a FIFO), examined, and read no further than that size, so a file
-// that grows meanwhile is refused too.
+// A dump file or one of the kernel's table files: a regular file of at most
+// the largest size a dump can have, read whole, or the reason why not. A
+// link is followed: the user names the dump, and a link there is one the
+// user chose. The file is opened without waiting (a FIFO), examined, and
+// read no further than that size, so a file that grows meanwhile is refused
+// too.
 std::string ReadDumpFile(const std::string& path, std::string& bytes) {
   const CFileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   struct stat status {};
@@ -57,6 +47,12 @@ std::string ReadDumpFile(const std::string& path, std::string& bytes) {
   return bytes.empty() ? "empty" : "";
 }
 
+std::optional<std::string> ReadKernelFile(const std::string& path) {
+  std::string bytes;
+  if (!ReadDumpFile(path, bytes).empty()) return std::nullopt;
+  return bytes;
+}
+
 }  // namespace
 
 std::unique_ptr<IPhysicalMemory> CLinuxPhysicalMemory::ChooseSource() const {
@@ -75,7 +71,7 @@ std::unique_ptr<IPhysicalMemory> CLinuxPhysicalMemory::ChooseSource() const {
     return image ? std::make_unique<CMemoryImage>(std::move(*image)) : nullptr;
   };
   const std::string tables = m_root + kKernelTablesFolder;
-  if (auto kernel = fromTables(ReadFile(tables + kEntryPointFile), ReadFile(tables + kTableFile))) return kernel;
+  if (auto kernel = fromTables(ReadKernelFile(tables + kEntryPointFile), ReadKernelFile(tables + kTableFile))) return kernel;
   // The kernel's files are root's only: an ordinary user reads the boot-time copy.
   if (auto copy = fromTables(ReadFirmwareCopyFile(m_root, kEntryPointFile), ReadFirmwareCopyFile(m_root, kTableFile)))
     return copy;

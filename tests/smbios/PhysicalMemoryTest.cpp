@@ -252,6 +252,37 @@ TEST_F(LinuxSources, TheCopyComesAfterTheKernelsTablesAndNeverThroughALink) {
   }
 }
 
+// The kernel's table files are read only when they are regular files: a FIFO
+// or a device planted in their place is never waited on nor read without end,
+// and the copy is read instead.
+TEST_F(LinuxSources, TheKernelsTablesAreReadOnlyAsRegularFiles) {
+  const auto tableOf = [](uint8_t type) { return Structure(type, 1, {}) + EndOfTable(); };
+  const auto entryOf = [](const std::string& table) {
+    return test::LegacyEntryPoint(0x9000, static_cast<uint16_t>(table.size()));
+  };
+  const std::string copy = root / "run/trevlo-inventory/firmware/";
+  std::filesystem::create_directories(copy);
+  test::WriteBytes(copy + "smbios_entry_point", entryOf(tableOf(4)));
+  test::WriteBytes(copy + "DMI", tableOf(4));
+  const std::string tables = root / "sys/firmware/dmi/tables/";
+  const struct {
+    const char* file;
+    bool fifo;  // else a link to /dev/zero
+  } cases[] = {{"smbios_entry_point", true}, {"DMI", true}, {"DMI", false}};
+  // A read that waits for ever fails the test instead of stopping the suite.
+  ::alarm(60);
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(root / "sys");
+    WriteSysfs(entryOf(tableOf(2)), tableOf(2));
+    ASSERT_EQ(Types(), (std::vector<int>{2, 127})) << "the kernel's tables first";
+    std::filesystem::remove(tables + c.file);
+    if (c.fifo) ASSERT_EQ(::mkfifo((tables + c.file).c_str(), 0600), 0);
+    else std::filesystem::create_symlink("/dev/zero", tables + c.file);
+    EXPECT_EQ(Types(), (std::vector<int>{4, 127})) << c.file << (c.fifo ? " a FIFO" : " a link to /dev/zero");
+  }
+  ::alarm(0);
+}
+
 // Each real dump through each Linux source: the dump file, and its entry
 // point and table as the kernel would show them.
 TEST_F(LinuxSources, EveryFixtureDumpThroughTheDumpFileAndTheKernelTables) {
