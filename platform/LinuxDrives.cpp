@@ -79,23 +79,39 @@ struct Parsed {
   int id = 0, parent = 0;
 };
 
+// The fields of a mountinfo line are separated by single blanks; the kernel
+// escapes blanks, tabs, line feeds and backslashes in them but leaves other
+// bytes (a carriage return) as they are, so only a blank ends a field.
+std::vector<std::string> MountInfoFields(const std::string& line) {
+  std::vector<std::string> fields;
+  for (size_t start = 0;;) {
+    const size_t end = line.find(' ', start);
+    fields.push_back(line.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (end == std::string::npos) return fields;
+    start = end + 1;
+  }
+}
+
 std::vector<Parsed> ParseMountInfo(const std::string& text) {
   std::vector<Parsed> mounts;
   std::istringstream lines(text);
   std::string line;
   while (std::getline(lines, line)) {
-    std::istringstream fields(line);
+    const std::vector<std::string> fields = MountInfoFields(line);
+    // ID, parent ID, major:minor, root, mount point, options, optional
+    // fields up to "-", file system type, source.
+    size_t separator = 6;
+    while (separator < fields.size() && fields[separator] != "-") ++separator;
+    if (separator + 2 >= fields.size()) continue;
     Parsed p;
-    std::string devices, root, mountPoint, options, field;
-    if (!(fields >> p.id >> p.parent >> devices >> root >> mountPoint >> options)) continue;
-    while (fields >> field && field != "-") {
-    }
-    if (!(fields >> p.mount.fileSystem >> p.mount.source)) continue;
-    std::sscanf(devices.c_str(), "%u:%u", &p.mount.major, &p.mount.minor);
-    p.mount.mountPoint = Unescape(mountPoint);
-    p.mount.root = Unescape(root);
+    if (std::sscanf(fields[0].c_str(), "%d", &p.id) != 1 || std::sscanf(fields[1].c_str(), "%d", &p.parent) != 1)
+      continue;
+    std::sscanf(fields[2].c_str(), "%u:%u", &p.mount.major, &p.mount.minor);
+    p.mount.root = Unescape(fields[3]);
+    p.mount.mountPoint = Unescape(fields[4]);
     if (p.mount.mountPoint.empty() || p.mount.mountPoint.back() != '/') p.mount.mountPoint += '/';
-    p.mount.source = Unescape(p.mount.source);
+    p.mount.fileSystem = fields[separator + 1];
+    p.mount.source = Unescape(fields[separator + 2]);
     mounts.push_back(std::move(p));
   }
   return mounts;

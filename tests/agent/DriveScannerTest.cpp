@@ -270,6 +270,55 @@ TEST(LinuxDrives, TheWalkStaysOnItsFileSystemAndFollowsNoLink) {
   EXPECT_FALSE(ListLocalFolder(dir / "missing/", [](const IFolderEntry&) {}));
 }
 
+// Mount points whose names hold bytes the kernel escapes in mountinfo (a
+// blank, a tab, a line feed, a backslash) and bytes it leaves as they are (a
+// carriage return, a vertical tab, a form feed): each is one drive, its whole
+// name. Mounted in a mount namespace of a child process, which ends with it.
+TEST(LinuxDrives, AMountPointIsReadWholeWhateverBytesItsNameHolds) {
+  if (::geteuid() != 0) GTEST_SKIP() << "not root: no private mounts";
+  test::TempFolder dir;
+  const std::vector<std::string> names = {"cr\rend", "tab\tend", "lf\nend", "blank end", "back\\134end",
+                                          "vt\vff\fend", "trailing\r"};
+  for (const std::string& name : names) fs::create_directories(dir / name);
+  int out[2];
+  ASSERT_EQ(::pipe(out), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(out[0]);
+    std::string report;
+    bool mounted = ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    for (const std::string& name : names)
+      mounted = mounted && ::mount("trevlo-test", (dir / name).c_str(), "tmpfs", 0, "size=64k") == 0;
+    if (!mounted) {
+      report = "skip";
+    } else {
+      const CLinuxFacts facts;
+      CStatvfsSpace space;
+      CLinuxDrives drives(facts, space);
+      for (const std::string& root : drives.DriveRoots().value_or(std::vector<std::string>{}))
+        if (root.starts_with(dir.path())) report += root + '\0';
+    }
+    (void)!::write(out[1], report.data(), report.size());
+    ::_exit(0);
+  }
+  ::close(out[1]);
+  std::string report;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) report.append(buffer, static_cast<size_t>(n));
+  ::close(out[0]);
+  ::waitpid(child, nullptr, 0);
+  if (report == "skip") GTEST_SKIP() << "no private mount namespace here";
+  std::vector<std::string> found;
+  for (size_t at = 0, end; (end = report.find('\0', at)) != std::string::npos; at = end + 1)
+    found.push_back(report.substr(at, end - at));
+  std::vector<std::string> expected;
+  for (const std::string& name : names) expected.push_back(dir / (name + "/"));
+  std::sort(found.begin(), found.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(found, expected);
+}
+
 // A bind mount of a folder of the file system being walked, inside the walk:
 // its files are the same files, counted and found once, where they are.
 // Made in a mount namespace of a child process, which ends with it.
