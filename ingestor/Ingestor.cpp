@@ -138,7 +138,10 @@ bool CIngestor::SetAsideBadLines(const std::string& accessLogs, CAccessLogClaim&
       Print(IDS_CANNOT_WRITE_CSV, aside);
       return false;
     }
-    for (const std::string& line : bad) file.WriteString(line + "\n");
+    // One append for all of them: a full disk leaves all or none.
+    std::string lines;
+    for (const std::string& line : bad) lines += line + "\n";
+    file.WriteString(lines);
     file.Close();
   } catch (const CFileException&) {
     Print(IDS_CANNOT_WRITE_CSV, aside);

@@ -1,6 +1,7 @@
 // The import tool, run as a program on CSV trees and real databases.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -147,6 +148,46 @@ TEST_F(IngestorProgramTest, AnUnreadableAccessLogLineIsSetAsideAndTheLaterLinesA
   ASSERT_EQ(Run({dir.path()}).exitCode, 0);
   EXPECT_EQ(Count("SELECT count(*) FROM AccessLogs WHERE UserID = 'bob'"), 1);
   EXPECT_EQ(ReadBytes(dir / "AccessLogs/PC1.csv.bad"), "broken line\r\n");
+}
+
+// The unreadable lines of a claim are set aside in one append: on a disk
+// with room for one of them but not for both, none is set aside and the
+// claim waits; the next run, with room, sets each aside once. AccessLogs/ is
+// a small tmpfs of a private mount namespace, filled up to 64 KiB.
+TEST_F(IngestorProgramTest, UnreadableLinesAreSetAsideAllOrNoneOnAFullDisk) {
+  if (::geteuid() != 0) GTEST_SKIP() << "not root: no private mounts";
+  const std::string first = "broken " + std::string(40000, 'a'), second = "broken " + std::string(40000, 'b');
+  WriteDevice("PC1", 1, "");
+  const std::string log = "PC1;joe;2026-12-20 08:00:00;\r\n" + first + "\r\n" + second + "\r\nPC1;ann;2026-12-20 09:00:00;\r\n";
+  WriteBytes(dir / "PC1.access", log);
+  static const char* const kScript = R"(set -e
+tree=$1 scratch=$2 ingestor=$3
+mount -t tmpfs -o size=1m tmpfs "$scratch"
+mkdir "$scratch/AccessLogs"
+mount --bind "$scratch/AccessLogs" "$tree/AccessLogs"
+cp "$tree/PC1.access" "$tree/AccessLogs/PC1.csv"
+head -c 2m /dev/zero > "$scratch/fill" 2>/dev/null || true
+truncate -s -64k "$scratch/fill"
+"$ingestor" "$tree" > "$tree/first.out" 2>&1 || true
+cat "$tree/AccessLogs/PC1.csv.bad" > "$tree/first.bad" 2>/dev/null || true
+rm "$scratch/fill"
+"$ingestor" "$tree" > "$tree/second.out" 2>&1 || true
+cat "$tree/AccessLogs/PC1.csv.bad" > "$tree/second.bad"
+ls "$tree/AccessLogs" > "$tree/left"
+)";
+  fs::create_directory(dir / "scratch");
+  const auto run = test::RunProgram("/usr/bin/unshare",
+                                    {"-m", "--propagation", "private", "/bin/sh", "-c", kScript, "sh", dir.path(),
+                                     dir / "scratch", std::string(TREVLO_DIST_DIR) + "Ingestor"});
+  if (run.exitCode != 0 && !Exists(dir / "first.out")) GTEST_SKIP() << "no private mount namespace here: " << run.err;
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(ReadBytes(dir / "first.bad").size(), 0u) << "a full disk sets aside none of the lines";
+  EXPECT_NE(ReadBytes(dir / "first.out").find("AccessLogs/PC1.csv.bad"), std::string::npos) << ReadBytes(dir / "first.out");
+  const std::string aside = ReadBytes(dir / "second.bad");
+  EXPECT_TRUE(aside == first + "\r\n" + second + "\r\n")
+      << "each line once, not " << aside.size() << " bytes starting " << aside.substr(0, 10);
+  EXPECT_EQ(ReadBytes(dir / "left"), "PC1.csv.bad\n") << ReadBytes(dir / "second.out");
+  EXPECT_EQ(Count("SELECT count(*) FROM AccessLogs WHERE MachineID = 'PC1'"), 2);
 }
 
 // A device the database refuses is reported and skipped: the others of its
