@@ -1,5 +1,7 @@
 #include "AgentApp.h"
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 
@@ -90,7 +92,9 @@ void CAgentApp::OpenStore(const std::string& folder) {
     m_log->Printf("Failed !\nCreating CCsvInteract object and trying to open database on folder <%s> with CSV...",
                   folder.c_str());
     m_csvReason = "the database could not be opened";
-    m_databaseNotOpened = true;
+    // A database file that is there but could not be opened (held by another
+    // process past the wait, damaged): the installation is the database's.
+    m_databaseNotOpened = ::access((folder + kDatabaseFileName).c_str(), F_OK) == 0;
   }
   m_store = std::make_unique<CCsvInteract>(*m_log, m_reports);
   m_store->Open(folder);

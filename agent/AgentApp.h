@@ -88,7 +88,7 @@ class CAgentApp {
   ISystemLog* m_systemLog;
   // Why the CSV tree is used, for the line that tells the store.
   std::string m_csvReason;
-  // The database was tried and could not be opened.
+  // The database file is there and could not be opened.
   bool m_databaseNotOpened = false;
   bool m_logonNotRecorded = false;
 };
