@@ -1,5 +1,7 @@
 #include "TextEncoding.h"
 
+#include <utility>
+
 #include <cstdint>
 
 namespace trevlo {
@@ -132,6 +134,22 @@ std::string Utf16LeToUtf8(std::string_view bytes) {
   }
   if (bytes.size() % 2 != 0) AppendUtf8(out, kReplacement);
   return out;
+}
+
+Utf16ByteOrder Utf16ByteOrderOf(std::string_view start) {
+  if (start.starts_with("\xFF\xFE")) return Utf16ByteOrder::LittleEndian;
+  if (start.starts_with("\xFE\xFF")) return Utf16ByteOrder::BigEndian;
+  return Utf16ByteOrder::None;
+}
+
+std::string Utf16FileToUtf8(std::string_view bytes) {
+  const Utf16ByteOrder order = Utf16ByteOrderOf(bytes);
+  if (order == Utf16ByteOrder::None) return std::string(bytes);
+  bytes.remove_prefix(2);
+  if (order == Utf16ByteOrder::LittleEndian) return Utf16LeToUtf8(bytes);
+  std::string swapped(bytes);
+  for (size_t i = 0; i + 1 < swapped.size(); i += 2) std::swap(swapped[i], swapped[i + 1]);
+  return Utf16LeToUtf8(swapped);
 }
 
 std::string Utf8ToUtf16Le(std::string_view text) {

@@ -15,6 +15,16 @@ bool IsValidUtf8(std::string_view text);
 // joined; an unpaired surrogate, and an odd last byte, become U+FFFD.
 std::string Utf16LeToUtf8(std::string_view bytes);
 
+// The UTF-16 byte order mark a file starts with: FF FE (little-endian) or
+// FE FF (big-endian); None when it starts with neither.
+enum class Utf16ByteOrder { None, LittleEndian, BigEndian };
+Utf16ByteOrder Utf16ByteOrderOf(std::string_view start);
+
+// The bytes of a file saved as UTF-16 with its byte order mark (as Windows
+// editors save "Unicode" text) to UTF-8, the mark left out; the bytes as
+// they are when they start with no such mark.
+std::string Utf16FileToUtf8(std::string_view bytes);
+
 // UTF-8 to UTF-16LE bytes; each byte that is not part of a valid sequence
 // becomes U+FFFD.
 std::string Utf8ToUtf16Le(std::string_view text);

@@ -178,6 +178,25 @@ bool CTextFileReader::ReadString(std::string& line) {
   }
 }
 
+std::string_view CTextFileReader::Peek(size_t count) {
+  if (m_fd < 0) throw CFileException(CFileException::invalidFile, EBADF, m_path);
+  while (m_buffer.size() - m_pos < count && Fill()) {
+  }
+  return std::string_view(m_buffer).substr(m_pos, count);
+}
+
+std::string CTextFileReader::ReadRest(size_t limit) {
+  if (m_fd < 0) throw CFileException(CFileException::invalidFile, EBADF, m_path);
+  while (m_buffer.size() - m_pos <= limit && Fill()) {
+  }
+  if (m_buffer.size() - m_pos > limit)
+    throw CFileException(CFileException::invalidFile, 0, m_path,
+                         "the file is larger than the limit of " + std::to_string(limit) + " bytes; it is not read");
+  std::string rest = m_buffer.substr(m_pos);
+  m_pos = m_scan = m_buffer.size();
+  return rest;
+}
+
 void CTextFileReader::Close() {
   CloseFd(m_fd);
   m_buffer.clear();

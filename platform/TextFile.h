@@ -40,6 +40,13 @@ class CTextFileReader {
   // longer than kMaxLineLength throws (invalidFile, naming the file and the
   // limit).
   bool ReadString(std::string& line);
+  // The next bytes not read yet (up to count; fewer at the end of the file),
+  // left for the next read.
+  std::string_view Peek(size_t count);
+  // Every byte not read yet, for a reader that splits the lines itself (a
+  // text whose line ends are two bytes). More than limit bytes throws
+  // (invalidFile, naming the file and the limit).
+  std::string ReadRest(size_t limit);
   void Close();
   bool IsOpen() const { return m_fd >= 0; }
 

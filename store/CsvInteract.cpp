@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <optional>
 
 #include "platform/FileName.h"
 #include "platform/TextEncoding.h"
@@ -50,11 +51,17 @@ class CTreeFileReader {
   bool Open(const std::string& path, CFileException* error = nullptr, Unended unended = Unended::Skip) {
     CFileException local;
     CFileException& failure = error ? *error : local;
+    m_unended = unended;
     if (m_file.Open(path, &failure, unended)) return true;
     if (failure.m_cause == CFileException::sharingViolation) throw failure;
     return false;
   }
   bool ReadLine(std::string& line) {
+    // A file saved as UTF-16 (with its byte order mark, as Windows editors
+    // save a settings file) is decoded whole and its lines served from that.
+    if (m_first && Utf16ByteOrderOf(m_file.Peek(2)) != Utf16ByteOrder::None)
+      m_utf16 = Utf16FileToUtf8(m_file.ReadRest(kMaxUtf16File));
+    if (m_utf16) return NextUtf16Line(line);
     if (!m_file.ReadString(line)) return false;
     if (m_first) StripUtf8ByteOrderMark(line);
     m_first = false;
@@ -63,8 +70,30 @@ class CTreeFileReader {
   }
 
  private:
+  // The largest UTF-16 file read, which bounds its lines too: far beyond any
+  // settings file or catalog.
+  static constexpr size_t kMaxUtf16File = 64u << 20;
+
+  bool NextUtf16Line(std::string& line) {
+    m_first = false;
+    const std::string& text = *m_utf16;
+    if (m_utf16Pos >= text.size()) return false;
+    size_t end = text.find('\n', m_utf16Pos);
+    const bool ended = end != std::string::npos;
+    if (!ended && m_unended == Unended::Skip) return false;
+    if (!ended) end = text.size();
+    const size_t next = ended ? end + 1 : end;
+    if (ended && end > m_utf16Pos && text[end - 1] == '\r') --end;
+    line.assign(text, m_utf16Pos, end - m_utf16Pos);
+    m_utf16Pos = next;
+    return true;
+  }
+
   CTextFileReader m_file;
   bool m_first = true;
+  Unended m_unended = Unended::Skip;
+  std::optional<std::string> m_utf16;
+  size_t m_utf16Pos = 0;
 };
 
 }  // namespace

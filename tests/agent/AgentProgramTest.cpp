@@ -13,10 +13,12 @@
 #include "platform/LinuxDrives.h"
 #include "platform/LinuxFacts.h"
 #include "platform/System.h"
+#include "platform/TextEncoding.h"
 #include "store/CsvInteract.h"
 #include "tests/support/CsvFields.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/ThisSystem.h"
 #include "tests/support/TableFolders.h"
 
 namespace trevlo {
@@ -148,6 +150,32 @@ TEST_F(AgentProgramTest, MissingSettingsEndTheRunWithMessage301) {
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_NE(result.err.find("Error while loading Trevlo Inventory settings"), std::string::npos);
   EXPECT_FALSE(Exists(dir / ("AccessLogs/" + name + ".csv")));
+}
+
+// Settings and a catalog saved as UTF-16 with the byte order mark, in either
+// byte order, as Windows editors save "Unicode" text (the last line without
+// its line end): the agent reads them as their UTF-8 text.
+TEST_F(AgentProgramTest, SettingsAndCatalogSavedAsUtf16AreRead) {
+  const auto [system, version] = test::ThisSystem();
+  const std::string config = "Error;0;\r\nExcludeFolder;1;/\r\nFrequency;0;\r\nVisible;0;";
+  const std::string apps = "1;Unknown;;Unknown;0\r\n4242;" + system + ";" + version + ";;0\r\n";
+  for (const bool bigEndian : {false, true}) {
+    SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
+    const auto utf16 = [bigEndian](const std::string& text) {
+      std::string bytes = std::string("\xFF\xFE") + Utf8ToUtf16Le(text);
+      if (bigEndian)
+        for (size_t i = 0; i + 1 < bytes.size(); i += 2) std::swap(bytes[i], bytes[i + 1]);
+      return bytes;
+    };
+    WriteBytes(dir / "Config.csv", utf16(config));
+    WriteBytes(dir / "Apps.csv", utf16(apps));
+    fs::remove(dir / ("Results/" + name + ".csv"));
+    const auto result = Run({"-debug", "-csv"});
+    EXPECT_EQ(result.exitCode, 0) << result.err << Log();
+    EXPECT_NE(Table("Results").find(name + ";4242;;;0;"), std::string::npos)
+        << "the catalog's entry for this system\n" << Table("Results");
+    EXPECT_EQ(result.err.find("Error while loading"), std::string::npos) << result.err;
+  }
 }
 
 TEST_F(AgentProgramTest, TheMessagesFollowTheUsersLanguage) {

@@ -52,6 +52,22 @@ TEST(TextEncoding, EncodesUtf16LeAndReadsItBack) {
     EXPECT_EQ(Utf16LeToUtf8(Utf8ToUtf16Le(text)), text);
 }
 
+TEST(TextEncoding, DecodesAFileByItsUtf16ByteOrderMark) {
+  const struct {
+    std::string bytes;
+    std::string utf8;
+  } cases[] = {
+      {"\xFF\xFE" "A\0\xE9\0\x3D\xD8\x00\xDE\r\0\n\0"s, "Aé😀\r\n"},  // little-endian
+      {"\xFE\xFF" "\0A\0\xE9\xD8\x3D\xDE\x00\0\r\0\n"s, "Aé😀\r\n"},  // big-endian
+      {"\xFE\xFF" "\0A\xD8"s, "A\uFFFD"},                            // odd last byte
+      {"\xFF\xFE"s, ""},
+      {"plain;1;\r\n", "plain;1;\r\n"},                              // no mark: as it is
+      {"\xEF\xBB\xBFutf8", "\xEF\xBB\xBFutf8"},
+      {"\xFF", "\xFF"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Utf16FileToUtf8(c.bytes), c.utf8) << c.utf8;
+}
+
 TEST(TextEncoding, ReadsWindows1252) {
   const struct {
     std::string bytes;
