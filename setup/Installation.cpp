@@ -60,6 +60,7 @@ CSetupResult PrepareInstallation(const std::string& folder, const CSetupOptions&
   }
 
   const std::string database = folder + kDatabaseFileName;
+  result.removed = RemoveLeftoverBuildingFiles(database);
   if (options.makeDatabase && !Exists(database)) {
     if (!options.password) {
       result.databaseMissing = true;

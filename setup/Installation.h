@@ -20,6 +20,7 @@ struct CSetupOptions {
 struct CSetupResult {
   std::vector<std::string> created;  // what was made, for the report
   std::vector<std::string> kept;     // what another run made at the same time
+  std::vector<std::string> removed;  // what a run stopped while building the database left
   std::vector<std::string> errors;
   bool databaseMissing = false;      // no database, and none could be made
   bool ok() const { return errors.empty(); }

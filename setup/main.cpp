@@ -153,9 +153,11 @@ int main(int argc, char** argv) {
   const CSetupResult result = PrepareInstallation(folder, options);
   for (const std::string& made : result.created) std::printf("created %s\n", made.c_str());
   for (const std::string& other : result.kept) std::printf("kept %s\n", other.c_str());
+  for (const std::string& left : result.removed)
+    std::printf("removed %s, left by a run of TrevloSetup stopped while it built the database\n", left.c_str());
   for (const std::string& e : result.errors) std::fprintf(stderr, "TrevloSetup: %s\n", e.c_str());
   bool shared = true;
-  bool changed = !result.created.empty();
+  bool changed = !result.created.empty() || !result.removed.empty();
   if (group) {
     const CShareResult share = ShareInstallation(folder, *group);
     for (const std::string& path : share.changed) std::printf("shared with group %s: %s\n", groupName, path.c_str());

@@ -2,12 +2,15 @@
 
 #include <fcntl.h>
 #include <sys/random.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
-
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <map>
 
 #include "store/DefaultSettings.h"
@@ -19,25 +22,60 @@ namespace trevlo {
 
 namespace {
 
+constexpr size_t kRandomLetters = 12;
+constexpr const char kBuildingSuffix[] = ".new";
+// A building file that no run holds and that has not changed for this long
+// was left by a run that was stopped.
+constexpr auto kLeftoverAge = std::chrono::minutes(5);
+
+// The building run holds a write lock on the first byte of its file (an
+// open file description lock, which the engine's own locks, further on in
+// the file, never meet) from its making to its publishing; the lock ends
+// with the run, however it ends.
+bool LockBuildingByte(int fd) {
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = 0;
+  lock.l_len = 1;
+  return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
+// The file a building run works on, held open for its lock.
+struct CBuildingFile {
+  std::string path;
+  int fd = -1;
+  CBuildingFile() = default;
+  CBuildingFile(const CBuildingFile&) = delete;
+  CBuildingFile& operator=(const CBuildingFile&) = delete;
+  ~CBuildingFile() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
 // A name beside path that no other run can guess or take: random letters,
 // and the file made exclusively. Its mode is the engine's own (0644 less
 // the umask), as if the engine had made it.
-std::string MakeBuildingFile(const std::string& path) {
+void MakeBuildingFile(const std::string& path, CBuildingFile& file) {
   const size_t slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   for (int attempt = 0; attempt < 100; ++attempt) {
-    unsigned char random[12];
+    unsigned char random[kRandomLetters];
     if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random))
       throw CDaoException(0, "'" + path + "': no random name: " + std::strerror(errno));
     std::string building = folder + "." + name + ".";
     for (unsigned char byte : random) building += kLetters[byte % (sizeof kLetters - 1)];
-    building += ".new";
+    building += kBuildingSuffix;
     const int fd = ::open(building.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd >= 0) {
-      ::close(fd);
-      return building;
+      // Where the file system takes no such lock the age alone tells a
+      // leftover from a file being built.
+      LockBuildingByte(fd);
+      file.path = building;
+      file.fd = fd;
+      return;
     }
     if (errno != EEXIST) throw CDaoException(0, "'" + building + "': " + std::strerror(errno));
   }
@@ -61,7 +99,46 @@ void RemoveBuilding(const std::string& building) {
   ::unlink((building + "-journal").c_str());
 }
 
+// Whether name is one a building file beside a database named database has.
+bool IsBuildingName(const std::string& name, const std::string& database) {
+  const std::string prefix = "." + database + ".";
+  const size_t suffix = std::char_traits<char>::length(kBuildingSuffix);
+  if (name.size() != prefix.size() + kRandomLetters + suffix || !name.starts_with(prefix) ||
+      !name.ends_with(kBuildingSuffix))
+    return false;
+  return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()),
+                     name.end() - static_cast<std::ptrdiff_t>(suffix),
+                     [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); });
+}
+
 }  // namespace
+
+std::vector<std::string> RemoveLeftoverBuildingFiles(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  const std::string database = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::vector<std::string> removed;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.empty() ? "." : folder, error)) {
+    const std::string name = entry.path().filename().string();
+    if (!IsBuildingName(name, database)) continue;
+    const std::string building = folder + name;
+    const int fd = ::open(building.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat info {};
+    const bool left = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+                      std::chrono::system_clock::now() - std::chrono::system_clock::from_time_t(info.st_mtime) >
+                          kLeftoverAge &&
+                      LockBuildingByte(fd);
+    // Removed while locked, so that no run takes it meanwhile.
+    if (left) {
+      RemoveBuilding(building);
+      removed.push_back(building);
+    }
+    ::close(fd);
+  }
+  return removed;
+}
 
 void CreateInventoryDatabase(const std::string& path, const std::string& administrator,
                              const std::string& password) {
@@ -71,7 +148,9 @@ void CreateInventoryDatabase(const std::string& path, const std::string& adminis
   if (hash.empty()) throw CDaoException(0, "The system cannot hash passwords.");
   if (::access(path.c_str(), F_OK) == 0) throw CDatabaseExists(0, "'" + path + "' exists already.");
 
-  const std::string building = MakeBuildingFile(path);
+  CBuildingFile buildingFile;
+  MakeBuildingFile(path, buildingFile);
+  const std::string& building = buildingFile.path;
   try {
     CSqliteEngine engine;
     auto db = engine.FillEmptyFile(building, InventorySchemaSql());

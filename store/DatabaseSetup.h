@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "store/DaoException.h"
 
@@ -27,5 +28,10 @@ class CDatabaseExists : public CDaoException {
 // CDatabaseExists when the name is taken, CDaoException on other failures.
 void CreateInventoryDatabase(const std::string& path, const std::string& administrator,
                              const std::string& password);
+
+// Removes the building files beside path (and their journals) that a run
+// stopped while building left: those no run holds that have not changed for
+// minutes. The paths removed.
+std::vector<std::string> RemoveLeftoverBuildingFiles(const std::string& path);
 
 }  // namespace trevlo
