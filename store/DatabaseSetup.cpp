@@ -31,10 +31,11 @@ constexpr auto kLeftoverAge = std::chrono::minutes(5);
 // The building run holds a write lock on the first byte of its file (an
 // open file description lock, which the engine's own locks, further on in
 // the file, never meet) from its making to its publishing; the lock ends
-// with the run, however it ends.
-bool LockBuildingByte(int fd) {
+// with the run, however it ends. Another run tells a held file by a read
+// lock it cannot have.
+bool LockBuildingByte(int fd, short type = F_WRLCK) {
   struct flock lock {};
-  lock.l_type = F_WRLCK;
+  lock.l_type = type;
   lock.l_whence = SEEK_SET;
   lock.l_start = 0;
   lock.l_len = 1;
@@ -123,13 +124,13 @@ std::vector<std::string> RemoveLeftoverBuildingFiles(const std::string& path) {
     const std::string name = entry.path().filename().string();
     if (!IsBuildingName(name, database)) continue;
     const std::string building = folder + name;
-    const int fd = ::open(building.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::open(building.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) continue;
     struct stat info {};
     const bool left = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
                       std::chrono::system_clock::now() - std::chrono::system_clock::from_time_t(info.st_mtime) >
                           kLeftoverAge &&
-                      LockBuildingByte(fd);
+                      LockBuildingByte(fd, F_RDLCK);
     // Removed while locked, so that no run takes it meanwhile.
     if (left) {
       RemoveBuilding(building);
