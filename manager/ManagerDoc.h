@@ -152,7 +152,7 @@ class CTrevloInventoryManagerDoc {
   bool Guarded(bool transaction, const std::function<void(IDatabase&)>& body, CWaitDlg* wait = nullptr);
   void CloseDatabase();
   // A device's CSV file of a sub-folder of the database folder.
-  std::string CsvFilePath(const char* subFolder, const std::string& deviceId) const;
+  CTreePath CsvFilePath(const char* subFolder, const std::string& deviceId) const;
   // True (after telling the operator) when the device id cannot be a file name.
   bool RefusedAsFileName(const std::string& deviceId);
   void BringMainWindowToTop();

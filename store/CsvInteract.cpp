@@ -1,8 +1,10 @@
 #include "CsvInteract.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <exception>
-#include <filesystem>
+
+#include <sys/stat.h>
 
 #include "platform/FileName.h"
 #include "platform/TextEncoding.h"
@@ -32,7 +34,7 @@ bool LoggingFailures(IDebugLog& log, Body body) {
 // for any other reason) gives false; one that another process holds locked
 // is a file error, a sharing violation, which the caller reports as such.
 template <typename File>
-bool OpenUnlessLocked(File& file, const std::string& path) {
+bool OpenUnlessLocked(File& file, const CTreePath& path) {
   CFileException error;
   if (file.Open(path, &error)) return true;
   if (error.m_cause == CFileException::sharingViolation) throw error;
@@ -47,7 +49,7 @@ bool OpenUnlessLocked(File& file, const std::string& path) {
 class CTreeFileReader {
  public:
   using Unended = CTextFileReader::UnendedLastLine;
-  bool Open(const std::string& path, CFileException* error = nullptr, Unended unended = Unended::Skip) {
+  bool Open(const CTreePath& path, CFileException* error = nullptr, Unended unended = Unended::Skip) {
     CFileException local;
     CFileException& failure = error ? *error : local;
     if (m_file.Open(path, &failure, unended)) return true;
@@ -76,14 +78,9 @@ bool CCsvInteract::Open(const std::string& folder) {
 
 namespace {
 
-bool IsRegularFile(const std::filesystem::directory_entry& entry) {
-  std::error_code error;
-  return entry.symlink_status(error).type() == std::filesystem::file_type::regular;
-}
-
-bool IsRegularFile(const std::string& path) {
-  std::error_code error;
-  return std::filesystem::symlink_status(path, error).type() == std::filesystem::file_type::regular;
+bool IsRegularFile(const CTreePath& path) {
+  const auto info = StatTreeEntry(path);
+  return info && S_ISREG(info->st_mode);
 }
 
 // Of two spellings of one name, the first in byte order, whatever order the
@@ -101,25 +98,40 @@ std::string CsvDeviceOfFileName(std::string_view fileName) {
   return IsValidUtf8(name) ? std::string(name) : Windows1252ToUtf8(name);
 }
 
-std::string CCsvInteract::WrittenFilePath(const char* folder, const std::string& machineID) const {
-  return m_folder + folder + machineID + ".csv";
+std::vector<std::string> CsvFilesIn(const CTreePath& folder, std::vector<CFileException>* refused) {
+  CFolderListing listing = ListTreeFolder(folder);
+  const size_t folderLength = folder.Full().size();
+  for (CFileException& error : listing.refused) {
+    // A missing folder is an empty one; the folder refused, or an entry
+    // that would be a device's file, is reported.
+    const std::string& path = error.m_strFileName;
+    if (error.m_lOsError == ENOENT || !refused) continue;
+    if (path.size() <= folderLength || !CsvDeviceOfFileName(std::string_view(path).substr(folderLength)).empty())
+      refused->push_back(std::move(error));
+  }
+  return std::move(listing.files);
 }
 
-std::string CCsvInteract::ComputerFilePath(const char* folder, const std::string& machineID) const {
-  const std::string exact = WrittenFilePath(folder, machineID);
+CTreePath CCsvInteract::WrittenFilePath(const char* folder, const std::string& machineID) const {
+  return CTreePath(m_folder, folder + machineID + ".csv");
+}
+
+CTreePath CCsvInteract::ComputerFilePath(const char* folder, const std::string& machineID) const {
+  const CTreePath exact = WrittenFilePath(folder, machineID);
   if (IsRegularFile(exact)) return exact;
   auto spellings = m_spellings.find(folder);
   if (spellings == m_spellings.end()) {
     spellings = m_spellings.emplace(folder, std::map<std::string, std::string>()).first;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(m_folder + folder, error)) {
-      const std::string name = entry.path().filename().string();
+    std::vector<CFileException> refused;
+    const auto files = CsvFilesIn(CTreePath(m_folder, folder), &refused);
+    for (const CFileException& error : refused) m_log.Printf("Refused <%s>\n", error.what());
+    for (const std::string& name : files) {
       const std::string device = CsvDeviceOfFileName(name);
-      if (!device.empty() && IsRegularFile(entry)) KeepFirst(spellings->second, ToLowerAscii(device), name);
+      if (!device.empty()) KeepFirst(spellings->second, ToLowerAscii(device), name);
     }
   }
   const auto file = spellings->second.find(ToLowerAscii(machineID));
-  return file == spellings->second.end() ? exact : m_folder + folder + file->second;
+  return file == spellings->second.end() ? exact : CTreePath(m_folder, folder + file->second);
 }
 
 // A name that could reach outside its folder never becomes a path.
@@ -136,7 +148,7 @@ bool CCsvInteract::LoadSettings() {
   m_log.Write("Loading Trevlo Inventory Settings from CSV Database...");
   return LoggingFailures(m_log, [&] {
     CTreeFileReader file;
-    if (!file.Open(m_folder + kConfigCsv, nullptr, CTreeFileReader::Unended::Take)) return false;
+    if (!file.Open(CTreePath(m_folder, kConfigCsv), nullptr, CTreeFileReader::Unended::Take)) return false;
     std::string line;
     while (file.ReadLine(line)) {
       const size_t first = line.find(';');
@@ -155,7 +167,7 @@ bool CCsvInteract::LoadApplications(CApplicationList& list) {
   m_log.Write("Loading Trevlo Inventory Softwares Settings from CSV Database...");
   return LoggingFailures(m_log, [&] {
     CTreeFileReader file;
-    if (!file.Open(m_folder + kAppsCsv, nullptr, CTreeFileReader::Unended::Take)) return false;
+    if (!file.Open(CTreePath(m_folder, kAppsCsv), nullptr, CTreeFileReader::Unended::Take)) return false;
     std::string line;
     while (file.ReadLine(line)) {
       std::string_view rest(line);
@@ -315,7 +327,7 @@ namespace {
 // read as badly formed. What the file layer throws becomes the failure line
 // and the reports a record reader owes the user, and sets failed.
 template <typename OnLine, typename OnMissing>
-bool ReadRecordFile(IDebugLog& log, IErrorReporter& reporter, const std::string& path, OnLine onLine,
+bool ReadRecordFile(IDebugLog& log, IErrorReporter& reporter, const CTreePath& path, OnLine onLine,
                     OnMissing onMissing, bool* failed = nullptr,
                     CTreeFileReader::Unended unended = CTreeFileReader::Unended::Skip) {
   if (failed) *failed = true;
@@ -344,6 +356,7 @@ bool ReadRecordFile(IDebugLog& log, IErrorReporter& reporter, const std::string&
     return true;
   } catch (const CFileException& error) {
     log.Write("Failed because CSV Exception !\n");
+    if (IsRefusal(error)) log.Printf("Refused <%s>\n", error.what());
     reporter.ReportFileException(error);
   } catch (const std::exception& error) {
     log.Write("Failed because Unknown Exception !\n");
@@ -359,8 +372,8 @@ void Nothing() {}
 
 }  // namespace
 
-bool CCsvInteract::ReadBiosFile(const std::string& path, CBiosData& bios, bool* failed) {
-  m_log.Printf("\tReading BIOS informations from CSV file <%s>...", path.c_str());
+bool CCsvInteract::ReadBiosFile(const CTreePath& path, CBiosData& bios, bool* failed) {
+  m_log.Printf("\tReading BIOS informations from CSV file <%s>...", path.Full().c_str());
   // A BIOS file is one line, often written by the ROM probe or by hand
   // without a line end: its line counts.
   return ReadRecordFile(
@@ -369,8 +382,8 @@ bool CCsvInteract::ReadBiosFile(const std::string& path, CBiosData& bios, bool* 
 }
 
 bool CCsvInteract::ReadHardware(CComputer& computer) {
-  const std::string path = ComputerFilePath(csv_folder::kHardware, computer.MachineID);
-  m_log.Printf("\tReading Hardware informations from CSV file <%s>...", path.c_str());
+  const CTreePath path = ComputerFilePath(csv_folder::kHardware, computer.MachineID);
+  m_log.Printf("\tReading Hardware informations from CSV file <%s>...", path.Full().c_str());
   return ReadRecordFile(
       m_log, m_reporter, path, [&](const std::string& line) { return ParseLine(line, computer); }, Nothing);
 }
@@ -380,8 +393,8 @@ bool CCsvInteract::ReadHardware(CComputer& computer) {
 template <typename Entry>
 bool CCsvInteract::ReadList(const char* what, const char* folder, const std::string& machineID,
                             std::vector<Entry>& list, bool required) {
-  const std::string path = ComputerFilePath(folder, machineID);
-  m_log.Printf("\tReading %s informations from CSV file <%s>...", what, path.c_str());
+  const CTreePath path = ComputerFilePath(folder, machineID);
+  m_log.Printf("\tReading %s informations from CSV file <%s>...", what, path.Full().c_str());
   bool failed = false;
   const bool read = ReadRecordFile(
       m_log, m_reporter, path,
@@ -435,12 +448,12 @@ bool CCsvInteract::LoadComputer(CComputer& computer) {
   return true;
 }
 
-std::vector<std::string> CsvDevicesIn(const std::string& root) {
+std::vector<std::string> CsvDevicesIn(const std::string& root, std::vector<CFileException>* refused) {
   std::map<std::string, std::string> devices;  // by the name in lower case
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(root + csv_folder::kLogicalDrives, error)) {
-    const std::string device = CsvDeviceOfFileName(entry.path().filename().string());
-    if (!device.empty() && IsRegularFile(entry)) KeepFirst(devices, ToLowerAscii(device), device);
+  const auto files = CsvFilesIn(CTreePath(root, csv_folder::kLogicalDrives), refused);
+  for (const std::string& name : files) {
+    const std::string device = CsvDeviceOfFileName(name);
+    if (!device.empty()) KeepFirst(devices, ToLowerAscii(device), device);
   }
   std::vector<std::string> names;  // the lower-case order is the order with letter case ignored
   for (auto& [key, device] : devices) names.push_back(std::move(device));
