@@ -13,6 +13,7 @@
 #include "manager/AccessLevel.h"
 #include "manager/Prompter.h"
 #include "manager/Views.h"
+#include "platform/TreePath.h"
 #include "store/Computer.h"
 #include "store/Database.h"
 
