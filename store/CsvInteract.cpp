@@ -33,11 +33,14 @@ bool LoggingFailures(IDebugLog& log, Body body) {
 // Opens a file of the tree. A file that is not there (or cannot be opened
 // for any other reason) gives false; one that another process holds locked
 // is a file error, a sharing violation, which the caller reports as such.
+// A file the tree's rules refuse (a link, a pipe, a folder that is a link)
+// is named in the log with why.
 template <typename File>
-bool OpenUnlessLocked(File& file, const CTreePath& path) {
+bool OpenUnlessLocked(IDebugLog& log, File& file, const CTreePath& path) {
   CFileException error;
   if (file.Open(path, &error)) return true;
   if (error.m_cause == CFileException::sharingViolation) throw error;
+  if (IsRefusal(error)) log.Printf("Refused <%s>\n", error.what());
   return false;
 }
 
@@ -49,11 +52,14 @@ bool OpenUnlessLocked(File& file, const CTreePath& path) {
 class CTreeFileReader {
  public:
   using Unended = CTextFileReader::UnendedLastLine;
+  // log, when given, gets a line for a file the tree's rules refuse.
+  explicit CTreeFileReader(IDebugLog* log = nullptr) : m_log(log) {}
   bool Open(const CTreePath& path, CFileException* error = nullptr, Unended unended = Unended::Skip) {
     CFileException local;
     CFileException& failure = error ? *error : local;
     if (m_file.Open(path, &failure, unended)) return true;
     if (failure.m_cause == CFileException::sharingViolation) throw failure;
+    if (m_log && IsRefusal(failure)) m_log->Printf("Refused <%s>\n", failure.what());
     return false;
   }
   bool ReadLine(std::string& line) {
@@ -65,6 +71,7 @@ class CTreeFileReader {
   }
 
  private:
+  IDebugLog* m_log;
   CTextFileReader m_file;
   bool m_first = true;
 };
@@ -147,7 +154,7 @@ bool CCsvInteract::RefuseMachineID(const std::string& machineID) {
 bool CCsvInteract::LoadSettings() {
   m_log.Write("Loading Trevlo Inventory Settings from CSV Database...");
   return LoggingFailures(m_log, [&] {
-    CTreeFileReader file;
+    CTreeFileReader file(&m_log);
     if (!file.Open(CTreePath(m_folder, kConfigCsv), nullptr, CTreeFileReader::Unended::Take)) return false;
     std::string line;
     while (file.ReadLine(line)) {
@@ -166,7 +173,7 @@ bool CCsvInteract::LoadSettings() {
 bool CCsvInteract::LoadApplications(CApplicationList& list) {
   m_log.Write("Loading Trevlo Inventory Softwares Settings from CSV Database...");
   return LoggingFailures(m_log, [&] {
-    CTreeFileReader file;
+    CTreeFileReader file(&m_log);
     if (!file.Open(CTreePath(m_folder, kAppsCsv), nullptr, CTreeFileReader::Unended::Take)) return false;
     std::string line;
     while (file.ReadLine(line)) {
@@ -195,7 +202,7 @@ Date CCsvInteract::GetLastInventoryDate(const std::string& machineID) {
   m_log.Write("\tLoading Last Inventory Date from CSV Database...");
   if (RefuseMachineID(machineID)) return kNeverDate;
   try {
-    CTreeFileReader file;
+    CTreeFileReader file(&m_log);
     if (!file.Open(ComputerFilePath(csv_folder::kHardware, machineID))) {
       m_log.Write("Failed because CSV file for Computer does not exist ! Using 1900-1-1 as Last Inventory Date.\n");
       return kNeverDate;
@@ -240,7 +247,7 @@ std::string Lines(const std::string& machineID, const std::vector<Entry>& list) 
 
 bool CCsvInteract::WriteFile(const char* folder, const std::string& machineID, const std::string& text) {
   CTextFileWriter file;
-  if (!OpenUnlessLocked(file, WrittenFilePath(folder, machineID))) return false;
+  if (!OpenUnlessLocked(m_log, file, WrittenFilePath(folder, machineID))) return false;
   file.WriteString(text);
   file.Commit();
   return true;
@@ -284,7 +291,7 @@ bool CCsvInteract::UpdateComputer(const CComputer& computer) {
       bool written = false;
       try {
         written = file.folder == csv_folder::kLogicalDrives
-                      ? OpenUnlessLocked(listing, WrittenFilePath(file.folder, id)) &&
+                      ? OpenUnlessLocked(m_log, listing, WrittenFilePath(file.folder, id)) &&
                             (listing.WriteString(file.text), true)
                       : WriteFile(file.folder, id, file.text);
       } catch (const CFileException&) {
@@ -311,7 +318,7 @@ bool CCsvInteract::AddAccessLog(const CAccessLog& entry) {
   if (RefuseMachineID(entry.MachineID)) return false;
   return LoggingFailures(m_log, [&] {
     CTextFileAppender file;
-    if (!OpenUnlessLocked(file, WrittenFilePath(csv_folder::kAccessLogs, entry.MachineID))) return false;
+    if (!OpenUnlessLocked(m_log, file, WrittenFilePath(csv_folder::kAccessLogs, entry.MachineID))) return false;
     file.WriteString(FormatLine(entry));
     file.Close();
     m_log.Write("OK.\n");
