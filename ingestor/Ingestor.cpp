@@ -30,9 +30,7 @@ class CConsoleReporter final : public IErrorReporter {
   explicit CConsoleReporter(std::FILE* err) : m_err(err) {}
   void ReportFileException(const CFileException& error) override {
     if (IsRefusal(error)) {
-      std::fputs(IngestorText(IDS_FILE_REFUSED, error.m_strFileName, error.what() + error.m_strFileName.size() + 2)
-                     .c_str(),
-                 m_err);
+      std::fputs(IngestorText(IDS_FILE_REFUSED, error.m_strFileName, RefusalReason(error)).c_str(), m_err);
       return;
     }
     std::fprintf(m_err, "%s\n", FormatFileErrorReport(IngestorText(IDS_FILE_ERROR_REPORT), error).c_str());

@@ -52,6 +52,12 @@ bool IsRefusal(const CFileException& error) {
           error.m_lOsError == ENOTDIR);
 }
 
+std::string RefusalReason(const CFileException& error) {
+  const std::string text = error.what();
+  const size_t prefix = error.m_strFileName.size() + 2;  // "<name>: <reason>"
+  return text.size() > prefix ? text.substr(prefix) : text;
+}
+
 // ---------------------------------------------------------------- path
 
 CTreePath::CTreePath(std::string tree, std::string inside) : m_tree(std::move(tree)), m_inside(std::move(inside)) {}

@@ -72,6 +72,8 @@ class CTreeFolder {
 // True for an error that these rules made: a link, a folder that is a
 // link, anything but a regular file (what() says which).
 bool IsRefusal(const CFileException& error);
+// Why it was refused ("a symbolic link; not followed", ...).
+std::string RefusalReason(const CFileException& error);
 
 // Opens the file at path as itself: openat in its folder with O_NOFOLLOW and
 // O_NONBLOCK added to flags, then it must be a regular file. -1 when it is

@@ -120,6 +120,12 @@ TEST_F(DocumentResultsImportTest, AFolderOfTheTreeThatIsALinkIsNeitherImportedNo
     Import();
     EXPECT_EQ(Rows(c.table, device.c_str()), 0);
     EXPECT_EQ(test::ReadBytes(moved + "/" + device + ".csv"), before);
+    if (std::string(c.sub) == "Results") {
+      ASSERT_FALSE(prompter.shown.empty());
+      EXPECT_TRUE(prompter.shown[0].text.contains(QString::fromStdString(folder / "Results/")) &&
+                  prompter.shown[0].text.contains("a folder that is a symbolic link"))
+          << prompter.shown[0].text.toStdString();
+    }
     std::filesystem::remove(folder / c.sub);
     std::filesystem::rename(moved, folder / c.sub);
   }
