@@ -14,7 +14,7 @@ namespace trevlo {
 
 namespace {
 
-constexpr int kNoFollow = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+constexpr int kNoFollow = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 constexpr std::string_view kTemporarySuffix = ".tmp";
 
 // Refusals are invalidFile with the reason as their text; the OS error is
@@ -140,6 +140,15 @@ void CTreeFolder::Close() {
 
 int OpenInFolder(int folder, const std::string& name, const CTreePath& shown, int flags, mode_t mode,
                  CFileException* error) {
+  // What is plainly no regular file is not even opened (a device may act on
+  // an open); what is put there meanwhile is caught by the check after it.
+  struct stat before {};
+  if (::fstatat(folder, name.c_str(), &before, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(before.st_mode)) {
+    Report(error, S_ISLNK(before.st_mode) ? Refused(shown.Full(), ELOOP, "a symbolic link; not followed")
+                                          : Refused(shown.Full(), EINVAL, "not a regular file"));
+    errno = S_ISLNK(before.st_mode) ? ELOOP : EINVAL;
+    return -1;
+  }
   const int fd = ::openat(folder, name.c_str(), flags | kNoFollow, mode);
   if (fd < 0) {
     const int err = errno;
