@@ -370,7 +370,7 @@ TEST(TextFile, LinksAndPipesInPlaceOfAFileAreRefused) {
   CTextFileAppender appender;
   EXPECT_FALSE(appender.Open(dir / "a.csv"));
   EXPECT_FALSE(appender.Open(dir / "p.csv"));
-  // A link at the temporary name is removed, not followed.
+  // A link planted where a temporary name could be guessed is never used.
   ASSERT_TRUE(writer.Open(dir / "t.csv"));
   writer.WriteString("new\n");
   writer.Commit();
