@@ -108,26 +108,36 @@ class TreeFilesTest : public ::testing::Test {
 
 // The agent's files of the computer go to folders that are links to root's
 // folders: nothing there is written or appended to, its log says why, and
-// the folders that are the tree's own get their files.
+// the update stops there as for any file that cannot be written.
 TEST_F(TreeFilesTest, TheAgentNeverWritesThroughAFolderThatIsALink) {
   const std::string host = HostName();
-  for (const char* folder : {"AccessLogs", "LogicalDrives"}) {
-    std::filesystem::remove_all(install + folder);
-    fs::create_directory(outside / folder);
-    WriteBytes(outside / folder + "/" + host + ".csv", "root's own\r\n");
-    fs::create_symlink(outside / folder, install + folder);
+  const std::vector<std::vector<std::string>> cases = {{"AccessLogs", "LogicalDrives"}, {"Results"}};
+  for (const auto& linked : cases) {
+    SCOPED_TRACE(linked[0]);
+    for (const std::string& folder : linked) {
+      fs::remove_all(install + folder);
+      fs::create_directory(outside / folder);
+      WriteBytes(outside / folder + "/" + host + ".csv", "root's own\r\n");
+      fs::create_symlink(outside / folder, install + folder);
+    }
+    fs::remove(install + host + ".log");
+    fs::remove(install + "Hardware/" + host + ".csv");  // an inventory is due
+    const auto before = Contents(outside.path());
+    const auto agent = Agent();
+    ASSERT_FALSE(agent.timedOut);
+    const std::string log = ReadBytes(install + host + ".log");
+    EXPECT_EQ(Contents(outside.path()), before) << log;
+    for (const std::string& folder : linked)
+      EXPECT_NE(log.find("Refused <" + install + folder + "/: a folder that is a symbolic link; not followed>"),
+                std::string::npos)
+          << folder << "\n" << log;
+    EXPECT_NE(log.find("Computer properties update to CSV database canceled !"), std::string::npos) << log;
+    EXPECT_TRUE(Exists(install + "Hardware/" + host + ".csv")) << "written before the refused folder";
+    for (const std::string& folder : linked) {
+      fs::remove(install + folder);
+      fs::create_directory(install + folder);
+    }
   }
-  const auto before = Contents(outside.path());
-  const auto agent = Agent();
-  ASSERT_FALSE(agent.timedOut);
-  const std::string log = ReadBytes(install + host + ".log");
-  EXPECT_EQ(Contents(outside.path()), before) << log;
-  for (const char* folder : {"AccessLogs", "LogicalDrives"})
-    EXPECT_NE(log.find("Refused <" + install + folder + "/: a folder that is a symbolic link; not followed>"),
-              std::string::npos)
-        << folder << "\n" << log;
-  EXPECT_NE(log.find("Computer properties update to CSV database canceled !"), std::string::npos) << log;
-  EXPECT_TRUE(Exists(install + "Hardware/" + host + ".csv")) << "written before the refused folder";
 }
 
 // A pipe where the agent reads its last inventory date: it does not wait on
