@@ -4,12 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <filesystem>
 #include <random>
 
 #include "platform/TextEncoding.h"
+#include "platform/TreePath.h"
 
 namespace trevlo {
 
@@ -57,28 +58,32 @@ bool LockForWriting(int fd) {
   return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
 }
 
-bool SameFile(int fd, const std::string& path) {
+bool SameFile(int fd, int folder, const std::string& name) {
   struct stat opened {}, named {};
-  return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 && S_ISREG(opened.st_mode) &&
-         opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+  return ::fstat(fd, &opened) == 0 && ::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+         S_ISREG(opened.st_mode) && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
 }  // namespace
 
-ClaimResult ClaimAccessLog(const std::string& accessLogs, const std::string& device, CAccessLogClaim& claim,
-                           const std::string& file) {
-  const std::string path = file.empty() ? accessLogs + device + kCsv : file;
-  const int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT ? ClaimResult::Missing : ClaimResult::Failed;
+ClaimResult ClaimAccessLog(const CTreePath& accessLogs, const std::string& device, CAccessLogClaim& claim,
+                           const CTreePath& file) {
+  const CTreePath path = file.Inside().empty() ? accessLogs.Child(device + kCsv) : file;
+  CTreeFolder folder;
+  CFileException error;
+  if (!folder.OpenParentOf(path, &error)) return ClaimResult::Failed;
+  const std::string name = path.Name();
+  const int fd = OpenInFolder(folder.Fd(), name, path, O_RDWR, 0, &error);
+  if (fd < 0) return error.m_cause == CFileException::fileNotFound ? ClaimResult::Missing : ClaimResult::Failed;
   ClaimResult result = ClaimResult::Failed;
   if (!LockForWriting(fd)) {
     result = errno == EAGAIN || errno == EACCES ? ClaimResult::Busy : ClaimResult::Failed;
-  } else if (SameFile(fd, path)) {
+  } else if (SameFile(fd, folder.Fd(), name)) {
     claim.device = device;
     claim.token = NewToken();
-    claim.path = accessLogs + device + kCsv + "." + claim.token + kClaimSuffix;
+    claim.path = path.Sibling(device + kCsv + "." + claim.token + kClaimSuffix);
     claim.lines.clear();
-    if (::rename(path.c_str(), claim.path.c_str()) == 0) {
+    if (::renameat(folder.Fd(), name.c_str(), folder.Fd(), claim.path.Name().c_str()) == 0) {
       // Claimed: read it whole while the lock keeps a late appender out.
       // A claim that cannot be read is handled as a leftover by a later run.
       result = ReadLines(fd, claim.lines) ? ClaimResult::Claimed : ClaimResult::Failed;
@@ -93,25 +98,25 @@ ClaimResult ClaimAccessLog(const std::string& accessLogs, const std::string& dev
   return result;
 }
 
-std::vector<CAccessLogClaim> LeftoverClaims(const std::string& accessLogs) {
+std::vector<CAccessLogClaim> LeftoverClaims(const CTreePath& accessLogs) {
   std::vector<CAccessLogClaim> claims;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(accessLogs, error)) {
+  CTreeFolder folder;
+  if (!folder.OpenParentOf(accessLogs)) return claims;
+  for (const std::string& name : ListTreeFolder(accessLogs).files) {
     // <device>.csv.<token>.ingest
-    const std::string name = entry.path().filename().string();
     const size_t suffix = name.size() - std::min(name.size(), std::char_traits<char>::length(kClaimSuffix));
     if (name.compare(suffix, std::string::npos, kClaimSuffix) != 0) continue;
     const size_t csv = name.rfind(std::string(kCsv) + ".", suffix);
-    if (csv == std::string::npos || csv == 0 || !entry.is_regular_file(error) || entry.is_symlink(error)) continue;
+    if (csv == std::string::npos || csv == 0) continue;
     CAccessLogClaim claim;
     claim.device = name.substr(0, csv);
     claim.token = name.substr(csv + 5, suffix - csv - 5);
-    claim.path = accessLogs + name;
-    const int fd = ::open(claim.path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    claim.path = accessLogs.Child(name);
+    const int fd = OpenInFolder(folder.Fd(), name, claim.path, O_RDWR, 0, nullptr);
     if (fd < 0) continue;
     // A claim that another run holds is its own; one it removed while this
     // run locked it is no longer under its name.
-    if (!claim.token.empty() && LockForWriting(fd) && SameFile(fd, claim.path) && ReadLines(fd, claim.lines)) {
+    if (!claim.token.empty() && LockForWriting(fd) && SameFile(fd, folder.Fd(), name) && ReadLines(fd, claim.lines)) {
       claim.lock = std::make_shared<CFileLock>();
       claim.lock->Adopt(fd);
       claims.push_back(std::move(claim));
@@ -125,9 +130,11 @@ std::vector<CAccessLogClaim> LeftoverClaims(const std::string& accessLogs) {
 bool RewriteClaim(CAccessLogClaim& claim) {
   std::string text;
   for (const std::string& line : claim.lines) text += line + "\r\n";
-  const std::string temp = claim.path + ".tmp";
-  ::unlink(temp.c_str());
-  const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0660);
+  CTreeFolder folder;
+  if (!folder.OpenParentOf(claim.path)) return false;
+  const std::string name = claim.path.Name();
+  std::string temp;
+  const int fd = CreateTemporaryBeside(folder.Fd(), name, 0660, temp);
   if (fd < 0) return false;
   bool written = LockForWriting(fd);
   for (size_t done = 0; written && done < text.size();) {
@@ -136,12 +143,12 @@ bool RewriteClaim(CAccessLogClaim& claim) {
     written = n > 0;
     if (written) done += static_cast<size_t>(n);
   }
-  if (written && ::fsync(fd) == 0 && ::rename(temp.c_str(), claim.path.c_str()) == 0) {
+  if (written && ::fsync(fd) == 0 && ::renameat(folder.Fd(), temp.c_str(), folder.Fd(), name.c_str()) == 0) {
     claim.lock->Adopt(fd);
     return true;
   }
   ::close(fd);
-  ::unlink(temp.c_str());
+  ::unlinkat(folder.Fd(), temp.c_str(), 0);
   return false;
 }
 

@@ -24,7 +24,7 @@ inline constexpr const char* kClaimSuffix = ".ingest";
 
 struct CAccessLogClaim {
   std::string device;
-  std::string path;   // the claim file
+  CTreePath path;     // the claim file
   std::string token;  // unique to this claim
   std::vector<std::string> lines;  // as read, without their line ends, decoded
   std::shared_ptr<CFileLock> lock;  // held on the claim file while this run has it
@@ -35,14 +35,15 @@ enum class ClaimResult { Claimed, Missing, Busy, Failed };
 // Renames the device's access-log file aside and reads it, under the store's
 // write lock on the file, so that no agent appends to it in between. Busy:
 // an agent is writing it now; Failed: it is not a regular file or cannot be
-// read or renamed. file: the device's access-log file as the tree spells it
-// (default <device>.csv); the claim is named after the device either way.
-ClaimResult ClaimAccessLog(const std::string& accessLogs, const std::string& device, CAccessLogClaim& claim,
-                           const std::string& file = {});
+// read or renamed. file: the device's access-log file in the folder
+// accessLogs as the tree spells it (default <device>.csv); the claim is named
+// after the device either way.
+ClaimResult ClaimAccessLog(const CTreePath& accessLogs, const std::string& device, CAccessLogClaim& claim,
+                           const CTreePath& file = {});
 
 // The claim files an earlier run left in the folder (none that a live run
 // holds), read and locked.
-std::vector<CAccessLogClaim> LeftoverClaims(const std::string& accessLogs);
+std::vector<CAccessLogClaim> LeftoverClaims(const CTreePath& accessLogs);
 
 // Replaces a claim file's lines (after bad lines were set aside) in one
 // step, the lock going to the new file.

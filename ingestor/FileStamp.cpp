@@ -20,21 +20,20 @@ CFileStamp StampOf(const struct stat& info) {
 
 }  // namespace
 
-std::optional<CFileStamp> StampOf(const std::string& path) {
-  struct stat info {};
-  if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-  return StampOf(info);
+std::optional<CFileStamp> StampOf(const CTreePath& path) {
+  const auto info = StatTreeEntry(path);
+  if (!info || !S_ISREG(info->st_mode)) return std::nullopt;
+  return StampOf(*info);
 }
 
-bool CFileLock::Lock(const std::string& path, bool exclusive) {
+bool CFileLock::Lock(const CTreePath& path, bool exclusive) {
   Release();
-  const int fd = ::open(path.c_str(), (exclusive ? O_RDWR : O_RDONLY) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  const int fd = OpenTreeFile(path, exclusive ? O_RDWR : O_RDONLY);
   if (fd < 0) return false;
-  struct stat info {};
   struct flock lock {};
   lock.l_type = exclusive ? F_WRLCK : F_RDLCK;
   lock.l_whence = SEEK_SET;
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || ::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
+  if (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
     ::close(fd);
     return false;
   }

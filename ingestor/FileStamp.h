@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/TreePath.h"
+
 namespace trevlo {
 
 struct CFileStamp {
@@ -20,9 +22,9 @@ struct CFileStamp {
   bool operator==(const CFileStamp&) const = default;
 };
 
-// The stamp of the regular file at path (a link is not followed); nothing
-// when there is no such file.
-std::optional<CFileStamp> StampOf(const std::string& path);
+// The stamp of the regular file at path (opened as the tree's rules say, a
+// link is not followed); nothing when there is no such file.
+std::optional<CFileStamp> StampOf(const CTreePath& path);
 
 // The store's lock on one regular file (a link is not followed), shared as
 // its readers take it or exclusive as its writers do, held until Release or
@@ -35,7 +37,7 @@ class CFileLock {
   ~CFileLock() { Release(); }
 
   // False when the file is missing, no regular file, or held by another.
-  bool Lock(const std::string& path, bool exclusive);
+  bool Lock(const CTreePath& path, bool exclusive);
   // Takes over an open file whose lock the caller took.
   void Adopt(int fd);
   int Fd() const { return m_fd; }

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <ctime>
-#include <filesystem>
 #include <unordered_set>
 
 #include "ingestor/FileStamp.h"
@@ -30,6 +29,10 @@ class CConsoleReporter final : public IErrorReporter {
  public:
   explicit CConsoleReporter(std::FILE* err) : m_err(err) {}
   void ReportFileException(const CFileException& error) override {
+    if (IsRefusal(error)) {
+      std::fputs(IngestorText(IDS_FILE_REFUSED, error.m_strFileName, RefusalReason(error)).c_str(), m_err);
+      return;
+    }
     std::fprintf(m_err, "%s\n", FormatFileErrorReport(IngestorText(IDS_FILE_ERROR_REPORT), error).c_str());
   }
   void ReportException(const std::string& description) override {
@@ -123,7 +126,7 @@ bool CIngestor::Export(IDatabase& database, const std::string& root) {
 // Lines that are no access-log entry go to <device>.csv.bad beside, so that
 // they stop no later line; the claim keeps the others. False (the claim is
 // left for a later run) when they cannot be set aside.
-bool CIngestor::SetAsideBadLines(const std::string& accessLogs, CAccessLogClaim& claim) {
+bool CIngestor::SetAsideBadLines(const CTreePath& accessLogs, CAccessLogClaim& claim) {
   std::vector<std::string> good, bad;
   for (std::string& line : claim.lines) {
     CAccessLog entry;
@@ -131,11 +134,11 @@ bool CIngestor::SetAsideBadLines(const std::string& accessLogs, CAccessLogClaim&
   }
   claim.lines = std::move(good);
   if (bad.empty()) return true;
-  const std::string aside = accessLogs + claim.device + ".csv.bad";
+  const CTreePath aside = accessLogs.Child(claim.device + ".csv.bad");
   try {
     CTextFileAppender file;
     if (!file.Open(aside)) {
-      Print(IDS_CANNOT_WRITE_CSV, aside);
+      Print(IDS_CANNOT_WRITE_CSV, aside.Full());
       return false;
     }
     // One append for all of them: a full disk leaves all or none.
@@ -144,10 +147,10 @@ bool CIngestor::SetAsideBadLines(const std::string& accessLogs, CAccessLogClaim&
     file.WriteString(lines);
     file.Close();
   } catch (const CFileException&) {
-    Print(IDS_CANNOT_WRITE_CSV, aside);
+    Print(IDS_CANNOT_WRITE_CSV, aside.Full());
     return false;
   }
-  for (size_t i = 0; i < bad.size(); ++i) Print(IDS_ACCESS_LOG_LINE_SET_ASIDE, claim.device, aside);
+  for (size_t i = 0; i < bad.size(); ++i) Print(IDS_ACCESS_LOG_LINE_SET_ASIDE, claim.device, aside.Full());
   // A run stopped before its commit would set them aside again.
   RewriteClaim(claim);
   return true;
@@ -161,7 +164,7 @@ namespace {
 // that file, last). False when they stay because an update is under way and
 // they may still be the version read.
 bool RemoveInventory(CCsvInteract& csv, const std::string& device, const CFileStamp& read) {
-  const std::string listingPath = csv.ComputerFilePath(csv_folder::kLogicalDrives, device);
+  const CTreePath listingPath = csv.ComputerFilePath(csv_folder::kLogicalDrives, device);
   CFileLock listing;
   if (!listing.Lock(listingPath, true)) return !StampOf(listingPath) || !(*StampOf(listingPath) == read);
   if (!(listing.Stamp() == read)) return true;
@@ -183,7 +186,7 @@ std::string ListingToken(const std::string& device, const CFileStamp& stamp) {
 
 // Everything of a device is read, and its access log claimed, before any
 // write transaction begins.
-void CIngestor::ReadDevice(IDatabase& database, CCsvInteract& csv, const std::string& accessLogs, Device& device) {
+void CIngestor::ReadDevice(IDatabase& database, CCsvInteract& csv, const CTreePath& accessLogs, Device& device) {
   Print(IDS_IMPORTING_DEVICE, device.name);
   if (!device.inventoryListed) {
     // Logons only, written since the device's last inventory.
@@ -234,18 +237,20 @@ struct DeviceName {
 
 // The devices with an inventory (LogicalDrives/), then those that have only
 // logons (AccessLogs/<device>.csv), in name order with letter case ignored.
-std::vector<DeviceName> DevicesIn(const std::string& root, const std::string& accessLogs) {
+std::vector<DeviceName> DevicesIn(const std::string& root, const CTreePath& accessLogs, IErrorReporter& reporter) {
   std::vector<DeviceName> devices;
   std::unordered_set<std::string> listed;
   // One device, one identity: names that differ only in letter case are one.
-  for (std::string& name : CsvDevicesIn(root)) {
+  std::vector<CFileException> refused;
+  for (std::string& name : CsvDevicesIn(root, &refused)) {
     listed.insert(ToLowerAscii(name));
     devices.push_back({std::move(name), true});
   }
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(accessLogs, error)) {
-    const std::string name = CsvDeviceOfFileName(entry.path().filename().string());
-    if (name.empty() || !entry.is_regular_file(error) || entry.is_symlink(error)) continue;
+  const std::vector<std::string> logs = CsvFilesIn(accessLogs, &refused);
+  for (const CFileException& error : refused) reporter.ReportFileException(error);
+  for (const std::string& file : logs) {
+    const std::string name = CsvDeviceOfFileName(file);
+    if (name.empty()) continue;
     if (listed.insert(ToLowerAscii(name)).second) devices.push_back({name, false});
   }
   std::sort(devices.begin(), devices.end(),
@@ -329,8 +334,9 @@ void CIngestor::RemoveStored(IDatabase& database, CCsvInteract& csv, const std::
 }
 
 bool CIngestor::Import(IDatabase& database, CCsvInteract& csv, const std::string& root) {
-  const std::string accessLogs = root + csv_folder::kAccessLogs;
-  const std::vector<DeviceName> names = DevicesIn(root, accessLogs);
+  const CTreePath accessLogs(root, csv_folder::kAccessLogs);
+  CConsoleReporter refusals(m_err);
+  const std::vector<DeviceName> names = DevicesIn(root, accessLogs, refusals);
   std::vector<CAccessLogClaim> claims = LeftoverClaims(accessLogs);
   if (names.empty() && claims.empty()) {
     Print(IDS_NO_DEVICE, root);
@@ -402,6 +408,10 @@ int CIngestor::Run(const std::vector<std::string>& arguments) {
   CCsvInteract csv(m_log, reporter);
   csv.Open(root);
   Print(IDS_ROOT_FOLDER, root);
+  // What writers killed part way left; a day is far beyond any write.
+  for (const char* folder : csv_folder::kAll)
+    for (const std::string& swept : SweepTemporaryFiles(CTreePath(root, folder), 24 * 60 * 60))
+      Print(IDS_TEMPORARY_SWEPT, swept);
 
   std::unique_ptr<IDatabase> database;
   try {

@@ -45,8 +45,8 @@ class CIngestor {
   bool Export(IDatabase& database, const std::string& root);
   // False when there was no device to import.
   bool Import(IDatabase& database, CCsvInteract& csv, const std::string& root);
-  void ReadDevice(IDatabase& database, CCsvInteract& csv, const std::string& accessLogs, Device& device);
-  bool SetAsideBadLines(const std::string& accessLogs, CAccessLogClaim& claim);
+  void ReadDevice(IDatabase& database, CCsvInteract& csv, const CTreePath& accessLogs, Device& device);
+  bool SetAsideBadLines(const CTreePath& accessLogs, CAccessLogClaim& claim);
   void StoreBatch(IDatabase& database, CDaoInteract& dao, std::vector<Device>& batch);
   void RemoveStored(IDatabase& database, CCsvInteract& csv, const std::vector<Device>& batch);
 

@@ -36,6 +36,8 @@ constexpr Text kTexts[] = {
     {17, "Exporting configuration Applications to CSV file <%1>...\n"},
     {18, "\tWarning: Unable to write CSV file <%1> !\n"},
     {19, "\tWarning: Unable to read an Access logs CSV line for Device <%1>. The line is set aside in <%2>.\n"},
+    {20, "\tWarning: File <%1> refused: %2.\n"},
+    {21, "\tRemoved the temporary file <%1> that a stopped writer left.\n"},
     {306, "UNRECOVERABLE ERROR: CSV File Exception\n\nFile %1: %2 (OS error %3)" CONTACT},
     {307, "UNRECOVERABLE ERROR: DAO Exception\n\n%1 (%2)" CONTACT},
     {308, "UNRECOVERABLE ERROR: DAO Exception\n\n\tSCODE_CODE      =%1\tSCODE_FACILITY  =%2\tSCODE_SEVERITY  =%3\n"

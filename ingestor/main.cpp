@@ -43,9 +43,14 @@ constexpr const char* kUsage =
     "  ROOT_FOLDER/AccessLogs/<device>.csv.bad\n"
     "                                    access-log lines that could not be read,\n"
     "                                    set aside\n"
+    "  ROOT_FOLDER/*/*.tmp               writers' temporary files; those older than\n"
+    "                                    a day are removed\n"
     "  ROOT_FOLDER/Config.csv, ROOT_FOLDER/Apps.csv\n"
     "                                    written by /EXPORT_CONFIG\n"
-    "  <computer>.log                    the debug log, beside the program\n";
+    "  <computer>.log                    the debug log, beside the program\n"
+    "\n"
+    "Links, pipes and other entries that are no regular file, and folders of\n"
+    "ROOT_FOLDER that are links, are refused with a warning and never followed.\n";
 
 }  // namespace
 

@@ -316,8 +316,8 @@ void CTrevloInventoryManagerDoc::SetViewOption(int command) {
 
 // ------------------------------------------------------------ deletions
 
-std::string CTrevloInventoryManagerDoc::CsvFilePath(const char* subFolder, const std::string& deviceId) const {
-  return m_databaseFolder + subFolder + deviceId + ".csv";
+CTreePath CTrevloInventoryManagerDoc::CsvFilePath(const char* subFolder, const std::string& deviceId) const {
+  return CTreePath(m_databaseFolder, subFolder + deviceId + ".csv");
 }
 
 bool CTrevloInventoryManagerDoc::RefusedAsFileName(const std::string& deviceId) {

@@ -13,6 +13,7 @@
 #include "manager/AccessLevel.h"
 #include "manager/Prompter.h"
 #include "manager/Views.h"
+#include "platform/TreePath.h"
 #include "store/Computer.h"
 #include "store/Database.h"
 
@@ -152,7 +153,7 @@ class CTrevloInventoryManagerDoc {
   bool Guarded(bool transaction, const std::function<void(IDatabase&)>& body, CWaitDlg* wait = nullptr);
   void CloseDatabase();
   // A device's CSV file of a sub-folder of the database folder.
-  std::string CsvFilePath(const char* subFolder, const std::string& deviceId) const;
+  CTreePath CsvFilePath(const char* subFolder, const std::string& deviceId) const;
   // True (after telling the operator) when the device id cannot be a file name.
   bool RefusedAsFileName(const std::string& deviceId);
   void BringMainWindowToTop();

@@ -50,7 +50,7 @@ QStringList Device(const std::string& device) { return {QString::fromStdString(d
 // that a later import adds each line once.
 void ImportAccessLog(const CManagerContext& context, QWidget* parent, CCsvInteract& csv, CDaoInteract& dao,
                      const std::string& device) {
-  const std::string path = csv.ComputerFilePath(csv_folder::kAccessLogs, device);
+  const CTreePath path = csv.ComputerFilePath(csv_folder::kAccessLogs, device);
   std::vector<std::string> lines;
   {
     CTextFileReader file;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 namespace trevlo {
 
@@ -57,24 +58,6 @@ void CloseFd(int& fd) {
   fd = -1;
 }
 
-// The store's folders are shared by every user's agent, so a file written
-// there is opened only as itself: never through a link (O_NOFOLLOW), never
-// a device or pipe that could block or divert it (O_NONBLOCK, then a
-// regular-file check).
-constexpr int kSharedOpen = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-
-int OpenShared(const std::string& path, int flags, mode_t mode = 0) {
-  const int fd = ::open(path.c_str(), flags | kSharedOpen, mode);
-  if (fd < 0) return fd;
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    errno = EINVAL;
-    return -1;
-  }
-  return fd;
-}
-
 // Files the store makes are readable and writable by the file's group
 // whatever the umask: in a shared installation (setgid folders) that group
 // is the installation's, and every member's agent must be able to replace or
@@ -93,21 +76,34 @@ void GiveGroupAccess(int fd) {
 
 CTextFileReader::~CTextFileReader() { Close(); }
 
-bool CTextFileReader::Open(const std::string& path, CFileException* error, UnendedLastLine unended) {
+bool CTextFileReader::Open(const CTreePath& path, CFileException* error, UnendedLastLine unended) {
   Close();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    Report(error, CFileException::FromErrno(errno, path));
-    return false;
+  int fd;
+  if (path.IsPlain()) {
+    fd = ::open(path.Full().c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      Report(error, CFileException::FromErrno(errno, path.Full()));
+      return false;
+    }
+  } else {
+    CFileException openError;
+    fd = OpenTreeFile(path, O_RDONLY, 0, &openError);
+    if (fd < 0) {
+      // For a reader, a file whose folder is missing is just not there.
+      if (openError.m_cause == CFileException::badPath && openError.m_lOsError == ENOENT)
+        openError = CFileException(CFileException::fileNotFound, ENOENT, path.Full());
+      Report(error, std::move(openError));
+      return false;
+    }
   }
   int lockError = 0;
   if (!LockWholeFile(fd, F_RDLCK, lockError)) {
     ::close(fd);
-    Report(error, LockFailure(lockError, path));
+    Report(error, LockFailure(lockError, path.Full()));
     return false;
   }
   m_fd = fd;
-  m_path = path;
+  m_path = path.Full();
   m_buffer.clear();
   m_pos = 0;
   m_scan = 0;
@@ -208,56 +204,53 @@ void CTextFileReader::Close() {
 
 CTextFileWriter::~CTextFileWriter() { Abort(); }
 
-bool CTextFileWriter::Open(const std::string& path, CFileException* error) {
+bool CTextFileWriter::Open(const CTreePath& path, CFileException* error) {
   Abort();
+  CTreeFolder folder;
+  if (!folder.OpenParentOf(path, error)) return false;
+  const std::string name = path.Name();
   // Claim the target first: the lock is what keeps a second writer and any
-  // reader away while the new text is prepared.
-  bool created = false;
-  int lockFd = OpenShared(path, O_WRONLY);
-  if (lockFd < 0 && errno == ENOENT) {
-    lockFd = OpenShared(path, O_WRONLY | O_CREAT | O_EXCL, 0666);
-    created = lockFd >= 0;
-    // A missing folder is a bad path, not a missing file.
-    if (lockFd < 0 && errno == ENOENT) {
-      Report(error, CFileException(CFileException::badPath, ENOENT, path));
+  // reader away while the new text is prepared. A missing target is not
+  // made here: it appears only whole, at Commit.
+  CFileException openError;
+  int lockFd = OpenInFolder(folder.Fd(), name, path, O_WRONLY, 0, &openError);
+  if (lockFd < 0 && openError.m_cause != CFileException::fileNotFound) {
+    Report(error, openError);
+    return false;
+  }
+  if (lockFd >= 0) {
+    int lockError = 0;
+    if (!LockWholeFile(lockFd, F_WRLCK, lockError)) {
+      ::close(lockFd);
+      Report(error, LockFailure(lockError, path.Full()));
       return false;
     }
   }
-  if (lockFd < 0) {
-    Report(error, CFileException::FromErrno(errno, path));
-    return false;
-  }
-  int lockError = 0;
-  if (!LockWholeFile(lockFd, F_WRLCK, lockError)) {
-    ::close(lockFd);
-    if (created) ::unlink(path.c_str());
-    Report(error, LockFailure(lockError, path));
-    return false;
-  }
-  // One temporary name per target: only the lock holder writes it. What a
-  // crashed writer (of any user) left there is removed, and the file is made
-  // anew, exclusively, so that it is this writer's own and never a link.
-  const std::string tempPath = path + ".tmp";
-  ::unlink(tempPath.c_str());
-  const int fd = OpenShared(tempPath, O_WRONLY | O_CREAT | O_EXCL, 0666);
-  if (fd >= 0) {
-    // The new file takes the mode of the file it replaces.
-    struct stat target {};
-    if (::fstat(lockFd, &target) == 0) GiveGroupAccess(fd, target.st_mode);
-  }
+  std::string tempName;
+  const int fd = CreateTemporaryBeside(folder.Fd(), name, 0666, tempName);
   if (fd < 0) {
     const int err = errno;
-    ::close(lockFd);
-    if (created) ::unlink(path.c_str());
-    Report(error, CFileException::FromErrno(err, path));
+    if (lockFd >= 0) ::close(lockFd);
+    Report(error, CFileException::FromErrno(err, path.Full()));
     return false;
   }
+  // The new file takes the mode of the file it replaces.
+  struct stat target {};
+  if (lockFd >= 0 && ::fstat(lockFd, &target) == 0) GiveGroupAccess(fd, target.st_mode);
+  else GiveGroupAccess(fd);
+  m_folderFd = ::dup(folder.Fd());
   m_lockFd = lockFd;
   m_fd = fd;
-  m_createdTarget = created;
-  m_path = path;
-  m_tempPath = tempPath;
+  m_path = path.Full();
+  m_name = name;
+  m_tempName = tempName;
   m_buffer.clear();
+  if (m_folderFd < 0) {
+    const int err = errno;
+    Abort();
+    Report(error, CFileException::FromErrno(err, path.Full()));
+    return false;
+  }
   return true;
 }
 
@@ -281,19 +274,46 @@ void CTextFileWriter::Commit() {
     throw CFileException::FromErrno(errno, m_path);
   }
   m_fd = -1;
-  if (::rename(m_tempPath.c_str(), m_path.c_str()) != 0) throw CFileException::FromErrno(errno, m_path);
-  m_tempPath.clear();
-  m_createdTarget = false;
-  CloseFd(m_lockFd);
+  Publish();
+  m_tempName.clear();
+  Abort();
+}
+
+// Gives the temporary file the target's name. A target that was missing at
+// Open gets it only if it is still missing (renameat2 with RENAME_NOREPLACE;
+// link() where the file system has no such rename, which never replaces
+// either); one that another writer made meanwhile is locked as at Open and
+// then replaced.
+void CTextFileWriter::Publish() {
+  const char* temp = m_tempName.c_str();
+  const char* name = m_name.c_str();
+  if (m_lockFd < 0) {
+    int err = 0;
+    if (::renameat2(m_folderFd, temp, m_folderFd, name, RENAME_NOREPLACE) == 0) return;
+    err = errno;
+    if (err == EINVAL || err == ENOSYS || err == ENOTSUP) {
+      if (::linkat(m_folderFd, temp, m_folderFd, name, 0) == 0) {
+        ::unlinkat(m_folderFd, temp, 0);
+        return;
+      }
+      err = errno;
+    }
+    if (err != EEXIST) throw CFileException::FromErrno(err, m_path);
+    CFileException openError;
+    m_lockFd = OpenInFolder(m_folderFd, m_name, CTreePath(m_path), O_WRONLY, 0, &openError);
+    if (m_lockFd < 0) throw openError;
+    int lockError = 0;
+    if (!LockWholeFile(m_lockFd, F_WRLCK, lockError)) throw LockFailure(lockError, m_path);
+  }
+  if (::renameat(m_folderFd, temp, m_folderFd, name) != 0) throw CFileException::FromErrno(errno, m_path);
 }
 
 void CTextFileWriter::Abort() {
   CloseFd(m_fd);
-  if (!m_tempPath.empty()) ::unlink(m_tempPath.c_str());
-  m_tempPath.clear();
-  if (m_createdTarget) ::unlink(m_path.c_str());
-  m_createdTarget = false;
+  if (!m_tempName.empty() && m_folderFd >= 0) ::unlinkat(m_folderFd, m_tempName.c_str(), 0);
+  m_tempName.clear();
   CloseFd(m_lockFd);
+  CloseFd(m_folderFd);
   m_buffer.clear();
 }
 
@@ -301,48 +321,51 @@ void CTextFileWriter::Abort() {
 
 CTextFileAppender::~CTextFileAppender() { Close(); }
 
-bool CTextFileAppender::Open(const std::string& path, CFileException* error) {
+bool CTextFileAppender::Open(const CTreePath& path, CFileException* error) {
   Close();
+  CTreeFolder folder;
+  if (!folder.OpenParentOf(path, error)) return false;
+  const std::string name = path.Name();
   // The import tool renames a file aside under the lock to take its lines: a
   // file locked after that is no longer the one under the name, and is let go
   // for the new one.
   for (int attempt = 0; attempt < 100; ++attempt) {
-    if (!OpenLocked(path, error)) return false;
+    if (!OpenLocked(folder.Fd(), path, error)) return false;
     struct stat opened {}, named {};
-    if (::fstat(m_fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
-        opened.st_ino == named.st_ino) {
+    if (::fstat(m_fd, &opened) == 0 && ::fstatat(folder.Fd(), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        opened.st_dev == named.st_dev && opened.st_ino == named.st_ino) {
       CutUnendedTail();
       return true;
     }
     Close();
   }
-  Report(error, CFileException(CFileException::sharingViolation, EAGAIN, path));
+  Report(error, CFileException(CFileException::sharingViolation, EAGAIN, path.Full()));
   return false;
 }
 
-bool CTextFileAppender::OpenLocked(const std::string& path, CFileException* error) {
+bool CTextFileAppender::OpenLocked(int folder, const CTreePath& path, CFileException* error) {
+  const std::string name = path.Name();
   // Read as well as write: Open looks at the file's tail.
-  int fd = OpenShared(path, O_RDWR | O_APPEND);
-  if (fd < 0 && errno == ENOENT) {
-    fd = OpenShared(path, O_RDWR | O_APPEND | O_CREAT | O_EXCL, 0666);
+  CFileException openError;
+  int fd = OpenInFolder(folder, name, path, O_RDWR | O_APPEND, 0, &openError);
+  if (fd < 0 && openError.m_cause == CFileException::fileNotFound) {
+    fd = OpenInFolder(folder, name, path, O_RDWR | O_APPEND | O_CREAT | O_EXCL, 0666, &openError);
     if (fd >= 0) GiveGroupAccess(fd);
     // Another writer made it first.
-    else if (errno == EEXIST) fd = OpenShared(path, O_RDWR | O_APPEND);
+    else if (errno == EEXIST) fd = OpenInFolder(folder, name, path, O_RDWR | O_APPEND, 0, &openError);
   }
   if (fd < 0) {
-    const int err = errno;
-    Report(error, err == ENOENT ? CFileException(CFileException::badPath, err, path)
-                                : CFileException::FromErrno(err, path));
+    Report(error, openError);
     return false;
   }
   int lockError = 0;
   if (!LockWholeFile(fd, F_WRLCK, lockError)) {
     ::close(fd);
-    Report(error, LockFailure(lockError, path));
+    Report(error, LockFailure(lockError, path.Full()));
     return false;
   }
   m_fd = fd;
-  m_path = path;
+  m_path = path.Full();
   return true;
 }
 
@@ -388,6 +411,6 @@ void CTextFileAppender::CutUnendedTail() {
 
 void CTextFileAppender::Close() { CloseFd(m_fd); }
 
-bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+bool RemoveFile(const CTreePath& path) { return RemoveTreeFile(path); }
 
 }  // namespace trevlo

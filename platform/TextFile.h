@@ -4,6 +4,10 @@
 // locks on the open file (open file description locks), so it holds between
 // processes and on network file systems that forward locks.
 //
+// Files are named as CTreePath: a file of a shared tree is opened beneath
+// the tree's folder, never through a link, and only as a regular file (see
+// platform/TreePath.h); a plain path string names a file of its own folder.
+//
 // Open reports failure by its result (and fills the exception when given);
 // errors once a file is open are thrown as CFileException.
 #pragma once
@@ -12,6 +16,7 @@
 #include <string_view>
 
 #include "FileException.h"
+#include "TreePath.h"
 
 namespace trevlo {
 
@@ -34,7 +39,10 @@ class CTextFileReader {
   CTextFileReader& operator=(const CTextFileReader&) = delete;
   ~CTextFileReader();
 
-  bool Open(const std::string& path, CFileException* error = nullptr,
+  // A file of a tree is opened as a regular file only (a pipe or device is
+  // refused, never waited on); a plain path is opened as it always was,
+  // following a link, since the user named that file.
+  bool Open(const CTreePath& path, CFileException* error = nullptr,
             UnendedLastLine unended = UnendedLastLine::Skip);
   // Next line without its line end; false at the end of the file. A line
   // longer than kMaxLineLength throws (invalidFile, naming the file and the
@@ -62,10 +70,17 @@ class CTextFileReader {
   UnendedLastLine m_unended = UnendedLastLine::Skip;
 };
 
-// Replaces a file whole. The new text goes to a temporary file beside the
-// target; Commit flushes it to disk and renames it over the target in one
-// step. Until then, and if anything fails or the writer is destroyed without
-// Commit, the previous file stays exactly as it was.
+// Replaces a file whole, or makes it whole. The new text goes to a temporary
+// file beside the target, made exclusively under a name no other process can
+// guess ("<name>.<random>.tmp"); Commit flushes it to disk and renames it
+// over the target in one step. Until then, and if anything fails or the
+// writer is destroyed without Commit, the previous file stays exactly as it
+// was, and a file that was missing stays missing: a target appears only
+// whole. An existing target is locked from Open to Commit; a missing one is
+// given its name with a rename that never replaces, and should another
+// writer have made it meanwhile, that file is locked and replaced as usual
+// (a sharing violation when it is held). A temporary file a killed writer
+// left is swept by SweepTemporaryFiles (platform/TreePath.h).
 class CTextFileWriter {
  public:
   CTextFileWriter() = default;
@@ -73,19 +88,21 @@ class CTextFileWriter {
   CTextFileWriter& operator=(const CTextFileWriter&) = delete;
   ~CTextFileWriter();
 
-  bool Open(const std::string& path, CFileException* error = nullptr);
+  bool Open(const CTreePath& path, CFileException* error = nullptr);
   void WriteString(std::string_view text);  // "\n" becomes CR LF
   void Commit();
   void Abort();
 
  private:
   void Flush();
+  void Publish();
 
-  int m_lockFd = -1;
+  int m_folderFd = -1;
+  int m_lockFd = -1;  // the target, locked; -1 when it was missing
   int m_fd = -1;
-  bool m_createdTarget = false;
-  std::string m_path;
-  std::string m_tempPath;
+  std::string m_path;  // for errors
+  std::string m_name;
+  std::string m_tempName;
   std::string m_buffer;
 };
 
@@ -101,18 +118,18 @@ class CTextFileAppender {
   CTextFileAppender& operator=(const CTextFileAppender&) = delete;
   ~CTextFileAppender();
 
-  bool Open(const std::string& path, CFileException* error = nullptr);
+  bool Open(const CTreePath& path, CFileException* error = nullptr);
   void WriteString(std::string_view text);  // "\n" becomes CR LF
   void Close();
 
  private:
-  bool OpenLocked(const std::string& path, CFileException* error);
+  bool OpenLocked(int folder, const CTreePath& path, CFileException* error);
   void CutUnendedTail();
 
   int m_fd = -1;
   std::string m_path;
 };
 
-bool RemoveFile(const std::string& path);
+bool RemoveFile(const CTreePath& path);
 
 }  // namespace trevlo

@@ -1,9 +1,11 @@
 #include "CsvInteract.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <exception>
-#include <filesystem>
 #include <optional>
+
+#include <sys/stat.h>
 
 #include "platform/FileName.h"
 #include "platform/TextEncoding.h"
@@ -32,11 +34,14 @@ bool LoggingFailures(IDebugLog& log, Body body) {
 // Opens a file of the tree. A file that is not there (or cannot be opened
 // for any other reason) gives false; one that another process holds locked
 // is a file error, a sharing violation, which the caller reports as such.
+// A file the tree's rules refuse (a link, a pipe, a folder that is a link)
+// is named in the log with why.
 template <typename File>
-bool OpenUnlessLocked(File& file, const std::string& path) {
+bool OpenUnlessLocked(IDebugLog& log, File& file, const CTreePath& path) {
   CFileException error;
   if (file.Open(path, &error)) return true;
   if (error.m_cause == CFileException::sharingViolation) throw error;
+  if (IsRefusal(error)) log.Printf("Refused <%s>\n", error.what());
   return false;
 }
 
@@ -48,12 +53,15 @@ bool OpenUnlessLocked(File& file, const std::string& path) {
 class CTreeFileReader {
  public:
   using Unended = CTextFileReader::UnendedLastLine;
-  bool Open(const std::string& path, CFileException* error = nullptr, Unended unended = Unended::Skip) {
+  // log, when given, gets a line for a file the tree's rules refuse.
+  explicit CTreeFileReader(IDebugLog* log = nullptr) : m_log(log) {}
+  bool Open(const CTreePath& path, CFileException* error = nullptr, Unended unended = Unended::Skip) {
     CFileException local;
     CFileException& failure = error ? *error : local;
     m_unended = unended;
     if (m_file.Open(path, &failure, unended)) return true;
     if (failure.m_cause == CFileException::sharingViolation) throw failure;
+    if (m_log && IsRefusal(failure)) m_log->Printf("Refused <%s>\n", failure.what());
     return false;
   }
   bool ReadLine(std::string& line) {
@@ -70,6 +78,7 @@ class CTreeFileReader {
   }
 
  private:
+  IDebugLog* m_log;
   // The largest UTF-16 file read, which bounds its lines too: far beyond any
   // settings file or catalog.
   static constexpr size_t kMaxUtf16File = 64u << 20;
@@ -105,14 +114,9 @@ bool CCsvInteract::Open(const std::string& folder) {
 
 namespace {
 
-bool IsRegularFile(const std::filesystem::directory_entry& entry) {
-  std::error_code error;
-  return entry.symlink_status(error).type() == std::filesystem::file_type::regular;
-}
-
-bool IsRegularFile(const std::string& path) {
-  std::error_code error;
-  return std::filesystem::symlink_status(path, error).type() == std::filesystem::file_type::regular;
+bool IsRegularFile(const CTreePath& path) {
+  const auto info = StatTreeEntry(path);
+  return info && S_ISREG(info->st_mode);
 }
 
 // Of two spellings of one name, the first in byte order, whatever order the
@@ -130,25 +134,40 @@ std::string CsvDeviceOfFileName(std::string_view fileName) {
   return IsValidUtf8(name) ? std::string(name) : Windows1252ToUtf8(name);
 }
 
-std::string CCsvInteract::WrittenFilePath(const char* folder, const std::string& machineID) const {
-  return m_folder + folder + machineID + ".csv";
+std::vector<std::string> CsvFilesIn(const CTreePath& folder, std::vector<CFileException>* refused) {
+  CFolderListing listing = ListTreeFolder(folder);
+  const size_t folderLength = folder.Full().size();
+  for (CFileException& error : listing.refused) {
+    // A missing folder is an empty one; the folder refused, or an entry
+    // that would be a device's file, is reported.
+    const std::string& path = error.m_strFileName;
+    if (error.m_lOsError == ENOENT || !refused) continue;
+    if (path.size() <= folderLength || !CsvDeviceOfFileName(std::string_view(path).substr(folderLength)).empty())
+      refused->push_back(std::move(error));
+  }
+  return std::move(listing.files);
 }
 
-std::string CCsvInteract::ComputerFilePath(const char* folder, const std::string& machineID) const {
-  const std::string exact = WrittenFilePath(folder, machineID);
+CTreePath CCsvInteract::WrittenFilePath(const char* folder, const std::string& machineID) const {
+  return CTreePath(m_folder, folder + machineID + ".csv");
+}
+
+CTreePath CCsvInteract::ComputerFilePath(const char* folder, const std::string& machineID) const {
+  const CTreePath exact = WrittenFilePath(folder, machineID);
   if (IsRegularFile(exact)) return exact;
   auto spellings = m_spellings.find(folder);
   if (spellings == m_spellings.end()) {
     spellings = m_spellings.emplace(folder, std::map<std::string, std::string>()).first;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(m_folder + folder, error)) {
-      const std::string name = entry.path().filename().string();
+    std::vector<CFileException> refused;
+    const auto files = CsvFilesIn(CTreePath(m_folder, folder), &refused);
+    for (const CFileException& error : refused) m_log.Printf("Refused <%s>\n", error.what());
+    for (const std::string& name : files) {
       const std::string device = CsvDeviceOfFileName(name);
-      if (!device.empty() && IsRegularFile(entry)) KeepFirst(spellings->second, ToLowerAscii(device), name);
+      if (!device.empty()) KeepFirst(spellings->second, ToLowerAscii(device), name);
     }
   }
   const auto file = spellings->second.find(ToLowerAscii(machineID));
-  return file == spellings->second.end() ? exact : m_folder + folder + file->second;
+  return file == spellings->second.end() ? exact : CTreePath(m_folder, folder + file->second);
 }
 
 // A name that could reach outside its folder never becomes a path.
@@ -164,8 +183,8 @@ bool CCsvInteract::RefuseMachineID(const std::string& machineID) {
 bool CCsvInteract::LoadSettings() {
   m_log.Write("Loading Trevlo Inventory Settings from CSV Database...");
   return LoggingFailures(m_log, [&] {
-    CTreeFileReader file;
-    if (!file.Open(m_folder + kConfigCsv, nullptr, CTreeFileReader::Unended::Take)) return false;
+    CTreeFileReader file(&m_log);
+    if (!file.Open(CTreePath(m_folder, kConfigCsv), nullptr, CTreeFileReader::Unended::Take)) return false;
     std::string line;
     while (file.ReadLine(line)) {
       const size_t first = line.find(';');
@@ -183,8 +202,8 @@ bool CCsvInteract::LoadSettings() {
 bool CCsvInteract::LoadApplications(CApplicationList& list) {
   m_log.Write("Loading Trevlo Inventory Softwares Settings from CSV Database...");
   return LoggingFailures(m_log, [&] {
-    CTreeFileReader file;
-    if (!file.Open(m_folder + kAppsCsv, nullptr, CTreeFileReader::Unended::Take)) return false;
+    CTreeFileReader file(&m_log);
+    if (!file.Open(CTreePath(m_folder, kAppsCsv), nullptr, CTreeFileReader::Unended::Take)) return false;
     std::string line;
     while (file.ReadLine(line)) {
       std::string_view rest(line);
@@ -212,7 +231,7 @@ Date CCsvInteract::GetLastInventoryDate(const std::string& machineID) {
   m_log.Write("\tLoading Last Inventory Date from CSV Database...");
   if (RefuseMachineID(machineID)) return kNeverDate;
   try {
-    CTreeFileReader file;
+    CTreeFileReader file(&m_log);
     if (!file.Open(ComputerFilePath(csv_folder::kHardware, machineID))) {
       m_log.Write("Failed because CSV file for Computer does not exist ! Using 1900-1-1 as Last Inventory Date.\n");
       return kNeverDate;
@@ -257,7 +276,7 @@ std::string Lines(const std::string& machineID, const std::vector<Entry>& list) 
 
 bool CCsvInteract::WriteFile(const char* folder, const std::string& machineID, const std::string& text) {
   CTextFileWriter file;
-  if (!OpenUnlessLocked(file, WrittenFilePath(folder, machineID))) return false;
+  if (!OpenUnlessLocked(m_log, file, WrittenFilePath(folder, machineID))) return false;
   file.WriteString(text);
   file.Commit();
   return true;
@@ -301,7 +320,7 @@ bool CCsvInteract::UpdateComputer(const CComputer& computer) {
       bool written = false;
       try {
         written = file.folder == csv_folder::kLogicalDrives
-                      ? OpenUnlessLocked(listing, WrittenFilePath(file.folder, id)) &&
+                      ? OpenUnlessLocked(m_log, listing, WrittenFilePath(file.folder, id)) &&
                             (listing.WriteString(file.text), true)
                       : WriteFile(file.folder, id, file.text);
       } catch (const CFileException&) {
@@ -328,7 +347,7 @@ bool CCsvInteract::AddAccessLog(const CAccessLog& entry) {
   if (RefuseMachineID(entry.MachineID)) return false;
   return LoggingFailures(m_log, [&] {
     CTextFileAppender file;
-    if (!OpenUnlessLocked(file, WrittenFilePath(csv_folder::kAccessLogs, entry.MachineID))) return false;
+    if (!OpenUnlessLocked(m_log, file, WrittenFilePath(csv_folder::kAccessLogs, entry.MachineID))) return false;
     file.WriteString(FormatLine(entry));
     file.Close();
     m_log.Write("OK.\n");
@@ -344,7 +363,7 @@ namespace {
 // read as badly formed. What the file layer throws becomes the failure line
 // and the reports a record reader owes the user, and sets failed.
 template <typename OnLine, typename OnMissing>
-bool ReadRecordFile(IDebugLog& log, IErrorReporter& reporter, const std::string& path, OnLine onLine,
+bool ReadRecordFile(IDebugLog& log, IErrorReporter& reporter, const CTreePath& path, OnLine onLine,
                     OnMissing onMissing, bool* failed = nullptr,
                     CTreeFileReader::Unended unended = CTreeFileReader::Unended::Skip) {
   if (failed) *failed = true;
@@ -373,6 +392,7 @@ bool ReadRecordFile(IDebugLog& log, IErrorReporter& reporter, const std::string&
     return true;
   } catch (const CFileException& error) {
     log.Write("Failed because CSV Exception !\n");
+    if (IsRefusal(error)) log.Printf("Refused <%s>\n", error.what());
     reporter.ReportFileException(error);
   } catch (const std::exception& error) {
     log.Write("Failed because Unknown Exception !\n");
@@ -388,8 +408,8 @@ void Nothing() {}
 
 }  // namespace
 
-bool CCsvInteract::ReadBiosFile(const std::string& path, CBiosData& bios, bool* failed) {
-  m_log.Printf("\tReading BIOS informations from CSV file <%s>...", path.c_str());
+bool CCsvInteract::ReadBiosFile(const CTreePath& path, CBiosData& bios, bool* failed) {
+  m_log.Printf("\tReading BIOS informations from CSV file <%s>...", path.Full().c_str());
   // A BIOS file is one line, often written by the ROM probe or by hand
   // without a line end: its line counts.
   return ReadRecordFile(
@@ -398,8 +418,8 @@ bool CCsvInteract::ReadBiosFile(const std::string& path, CBiosData& bios, bool* 
 }
 
 bool CCsvInteract::ReadHardware(CComputer& computer) {
-  const std::string path = ComputerFilePath(csv_folder::kHardware, computer.MachineID);
-  m_log.Printf("\tReading Hardware informations from CSV file <%s>...", path.c_str());
+  const CTreePath path = ComputerFilePath(csv_folder::kHardware, computer.MachineID);
+  m_log.Printf("\tReading Hardware informations from CSV file <%s>...", path.Full().c_str());
   return ReadRecordFile(
       m_log, m_reporter, path, [&](const std::string& line) { return ParseLine(line, computer); }, Nothing);
 }
@@ -409,8 +429,8 @@ bool CCsvInteract::ReadHardware(CComputer& computer) {
 template <typename Entry>
 bool CCsvInteract::ReadList(const char* what, const char* folder, const std::string& machineID,
                             std::vector<Entry>& list, bool required) {
-  const std::string path = ComputerFilePath(folder, machineID);
-  m_log.Printf("\tReading %s informations from CSV file <%s>...", what, path.c_str());
+  const CTreePath path = ComputerFilePath(folder, machineID);
+  m_log.Printf("\tReading %s informations from CSV file <%s>...", what, path.Full().c_str());
   bool failed = false;
   const bool read = ReadRecordFile(
       m_log, m_reporter, path,
@@ -464,12 +484,12 @@ bool CCsvInteract::LoadComputer(CComputer& computer) {
   return true;
 }
 
-std::vector<std::string> CsvDevicesIn(const std::string& root) {
+std::vector<std::string> CsvDevicesIn(const std::string& root, std::vector<CFileException>* refused) {
   std::map<std::string, std::string> devices;  // by the name in lower case
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(root + csv_folder::kLogicalDrives, error)) {
-    const std::string device = CsvDeviceOfFileName(entry.path().filename().string());
-    if (!device.empty() && IsRegularFile(entry)) KeepFirst(devices, ToLowerAscii(device), device);
+  const auto files = CsvFilesIn(CTreePath(root, csv_folder::kLogicalDrives), refused);
+  for (const std::string& name : files) {
+    const std::string device = CsvDeviceOfFileName(name);
+    if (!device.empty()) KeepFirst(devices, ToLowerAscii(device), device);
   }
   std::vector<std::string> names;  // the lower-case order is the order with letter case ignored
   for (auto& [key, device] : devices) names.push_back(std::move(device));

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/FileException.h"
+#include "platform/TreePath.h"
 #include "store/Interact.h"
 
 namespace trevlo {
@@ -31,10 +33,20 @@ inline constexpr const char* kAll[] = {kHardware, kBios,     kResults,  kLogical
 // and is read as Windows-1252). Empty for a name without ".csv".
 std::string CsvDeviceOfFileName(std::string_view fileName);
 
+// The regular files of a folder of the tree (names as they are; only those
+// ending in ".csv", any letter case, can be a device's file: the writers'
+// temporary files "<name>.<random>.tmp" and the import tool's claims never
+// are). refused, when given, gets why an entry named *.csv that is no
+// regular file, or the folder itself, was left out; a missing folder is
+// empty.
+std::vector<std::string> CsvFilesIn(const CTreePath& folder, std::vector<CFileException>* refused = nullptr);
+
 // The devices of a tree: those of root's LogicalDrives/*.csv (regular files
 // only), each once, names that differ only in letter case being one device
 // (as the database compares them), in name order with letter case ignored.
-std::vector<std::string> CsvDevicesIn(const std::string& root);
+// refused, when given, gets why an entry named *.csv that is no regular file
+// (or the folder itself) was left out.
+std::vector<std::string> CsvDevicesIn(const std::string& root, std::vector<CFileException>* refused = nullptr);
 
 inline constexpr const char* kConfigCsv = "Config.csv";
 inline constexpr const char* kAppsCsv = "Apps.csv";
@@ -64,14 +76,15 @@ class CCsvInteract : public CInteract {
   // Reads a BIOS line file into the block; the last good line wins. failed,
   // when given, tells a file that is there but could not be read (a missing
   // file or a bad line is no such failure).
-  bool ReadBiosFile(const std::string& path, CBiosData& bios, bool* failed = nullptr);
+  bool ReadBiosFile(const CTreePath& path, CBiosData& bios, bool* failed = nullptr);
 
   // The device's file in folder, for reading and removing: the file it is
   // written to, unless only another spelling of it is there (".CSV", other
   // letter case, the name in Windows-1252), which is then the device's file.
-  std::string ComputerFilePath(const char* folder, const std::string& machineID) const;
-  // The file the store writes: R + folder + MachineID + ".csv".
-  std::string WrittenFilePath(const char* folder, const std::string& machineID) const;
+  // Every path is inside the tree (the folder given to Open).
+  CTreePath ComputerFilePath(const char* folder, const std::string& machineID) const;
+  // The file the store writes: folder + MachineID + ".csv" in the tree.
+  CTreePath WrittenFilePath(const char* folder, const std::string& machineID) const;
 
  private:
   bool RefuseMachineID(const std::string& machineID);

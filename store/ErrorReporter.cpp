@@ -2,6 +2,7 @@
 
 #include "platform/MessageFormat.h"
 #include "platform/TextUtil.h"
+#include "platform/TreePath.h"
 
 namespace trevlo {
 
@@ -27,7 +28,10 @@ const char* FileErrorCauseText(CFileException::Cause cause) {
 }
 
 std::string FormatFileErrorReport(const std::string& text, const CFileException& error) {
-  return FormatInserts(text, {error.m_strFileName, FileErrorCauseText(error.m_cause),
+  // A file the tree's rules refused is reported with why, not with the
+  // cause's general text.
+  return FormatInserts(text, {error.m_strFileName,
+                              IsRefusal(error) ? RefusalReason(error) : std::string(FileErrorCauseText(error.m_cause)),
                               Format("%ld", error.m_lOsError)});
 }
 

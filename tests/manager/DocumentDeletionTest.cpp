@@ -144,6 +144,32 @@ TEST_F(DocumentDeletionTest, ForcingAnInventoryResetsTheDateInTheDatabaseAndTheH
   }
 }
 
+// A member of the group replaces a folder of the tree by a link to a folder
+// of the administrator's: deleting a device or forcing its inventory never
+// removes or writes a file there.
+TEST_F(DocumentDeletionTest, AFolderOfTheTreeThatIsALinkIsNeverWrittenOrEmptied) {
+  test::TempFolder outside;
+  CTrevloInventoryManagerDoc* doc = Started();
+  ASSERT_NE(doc, nullptr);
+  for (const char* sub : {"Hardware", "LogicalDrives", "BIOS"}) {
+    SCOPED_TRACE(sub);
+    AddDevice("PC1");
+    WriteCsvFiles("PC1");
+    std::filesystem::remove_all(folder / sub);
+    std::filesystem::remove_all(outside / sub);
+    std::filesystem::create_directory(outside / sub);
+    test::WriteBytes(outside / (std::string(sub) + "/PC1.csv"), "private\r\n");
+    std::filesystem::create_symlink(outside / sub, folder / sub);
+    if (std::string(sub) == "Hardware") {
+      EXPECT_FALSE(doc->ForceInventory("PC1"));
+      EXPECT_EQ(test::ReadBytes(outside / "Hardware/PC1.csv"), "private\r\n");
+    }
+    EXPECT_TRUE(doc->DeleteDevice("PC1"));
+    EXPECT_EQ(test::ReadBytes(outside / (std::string(sub) + "/PC1.csv")), "private\r\n");
+    std::filesystem::remove(folder / sub);
+  }
+}
+
 TEST_F(DocumentDeletionTest, ADeviceIdThatIsNoFileNameNeverReachesAFile) {
   const std::string ids[] = {"../Outside", "SUB/Outside", "SUB\\Outside", "..", std::string("PC\0/x", 5)};
   std::filesystem::create_directories(folder / "Hardware/SUB");

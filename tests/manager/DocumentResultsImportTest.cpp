@@ -3,6 +3,9 @@
 // access-log lines, each added once.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "manager/ResultsImport.h"
@@ -92,6 +95,57 @@ TEST_F(DocumentResultsImportTest, ADeviceThatCannotBeReadOrWrittenKeepsItsFiles)
     for (const char* sub : {"LogicalDrives/", "Printers/", "BIOS/"})
       EXPECT_TRUE(test::Exists(folder / (sub + std::string(device) + ".csv"))) << sub << device;
   EXPECT_TRUE(test::Exists(folder / "AccessLogs/PC1.csv"));
+}
+
+// A member of the group replaces a folder of the tree by a link to a folder
+// of the administrator's: nothing there is imported, rewritten or removed.
+TEST_F(DocumentResultsImportTest, AFolderOfTheTreeThatIsALinkIsNeitherImportedNorEmptied) {
+  test::TempFolder outside;
+  const struct {
+    const char* sub;
+    const char* table;  // the rows the files outside would give
+  } cases[] = {{"LogicalDrives", "LogicalDrives"}, {"Results", "Hardware"}, {"AccessLogs", "AccessLogs"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sub);
+    const std::string device = std::string("PC") + c.sub;
+    test::WriteCsvDevice(folder.path(), test::InventoriedComputer(device),
+                         {test::Logon(device, "alice", "2024-03-01 08:00:00")});
+    test::WriteBytes(folder / (std::string("Results/") + device + ".csv"),
+                     device + ";1;/usr/bin/;bash;1;v\r\n");
+    const std::string moved = outside / c.sub;
+    std::filesystem::rename(folder / c.sub, moved);
+    std::filesystem::create_symlink(moved, folder / c.sub);
+    const std::string before = test::ReadBytes(moved + "/" + device + ".csv");
+    prompter.shown.clear();
+    Import();
+    EXPECT_EQ(Rows(c.table, device.c_str()), 0);
+    EXPECT_EQ(test::ReadBytes(moved + "/" + device + ".csv"), before);
+    if (std::string(c.sub) == "Results") {
+      ASSERT_FALSE(prompter.shown.empty());
+      EXPECT_TRUE(prompter.shown[0].text.contains(QString::fromStdString(folder / "Results/")) &&
+                  prompter.shown[0].text.contains("a folder that is a symbolic link"))
+          << prompter.shown[0].text.toStdString();
+    }
+    std::filesystem::remove(folder / c.sub);
+    std::filesystem::rename(moved, folder / c.sub);
+  }
+}
+
+// A pipe in place of a device's file stops nothing: that device is refused,
+// the others are imported.
+TEST_F(DocumentResultsImportTest, APipeInPlaceOfAFileIsRefusedAndTheRestGoesOn) {
+  ::alarm(20);  // a wait on the pipe ends the test
+  test::WriteCsvDevice(folder.path(), test::InventoriedComputer("PC1"));
+  test::WriteCsvDevice(folder.path(), test::InventoriedComputer("PC2"),
+                       {test::Logon("PC2", "alice", "2024-03-01 08:00:00")});
+  std::filesystem::remove(folder / "Printers/PC1.csv");
+  ASSERT_EQ(::mkfifo((folder / "Printers/PC1.csv").c_str(), 0666), 0);
+  ASSERT_EQ(::mkfifo((folder / "AccessLogs/PC1.csv").c_str(), 0666), 0);
+  Import();
+  ::alarm(0);
+  EXPECT_EQ(Rows("Hardware", "PC1"), 0);
+  EXPECT_EQ(Rows("Hardware", "PC2"), 1);
+  EXPECT_EQ(Rows("AccessLogs", "PC2"), 1);
 }
 
 TEST_F(DocumentResultsImportTest, AFolderWithoutDevicesImportsNothing) {

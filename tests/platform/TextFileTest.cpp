@@ -316,18 +316,6 @@ TEST(TextFile, OpenFailuresCarryTheirCause) {
   EXPECT_EQ(error.m_cause, CFileException::badPath);
 }
 
-TEST(TextFile, WhatACrashedWriterLeftIsOverwritten) {
-  TempFolder dir;
-  WriteBytes(dir / "x.csv", "previous\r\n");
-  WriteBytes(dir / "x.csv.tmp", "half a line from a writer that died");
-  CTextFileWriter writer;
-  ASSERT_TRUE(writer.Open(dir / "x.csv"));
-  writer.WriteString("new\n");
-  writer.Commit();
-  EXPECT_EQ(ReadBytes(dir / "x.csv"), "new\r\n");
-  EXPECT_EQ(FilesIn(dir.path()), 1u);
-}
-
 // What the stores write goes into a tree every member of a group writes:
 // the group may replace and append to it whatever the writer's umask.
 TEST(TextFile, NewAndReplacedFilesAreGroupWritableWhateverTheUmask) {
@@ -382,7 +370,7 @@ TEST(TextFile, LinksAndPipesInPlaceOfAFileAreRefused) {
   CTextFileAppender appender;
   EXPECT_FALSE(appender.Open(dir / "a.csv"));
   EXPECT_FALSE(appender.Open(dir / "p.csv"));
-  // A link at the temporary name is removed, not followed.
+  // A link planted where a temporary name could be guessed is never used.
   ASSERT_TRUE(writer.Open(dir / "t.csv"));
   writer.WriteString("new\n");
   writer.Commit();
