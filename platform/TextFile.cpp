@@ -193,17 +193,8 @@ bool CTextFileWriter::Open(const std::string& path, CFileException* error) {
   Abort();
   // Claim the target first: the lock is what keeps a second writer and any
   // reader away while the new text is prepared.
-  bool created = false;
   int lockFd = OpenShared(path, O_WRONLY);
-  if (lockFd < 0 && errno == ENOENT) {
-    lockFd = OpenShared(path, O_WRONLY | O_CREAT | O_EXCL, 0666);
-    created = lockFd >= 0;
-    // A missing folder is a bad path, not a missing file.
-    if (lockFd < 0 && errno == ENOENT) {
-      Report(error, CFileException(CFileException::badPath, ENOENT, path));
-      return false;
-    }
-  }
+  if (lockFd < 0 && errno == ENOENT) return OpenNew(path, error);
   if (lockFd < 0) {
     Report(error, CFileException::FromErrno(errno, path));
     return false;
@@ -211,7 +202,6 @@ bool CTextFileWriter::Open(const std::string& path, CFileException* error) {
   int lockError = 0;
   if (!LockWholeFile(lockFd, F_WRLCK, lockError)) {
     ::close(lockFd);
-    if (created) ::unlink(path.c_str());
     Report(error, LockFailure(lockError, path));
     return false;
   }
@@ -229,13 +219,58 @@ bool CTextFileWriter::Open(const std::string& path, CFileException* error) {
   if (fd < 0) {
     const int err = errno;
     ::close(lockFd);
-    if (created) ::unlink(path.c_str());
     Report(error, CFileException::FromErrno(err, path));
     return false;
   }
   m_lockFd = lockFd;
   m_fd = fd;
-  m_createdTarget = created;
+  m_path = path;
+  m_tempPath = tempPath;
+  m_buffer.clear();
+  return true;
+}
+
+// A file that is not there yet appears only whole, when Commit renames the
+// new text to its name: a writer that dies first leaves nothing under it (an
+// empty file there would read as a complete empty list). The temporary file
+// carries the lock, on a second descriptor so that it holds past Commit's
+// close until the rename is done; one that a dead writer left is taken over,
+// one that a live writer holds is a sharing violation.
+bool CTextFileWriter::OpenNew(const std::string& path, CFileException* error) {
+  const std::string tempPath = path + ".tmp";
+  int fd = OpenShared(tempPath, O_WRONLY | O_CREAT | O_EXCL, 0666);
+  if (fd < 0 && errno == EEXIST) {
+    fd = OpenShared(tempPath, O_WRONLY);
+    // A link, a pipe or anything else that is no regular file was never a
+    // writer's: it is removed, not followed, and the file made anew.
+    if (fd < 0 && (errno == ELOOP || errno == EINVAL || errno == ENXIO)) {
+      ::unlink(tempPath.c_str());
+      fd = OpenShared(tempPath, O_WRONLY | O_CREAT | O_EXCL, 0666);
+    }
+  }
+  if (fd < 0) {
+    // A missing folder is a bad path, not a missing file.
+    Report(error, errno == ENOENT ? CFileException(CFileException::badPath, ENOENT, path)
+                                  : CFileException::FromErrno(errno, path));
+    return false;
+  }
+  int lockError = 0;
+  if (!LockWholeFile(fd, F_WRLCK, lockError)) {
+    ::close(fd);
+    Report(error, LockFailure(lockError, path));
+    return false;
+  }
+  const int lockFd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (lockFd < 0 || ::ftruncate(fd, 0) != 0) {
+    const int err = errno;
+    if (lockFd >= 0) ::close(lockFd);
+    ::close(fd);
+    Report(error, CFileException::FromErrno(err, path));
+    return false;
+  }
+  GiveGroupAccess(fd);
+  m_lockFd = lockFd;
+  m_fd = fd;
   m_path = path;
   m_tempPath = tempPath;
   m_buffer.clear();
@@ -264,7 +299,6 @@ void CTextFileWriter::Commit() {
   m_fd = -1;
   if (::rename(m_tempPath.c_str(), m_path.c_str()) != 0) throw CFileException::FromErrno(errno, m_path);
   m_tempPath.clear();
-  m_createdTarget = false;
   CloseFd(m_lockFd);
 }
 
@@ -272,8 +306,6 @@ void CTextFileWriter::Abort() {
   CloseFd(m_fd);
   if (!m_tempPath.empty()) ::unlink(m_tempPath.c_str());
   m_tempPath.clear();
-  if (m_createdTarget) ::unlink(m_path.c_str());
-  m_createdTarget = false;
   CloseFd(m_lockFd);
   m_buffer.clear();
 }

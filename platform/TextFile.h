@@ -58,7 +58,8 @@ class CTextFileReader {
 // Replaces a file whole. The new text goes to a temporary file beside the
 // target; Commit flushes it to disk and renames it over the target in one
 // step. Until then, and if anything fails or the writer is destroyed without
-// Commit, the previous file stays exactly as it was.
+// Commit, the previous file stays exactly as it was; a file that was not there
+// appears only at Commit.
 class CTextFileWriter {
  public:
   CTextFileWriter() = default;
@@ -72,11 +73,11 @@ class CTextFileWriter {
   void Abort();
 
  private:
+  bool OpenNew(const std::string& path, CFileException* error);
   void Flush();
 
   int m_lockFd = -1;
   int m_fd = -1;
-  bool m_createdTarget = false;
   std::string m_path;
   std::string m_tempPath;
   std::string m_buffer;
