@@ -4,8 +4,10 @@
 // and the tree holds nothing but what should stay.
 //
 // Each agent run is the real program in host-name and mount namespaces of its
-// own: its host name is the device's, and /etc/passwd is a file of the run,
-// so that the account running it (root) has a name of that run alone. That
+// own: its host name is the device's, and /etc is overlaid with a passwd file
+// of the run, so that the account running it (root) has a name of that run
+// alone. (An overlay of the folder, not a bind mount over the file: a bind
+// mount goes when the file is replaced under it, as useradd replaces it.) That
 // name becomes the logon's UserID and the Hardware row's UserName; the BIOS
 // line file the run is given (-bios=) carries it as the serial number; and
 // the catalog entry of this operating system, whose AppID goes into Results,
@@ -78,10 +80,10 @@ class Child {
     }
     m_env.push_back("LANG=C");
   }
-  // The run's host name and /etc/passwd (with /etc/resolv.conf leading to
-  // no name server); empty: none of that.
-  void Namespaces(const std::string& hostName, const std::string& passwd, const std::string& resolvConf) {
-    m_hostName = hostName, m_passwd = passwd, m_resolvConf = resolvConf;
+  // The run's host name, and the options of an overlay mount on /etc;
+  // empty: none of that.
+  void Namespaces(const std::string& hostName, const std::string& etcOverlay) {
+    m_hostName = hostName, m_etcOverlay = etcOverlay;
   }
 
   // Starts the program; with a kill delay, kills it after that delay unless
@@ -99,8 +101,7 @@ class Child {
       if (!m_hostName.empty()) {
         if (::unshare(CLONE_NEWUTS | CLONE_NEWNS) != 0) ::_exit(121);
         if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) ::_exit(122);
-        if (::mount(m_passwd.c_str(), "/etc/passwd", nullptr, MS_BIND, nullptr) != 0) ::_exit(123);
-        if (::mount(m_resolvConf.c_str(), "/etc/resolv.conf", nullptr, MS_BIND, nullptr) != 0) ::_exit(124);
+        if (::mount("overlay", "/etc", "overlay", 0, m_etcOverlay.c_str()) != 0) ::_exit(123);
         if (::sethostname(m_hostName.data(), m_hostName.size()) != 0) ::_exit(125);
       }
       ::execve(m_argv[0], m_argv.data(), envp.data());
@@ -132,7 +133,7 @@ class Child {
   std::vector<char*> m_argv;
   std::vector<std::string> m_env;
   std::string m_output;
-  std::string m_hostName, m_passwd, m_resolvConf;
+  std::string m_hostName, m_etcOverlay;
 };
 
 // One run of an agent: who it was, and how it ended.
@@ -158,7 +159,6 @@ class LoadAndKillTest : public ::testing::Test {
     ASSERT_EQ(setup.exitCode, 0) << setup.err;
     for (const char* file : {"TrevloInventory", "libHostFacts.so"})
       fs::copy_file(std::string(TREVLO_DIST_DIR) + file, install + file);
-    WriteBytes(scratch + "resolv.conf", "nameserver 127.0.0.1\n");
     struct stat folder {};
     ASSERT_EQ(::stat(install.c_str(), &folder), 0);
     lockSuffix = Format("-%llx-%llu.lock", static_cast<unsigned long long>(folder.st_dev),
@@ -224,18 +224,34 @@ class LoadAndKillTest : public ::testing::Test {
   // One agent run; a kill delay kills it then unless it has ended.
   AgentRun RunAgent(int device, int round, int attempt, bool csv, std::optional<std::chrono::microseconds> kill) {
     AgentRun run{device, round, attempt, csv, {}, Format("u%03dr%da%d", device, round, attempt)};
-    const std::string passwd = scratch + run.user + ".passwd";
-    WriteBytes(passwd, run.user + ":x:0:0:load test:/root:/bin/sh\n");
+    // The run's /etc: its own passwd, and a resolv.conf that leads to no
+    // name server (the device's name is answered at once: not known).
+    const std::string etc = scratch + run.user + "/";
+    fs::create_directories(etc + "upper");
+    fs::create_directories(etc + "work");
+    WriteBytes(etc + "upper/passwd", run.user + ":x:0:0:load test:/root:/bin/sh\n");
+    WriteBytes(etc + "upper/resolv.conf", "nameserver 127.0.0.1\n");
     const std::string bios = scratch + run.user + ".bios";
     // Serial number, model, BIOS version, date, makers, machine type.
     WriteBytes(bios, Device(device) + ";" + run.user + ";Model;1.0;2026-12-20;Maker;Vendor;Desktop\r\n");
-    std::vector<std::string> args = {install + "TrevloInventory", "-bios=" + bios};
+    std::vector<std::string> args = {install + "TrevloInventory", "-debug", "-bios=" + bios};
     if (csv) args.push_back("-csv");
     Child child(args, scratch + run.user + ".out");
-    child.Namespaces(Device(device), passwd, scratch + "resolv.conf");
+    child.Namespaces(Device(device), "lowerdir=/etc,upperdir=" + etc + "upper,workdir=" + etc + "work");
     run.ending = child.Run(kill);
-    fs::remove(passwd);
+    fs::remove_all(etc);
     return run;
+  }
+
+  // What the device's agents logged and printed, for a failure about it.
+  std::string Story(int device) {
+    std::string text = "\n--- debug log of " + Device(device) + ":\n" + ReadBytes(install + Device(device) + ".log");
+    for (const auto& entry : fs::directory_iterator(scratch)) {
+      const std::string name = entry.path().filename().string();
+      if (name.starts_with(Format("u%03dr", device)) && name.ends_with(".out"))
+        text += "--- output of " + name + ":\n" + ReadBytes(entry.path());
+    }
+    return text;
   }
 
   Ending RunIngestor(std::optional<std::chrono::microseconds> kill) {
@@ -372,7 +388,8 @@ TEST_F(LoadAndKillTest, AgentsImportsAndKillsEndWithEveryInventoryNewestAndEvery
     for (const auto& [device, s] : StoredDevices(*db)) {
       ASSERT_TRUE(s.present) << when << ": " << device << " has rows without a Hardware row";
       ASSERT_TRUE(roundOfUser.count(s.user)) << when << ": " << device << " holds the user " << s.user;
-      EXPECT_EQ(s.serial, s.user) << when << ": " << device << ": BIOS and Hardware rows of two runs";
+      EXPECT_EQ(s.serial, s.user) << when << ": " << device << ": BIOS and Hardware rows of two runs"
+                                  << Story(std::atoi(device.c_str() + 4));
       EXPECT_EQ(s.appIDs, std::vector<long>{AppIDOfRound(roundOfUser[s.user])})
           << when << ": " << device << ": Results of another run than the Hardware row's (" << s.user << ")";
       if (referenceDrives < 0) referenceDrives = s.drives, referenceNetwork = s.network, referenceGraphics = s.graphics;
@@ -419,7 +436,7 @@ TEST_F(LoadAndKillTest, AgentsImportsAndKillsEndWithEveryInventoryNewestAndEvery
   for (int d = 0; d < devices; ++d) {
     const auto s = stored.find(Device(d));
     ASSERT_NE(s, stored.end()) << Device(d) << " has no inventory";
-    EXPECT_EQ(s->second.user, newest[static_cast<size_t>(d)]) << Device(d) << ": not its newest inventory";
+    EXPECT_EQ(s->second.user, newest[static_cast<size_t>(d)]) << Device(d) << ": not its newest inventory" << Story(d);
   }
   // Every logon written by a run that was not killed is there once; one that
   // was killed wrote it or not.
@@ -450,7 +467,8 @@ TEST_F(LoadAndKillTest, AgentsImportsAndKillsEndWithEveryInventoryNewestAndEvery
                                        name.ends_with(".csv") && std::atoi(name.c_str() + 4) % 2 == 1;
       const bool emptyAccessLog = std::string(folder) == "AccessLogs" && name.ends_with(".csv") &&
                                   fs::file_size(entry.path()) == 0;
-      EXPECT_TRUE(hardwareOfCsvDevice || emptyAccessLog) << "left in the tree: " << folder << "/" << name;
+      EXPECT_TRUE(hardwareOfCsvDevice || emptyAccessLog)
+          << "left in the tree: " << folder << "/" << name << Story(std::atoi(name.c_str() + 4));
     }
   }
   for (const std::string& p : problems) ADD_FAILURE() << p;
