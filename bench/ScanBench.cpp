@@ -1,8 +1,8 @@
 // The agent's software scan against `find TREE -xdev -type f | wc -l` on the
 // same tree, in the same run: a generated tree of a million files and a
 // catalog of 10,000 entries, some of which the tree holds; once as it is, once
-// with SearchUnkownApps on (exe,dll,msi: the programs the catalog lacks are
-// recorded as unknown).
+// with SearchUnkownApps on (ten program extensions: the programs the catalog
+// lacks are recorded as unknown).
 // Usage: bench_scan [TREE_FOLDER [FILES]]   (default /tmp/trevlo-scan-tree 1000000)
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -82,7 +82,7 @@ double TimeScan(const fs::path& root, const trevlo::CApplicationList& catalog, b
   trevlo::CDriveScanner scanner(drives, [](const std::string&) { return std::string("N/A"); });
   Settings settings;
   if (unknownApps) {
-    settings.ApplySettingRow("SearchUnkownApps", 1, "exe,dll,msi");
+    settings.ApplySettingRow("SearchUnkownApps", 1, "exe,dll,com,msi,ocx,sys,cpl,scr,drv,bat");
     trevlo::CApplicationList ignored;
     settings.ApplyCatalogRow(ignored, {99999, "Unknown", "", "Unknown", 0});
   }
@@ -131,6 +131,7 @@ int main(int argc, char** argv) {
   std::printf("find -xdev -type f | wc -l:          %.3f s (best of 3)\n", bestFind);
   std::printf("software scan:                       %.3f s (best of 3)\n", bestScan);
   std::printf("software scan, SearchUnkownApps on:  %.3f s (best of 3)\n", bestUnknown);
-  std::printf("ratio scan/find = %.2f, with SearchUnkownApps on = %.2f\n", bestScan / bestFind, bestUnknown / bestFind);
+  std::printf("ratio scan/find = %.2f, with SearchUnkownApps on = %.2f (%.2f times the scan without)\n",
+              bestScan / bestFind, bestUnknown / bestFind, bestUnknown / bestScan);
   return 0;
 }
