@@ -1,8 +1,10 @@
 #include "CsvInteract.h"
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <filesystem>
+#include <thread>
 
 #include "platform/FileName.h"
 #include "platform/TextEncoding.h"
@@ -28,15 +30,27 @@ bool LoggingFailures(IDebugLog& log, Body body) {
   return false;
 }
 
-// Opens a file of the tree. A file that is not there (or cannot be opened
-// for any other reason) gives false; one that another process holds locked
-// is a file error, a sharing violation, which the caller reports as such.
+// How long a writer waits for a file that another process holds under the
+// store's lock: the import tool holds a device's files for the moment it
+// reads them or takes its access log aside, as the database engine holds its
+// lock for a commit.
+constexpr auto kLockWait = std::chrono::seconds(2);
+constexpr auto kLockRetry = std::chrono::milliseconds(10);
+
+// Opens a file of the tree to write it. A file that is not there (or cannot
+// be opened for any other reason) gives false; one that another process
+// still holds locked after the wait is a file error, a sharing violation,
+// which the caller reports as such.
 template <typename File>
 bool OpenUnlessLocked(File& file, const std::string& path) {
-  CFileException error;
-  if (file.Open(path, &error)) return true;
-  if (error.m_cause == CFileException::sharingViolation) throw error;
-  return false;
+  const auto giveUp = std::chrono::steady_clock::now() + kLockWait;
+  for (;;) {
+    CFileException error;
+    if (file.Open(path, &error)) return true;
+    if (error.m_cause != CFileException::sharingViolation) return false;
+    if (std::chrono::steady_clock::now() >= giveUp) throw error;
+    std::this_thread::sleep_for(kLockRetry);
+  }
 }
 
 // Reads a file of the tree line by line. The settings, the catalog and the

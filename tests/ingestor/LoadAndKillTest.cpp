@@ -349,8 +349,7 @@ TEST_F(LoadAndKillTest, AgentsImportsAndKillsEndWithEveryInventoryNewestAndEvery
           if (!run.ending.killed) {
             agentSpanUs = (agentSpanUs * 7 + us) / 8;
             if (run.ending.exitCode != 0)
-              problem("agent " + run.user + " exited with " + std::to_string(run.ending.exitCode) + ": " +
-                      ReadBytes(scratch + run.user + ".out"));
+              problem("agent " + run.user + " exited with " + std::to_string(run.ending.exitCode) + ": " + Story(d));
           }
           std::lock_guard<std::mutex> hold(runsMutex);
           newest[static_cast<size_t>(d)] = run.user;
