@@ -1,6 +1,8 @@
 // The agent's software scan against `find TREE -xdev -type f | wc -l` on the
 // same tree, in the same run: a generated tree of a million files and a
-// catalog of 10,000 entries, some of which the tree holds.
+// catalog of 10,000 entries, some of which the tree holds; once as it is, once
+// with SearchUnkownApps on (ten program extensions: the programs the catalog
+// lacks are recorded as unknown).
 // Usage: bench_scan [TREE_FOLDER [FILES]]   (default /tmp/trevlo-scan-tree 1000000)
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -73,12 +75,17 @@ double TimeFind(const fs::path& root, long& count) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-double TimeScan(const fs::path& root, const trevlo::CApplicationList& catalog, size_t& found) {
+double TimeScan(const fs::path& root, const trevlo::CApplicationList& catalog, bool unknownApps, size_t& found) {
   trevlo::CLinuxFacts facts;
   trevlo::CStatvfsSpace space;
   trevlo::CLinuxDrives drives(facts, space);
   trevlo::CDriveScanner scanner(drives, [](const std::string&) { return std::string("N/A"); });
   Settings settings;
+  if (unknownApps) {
+    settings.ApplySettingRow("SearchUnkownApps", 1, "exe,dll,com,msi,ocx,sys,cpl,scr,drv,bat");
+    trevlo::CApplicationList ignored;
+    settings.ApplyCatalogRow(ignored, {99999, "Unknown", "", "Unknown", 0});
+  }
   NoUi ui;
   const trevlo::CAgentStrings strings("en");
   trevlo::CAgentStatusDlg status(ui, strings);
@@ -109,18 +116,22 @@ int main(int argc, char** argv) {
     catalog.Append({static_cast<int32_t>(i + 1), "App", "1", names[i], 0});
 
   long findCount = 0;
-  size_t found = 0;
-  TimeFind(root, findCount);  // both start from a warm cache
-  TimeScan(root, catalog, found);
-  double bestFind = 1e9, bestScan = 1e9;
+  size_t found = 0, foundWithUnknown = 0;
+  TimeFind(root, findCount);  // all start from a warm cache
+  TimeScan(root, catalog, false, found);
+  double bestFind = 1e9, bestScan = 1e9, bestUnknown = 1e9;
   for (int round = 0; round < 3; ++round) {
     bestFind = std::min(bestFind, TimeFind(root, findCount));
-    bestScan = std::min(bestScan, TimeScan(root, catalog, found));
+    bestScan = std::min(bestScan, TimeScan(root, catalog, false, found));
+    bestUnknown = std::min(bestUnknown, TimeScan(root, catalog, true, foundWithUnknown));
   }
-  std::printf("tree: %s, %ld files (find counts %ld); catalog of %zu entries, %zu files found\n", root.c_str(), files,
-              findCount, catalog.size(), found);
-  std::printf("find -xdev -type f | wc -l: %.3f s (best of 3)\n", bestFind);
-  std::printf("software scan:              %.3f s (best of 3)\n", bestScan);
-  std::printf("ratio scan/find = %.2f\n", bestScan / bestFind);
+  std::printf("tree: %s, %ld files (find counts %ld); catalog of %zu entries, %zu files found, %zu with unknown "
+              "programs\n",
+              root.c_str(), files, findCount, catalog.size(), found, foundWithUnknown);
+  std::printf("find -xdev -type f | wc -l:          %.3f s (best of 3)\n", bestFind);
+  std::printf("software scan:                       %.3f s (best of 3)\n", bestScan);
+  std::printf("software scan, SearchUnkownApps on:  %.3f s (best of 3)\n", bestUnknown);
+  std::printf("ratio scan/find = %.2f, with SearchUnkownApps on = %.2f (%.2f times the scan without)\n",
+              bestScan / bestFind, bestUnknown / bestFind, bestUnknown / bestScan);
   return 0;
 }

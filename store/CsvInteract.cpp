@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <exception>
 #include <optional>
+#include <thread>
 
 #include <sys/stat.h>
 
@@ -31,18 +33,31 @@ bool LoggingFailures(IDebugLog& log, Body body) {
   return false;
 }
 
+// How long a writer waits for a file that another process holds under the
+// store's lock: the import tool holds a device's files for the moment it
+// reads them or takes its access log aside, as the database engine holds its
+// lock for a commit.
+constexpr auto kLockWait = std::chrono::seconds(2);
+constexpr auto kLockRetry = std::chrono::milliseconds(10);
+
 // Opens a file of the tree. A file that is not there (or cannot be opened
-// for any other reason) gives false; one that another process holds locked
-// is a file error, a sharing violation, which the caller reports as such.
-// A file the tree's rules refuse (a link, a pipe, a folder that is a link)
-// is named in the log with why.
+// for any other reason) gives false; one that another process still holds
+// locked after the wait is a file error, a sharing violation, which the
+// caller reports as such. A file the tree's rules refuse (a link, a pipe, a
+// folder that is a link) is named in the log with why.
 template <typename File>
 bool OpenUnlessLocked(IDebugLog& log, File& file, const CTreePath& path) {
-  CFileException error;
-  if (file.Open(path, &error)) return true;
-  if (error.m_cause == CFileException::sharingViolation) throw error;
-  if (IsRefusal(error)) log.Printf("Refused <%s>\n", error.what());
-  return false;
+  const auto giveUp = std::chrono::steady_clock::now() + kLockWait;
+  for (;;) {
+    CFileException error;
+    if (file.Open(path, &error)) return true;
+    if (error.m_cause != CFileException::sharingViolation) {
+      if (IsRefusal(error)) log.Printf("Refused <%s>\n", error.what());
+      return false;
+    }
+    if (std::chrono::steady_clock::now() >= giveUp) throw error;
+    std::this_thread::sleep_for(kLockRetry);
+  }
 }
 
 // Reads a file of the tree line by line. The settings, the catalog and the

@@ -121,19 +121,20 @@ bool CDaoInteract::LoadApplications(CApplicationList& list) {
   m_log.Write("Loading Trevlo Inventory Softwares Settings from DAO database...");
   if (!IsOpen()) return m_log.Write("Failed because DAO Exception !\n"), false;
   return LoggingFailures(m_log, [&] {
-    const auto rows = m_database->OpenRecordset(
+    // The catalog is built from the rows as they are read: a catalog of
+    // 100,000 entries is never held twice.
+    m_database->ReadRows(
         "SELECT DISTINCT AppID, Name, Version, Filename, Filesize FROM Apps WHERE CheckForThisApp <> 0 "
-        "ORDER BY Filename, Version;");
-    for (; !rows->IsEOF(); rows->MoveNext()) {
-      CApplication app;
-      app.AppID = static_cast<int32_t>(FieldToInt(rows->GetField("AppID")));
-      app.Name = FieldToText(rows->GetField("Name"));
-      app.Version = FieldToText(rows->GetField("Version"));
-      app.Filename = FieldToText(rows->GetField("FileName"));
-      app.Filesize = static_cast<int32_t>(FieldToInt(rows->GetField("FileSize")));
-      ApplyCatalogRow(list, std::move(app));
-    }
-    rows->Close();
+        "ORDER BY Filename, Version;",
+        {}, [&](const IRow& row) {
+          CApplication app;
+          app.AppID = static_cast<int32_t>(FieldToInt(row.GetField("AppID")));
+          app.Name = FieldToText(row.GetField("Name"));
+          app.Version = FieldToText(row.GetField("Version"));
+          app.Filename = FieldToText(row.GetField("FileName"));
+          app.Filesize = static_cast<int32_t>(FieldToInt(row.GetField("FileSize")));
+          ApplyCatalogRow(list, std::move(app));
+        });
     m_log.Write("OK.\n");
     return true;
   });

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -32,6 +33,17 @@ class IRecordset {
   virtual void Close() = 0;
 };
 
+// The current row of a forward-only read; valid only while the read hands
+// it over.
+class IRow {
+ public:
+  virtual ~IRow() = default;
+  // Names compare without regard to case; an unknown name raises an error.
+  virtual CDbValue GetField(const std::string& name) const = 0;
+  virtual CDbValue GetField(size_t index) const = 0;
+  virtual size_t FieldCount() const = 0;
+};
+
 class IDatabase {
  public:
   virtual ~IDatabase() = default;
@@ -45,6 +57,11 @@ class IDatabase {
   // nothing of itself behind and raises an error.
   virtual void Execute(const std::string& sql, const CDbParams& params = {}) = 0;
   virtual std::unique_ptr<IRecordset> OpenRecordset(const std::string& sql, const CDbParams& params = {}) = 0;
+  // Hands each row of a query to onRow as it is read, in the query's ORDER BY
+  // order, without a copy of the whole result: for reads that build their
+  // own structure from the rows. The rows are one consistent state of the
+  // database, as a snapshot's are. This default reads a snapshot.
+  virtual void ReadRows(const std::string& sql, const CDbParams& params, const std::function<void(const IRow&)>& onRow);
   // The counter value the last insert was given.
   virtual int64_t LastInsertId() = 0;
   // Transactions nest: an inner one can be rolled back on its own.

@@ -46,6 +46,11 @@ std::string FieldToText(const CDbValue& v) {
   return std::string();
 }
 
+std::string FieldToText(CDbValue&& v) {
+  if (v.type == CDbValue::Type::Text) return std::move(v.text);
+  return FieldToText(static_cast<const CDbValue&>(v));
+}
+
 long FieldToInt(const CDbValue& v) {
   switch (v.type) {
     case CDbValue::Type::Byte:

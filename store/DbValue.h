@@ -33,6 +33,8 @@ using CDbParams = std::vector<CDbValue>;
 // part in the user's locale; text unchanged; booleans "TRUE" or "FALSE";
 // bytes "0x%02hX"; binary data "Array of VT_UI1".
 std::string FieldToText(const CDbValue& value);
+// The same, taking over the text of a value that is not needed afterwards.
+std::string FieldToText(CDbValue&& value);
 
 // Integer of a value: its value for 8-, 16-, 32- and 64-bit integers, 0 for
 // every other kind, booleans and nulls included.

@@ -4,26 +4,37 @@
 
 namespace trevlo {
 
+namespace {
+
+// A list setting's elements; an empty list has none (where a split would
+// give one empty element, which occurs in every path).
+std::vector<std::string> SplitList(const std::string& list) {
+  return list.empty() ? std::vector<std::string>() : Split(list, ',');
+}
+
+}  // namespace
+
 bool CInteract::Open(const std::string& folder) {
   m_folder = folder;
   return false;
 }
 
+// The elements are lower-cased already, so an element equals the lower-cased
+// extension exactly when it equals the extension without regard to case.
 bool CInteract::IsUnknownApplication(std::string_view fileName) const {
-  if (m_searchUnknownApps.empty()) return false;
-  const std::string lower = ToLowerAscii(fileName);
-  const size_t dot = lower.rfind('.');
-  if (dot == std::string::npos) return false;
-  const std::string_view extension = std::string_view(lower).substr(dot + 1);
-  for (const std::string& element : Split(m_searchUnknownApps, ','))
-    if (element == extension) return true;
+  if (m_unknownExtensions.empty()) return false;
+  const size_t dot = fileName.rfind('.');
+  if (dot == std::string_view::npos) return false;
+  const std::string_view extension = fileName.substr(dot + 1);
+  for (const std::string& element : m_unknownExtensions)
+    if (EqualsNoCase(element, extension)) return true;
   return false;
 }
 
 bool CInteract::IsExcludedFolder(std::string_view path) const {
-  if (m_excludeFolder.empty()) return false;
+  if (m_excludedFragments.empty()) return false;
   const std::string lower = ToLowerAscii(path);
-  for (const std::string& element : Split(m_excludeFolder, ','))
+  for (const std::string& element : m_excludedFragments)
     if (lower.find(element) != std::string::npos) return true;
   return false;
 }
@@ -55,8 +66,10 @@ void CInteract::ApplySettingRow(std::string_view name, long intValue, const std:
     m_processes = textValue;
   } else if (EqualsNoCase(name, "SearchUnkownApps")) {
     m_searchUnknownApps = intValue != 0 ? ToLowerAscii(textValue) : std::string();
+    m_unknownExtensions = SplitList(m_searchUnknownApps);
   } else if (EqualsNoCase(name, "ExcludeFolder")) {
     m_excludeFolder = intValue != 0 ? ToLowerAscii(textValue) : std::string();
+    m_excludedFragments = SplitList(m_excludeFolder);
   }
 }
 

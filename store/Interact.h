@@ -84,6 +84,10 @@ class CInteract {
   std::string m_processes;
   std::string m_searchUnknownApps;
   std::string m_excludeFolder;
+  // The two lists split once, when their row is read: the scan asks about
+  // every file and every folder.
+  std::vector<std::string> m_unknownExtensions;
+  std::vector<std::string> m_excludedFragments;
   int32_t m_unknownAppID = 0;
 };
 

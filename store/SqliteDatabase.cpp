@@ -58,6 +58,61 @@ CDbValue::Type DeclaredType(const std::string& d, int storage) {
   return CDbValue::Type::Binary;
 }
 
+// The index of a column by name, without regard to case; "Table.Column" and
+// "Column" name the same field.
+size_t ColumnIndex(const std::vector<std::string>& names, const std::string& name) {
+  for (size_t i = 0; i < names.size(); ++i)
+    if (EqualsNoCase(names[i], name)) return i;
+  auto column = [](std::string_view text) {
+    const size_t dot = text.rfind('.');
+    return dot == std::string_view::npos ? text : text.substr(dot + 1);
+  };
+  for (size_t i = 0; i < names.size(); ++i)
+    if (EqualsNoCase(column(names[i]), column(name))) return i;
+  throw CDaoException(SQLITE_RANGE, "Item not found in this collection: " + name);
+}
+
+// The columns of a prepared statement: names, and declared types in lower
+// case (read once per column, not once per value).
+struct Columns {
+  std::vector<std::string> names;
+  std::vector<std::string> declared;
+};
+
+Columns ColumnsOf(sqlite3_stmt* statement) {
+  Columns columns;
+  const int count = sqlite3_column_count(statement);
+  columns.declared.resize(static_cast<size_t>(count));
+  for (int c = 0; c < count; ++c) {
+    columns.names.emplace_back(sqlite3_column_name(statement, c));
+    if (const char* type = sqlite3_column_decltype(statement, c))
+      columns.declared[static_cast<size_t>(c)] = ToLowerAscii(type);
+  }
+  return columns;
+}
+
+// The value of column c of the statement's current row.
+CDbValue ValueOf(sqlite3_stmt* statement, int c, const std::string& declared) {
+  CDbValue v;
+  const int storage = sqlite3_column_type(statement, c);
+  v.type = DeclaredType(declared, storage);
+  switch (storage) {
+    case SQLITE_INTEGER:
+      v.integer = sqlite3_column_int64(statement, c);
+      if (v.type == CDbValue::Type::Int32 && (v.integer > INT32_MAX || v.integer < INT32_MIN))
+        v.type = CDbValue::Type::Int64;
+      break;
+    case SQLITE_FLOAT: v.real = sqlite3_column_double(statement, c); break;
+    case SQLITE_TEXT:
+    case SQLITE_BLOB:
+      v.text.assign(static_cast<const char*>(sqlite3_column_blob(statement, c)),
+                    static_cast<size_t>(sqlite3_column_bytes(statement, c)));
+      break;
+    default: break;
+  }
+  return v;
+}
+
 class CSqliteRecordset final : public IRecordset {
  public:
   std::vector<std::string> names;
@@ -70,7 +125,7 @@ class CSqliteRecordset final : public IRecordset {
     if (position < rows.size()) ++position;
   }
   CDbValue GetField(const std::string& name) const override {
-    return GetField(IndexOf(name));
+    return GetField(ColumnIndex(names, name));
   }
   CDbValue GetField(size_t index) const override {
     if (IsEOF()) throw CDaoException(SQLITE_MISUSE, "No current record.");
@@ -83,20 +138,22 @@ class CSqliteRecordset final : public IRecordset {
     rows.clear();
     position = 0;
   }
+};
+
+// The current row of a statement being stepped.
+class CSqliteRow final : public IRow {
+ public:
+  CSqliteRow(sqlite3_stmt* statement, const Columns& columns) : m_statement(statement), m_columns(columns) {}
+  CDbValue GetField(const std::string& name) const override { return GetField(ColumnIndex(m_columns.names, name)); }
+  CDbValue GetField(size_t index) const override {
+    if (index >= m_columns.names.size()) throw CDaoException(SQLITE_RANGE, "Item not found in this collection.");
+    return ValueOf(m_statement, static_cast<int>(index), m_columns.declared[index]);
+  }
+  size_t FieldCount() const override { return m_columns.names.size(); }
 
  private:
-  size_t IndexOf(const std::string& name) const {
-    for (size_t i = 0; i < names.size(); ++i)
-      if (EqualsNoCase(names[i], name)) return i;
-    // "Table.Column" and "Column" name the same field.
-    auto column = [](std::string_view text) {
-      const size_t dot = text.rfind('.');
-      return dot == std::string_view::npos ? text : text.substr(dot + 1);
-    };
-    for (size_t i = 0; i < names.size(); ++i)
-      if (EqualsNoCase(column(names[i]), column(name))) return i;
-    throw CDaoException(SQLITE_RANGE, "Item not found in this collection: " + name);
-  }
+  sqlite3_stmt* m_statement;
+  const Columns& m_columns;
 };
 
 class CSqliteDatabase final : public IDatabase {
@@ -142,41 +199,35 @@ class CSqliteDatabase final : public IDatabase {
   std::unique_ptr<IRecordset> OpenRecordset(const std::string& sql, const CDbParams& params) override {
     sqlite3_stmt* statement = Prepare(sql, params);
     auto recordset = std::make_unique<CSqliteRecordset>();
-    const int columns = sqlite3_column_count(statement);
-    // The declared types are read once per column, not once per value.
-    std::vector<std::string> declared(static_cast<size_t>(columns));
-    for (int c = 0; c < columns; ++c) {
-      recordset->names.emplace_back(sqlite3_column_name(statement, c));
-      if (const char* type = sqlite3_column_decltype(statement, c))
-        declared[static_cast<size_t>(c)] = ToLowerAscii(type);
-    }
+    Columns columns = ColumnsOf(statement);
+    const size_t count = columns.names.size();
     int code;
     while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
-      std::vector<CDbValue> row(static_cast<size_t>(columns));
-      for (int c = 0; c < columns; ++c) {
-        CDbValue& v = row[static_cast<size_t>(c)];
-        const int storage = sqlite3_column_type(statement, c);
-        v.type = DeclaredType(declared[static_cast<size_t>(c)], storage);
-        switch (storage) {
-          case SQLITE_INTEGER:
-            v.integer = sqlite3_column_int64(statement, c);
-            if (v.type == CDbValue::Type::Int32 && (v.integer > INT32_MAX || v.integer < INT32_MIN))
-              v.type = CDbValue::Type::Int64;
-            break;
-          case SQLITE_FLOAT: v.real = sqlite3_column_double(statement, c); break;
-          case SQLITE_TEXT:
-          case SQLITE_BLOB:
-            v.text.assign(static_cast<const char*>(sqlite3_column_blob(statement, c)),
-                          static_cast<size_t>(sqlite3_column_bytes(statement, c)));
-            break;
-          default: break;
-        }
-      }
+      std::vector<CDbValue> row(count);
+      for (size_t c = 0; c < count; ++c) row[c] = ValueOf(statement, static_cast<int>(c), columns.declared[c]);
       recordset->rows.push_back(std::move(row));
     }
     sqlite3_reset(statement);
     if (code != SQLITE_DONE) Fail(m_db, code);
+    recordset->names = std::move(columns.names);
     return recordset;
+  }
+
+  // The statement is one read, so its rows are one state of the file; it is
+  // prepared for this read alone, so that onRow may use the connection.
+  void ReadRows(const std::string& sql, const CDbParams& params,
+                const std::function<void(const IRow&)>& onRow) override {
+    if (!m_db) throw CDaoException(SQLITE_MISUSE, "The database is closed.");
+    sqlite3_stmt* raw = nullptr;
+    const int prepared = sqlite3_prepare_v2(m_db, sql.c_str(), static_cast<int>(sql.size()), &raw, nullptr);
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(raw, sqlite3_finalize);
+    if (prepared != SQLITE_OK) Fail(m_db, prepared);
+    Bind(statement.get(), sql, params);
+    const Columns columns = ColumnsOf(statement.get());
+    const CSqliteRow row(statement.get(), columns);
+    int code;
+    while ((code = sqlite3_step(statement.get())) == SQLITE_ROW) onRow(row);
+    if (code != SQLITE_DONE) Fail(m_db, code);
   }
 
   int64_t LastInsertId() override { return sqlite3_last_insert_rowid(m_db); }
@@ -231,6 +282,11 @@ class CSqliteDatabase final : public IDatabase {
         Fail(m_db, code);
       }
     }
+    Bind(statement, sql, params);
+    return statement;
+  }
+
+  void Bind(sqlite3_stmt* statement, const std::string& sql, const CDbParams& params) {
     sqlite3_clear_bindings(statement);
     if (static_cast<int>(params.size()) != sqlite3_bind_parameter_count(statement))
       throw CDaoException(SQLITE_RANGE, "Wrong number of parameters for: " + sql);
@@ -264,7 +320,6 @@ class CSqliteDatabase final : public IDatabase {
       }
       if (code != SQLITE_OK) Fail(m_db, code);
     }
-    return statement;
   }
 
   sqlite3* m_db;

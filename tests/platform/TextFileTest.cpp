@@ -388,6 +388,47 @@ TEST(TextFile, AppenderAddsCrLfLinesAtTheEnd) {
   EXPECT_EQ(ReadBytes(dir / "log.csv"), "first\r\nsecond\r\n");
 }
 
+// A writer killed while it makes a file that was not there leaves nothing
+// under the file's name: an empty file there would read as a whole empty
+// list. While it writes, readers find no file and a second writer is refused;
+// the next writer takes over what the dead one left.
+TEST(TextFile, AFirstWriteCutShortLeavesNoFile) {
+  TempFolder dir;
+  const std::string path = dir / "x.csv";
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    CTextFileWriter writer;
+    if (!writer.Open(path)) ::_exit(1);
+    writer.WriteString(std::string(100000, 'x') + "\n");
+    ::raise(SIGKILL);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the writer did not open";
+  EXPECT_FALSE(std::filesystem::exists(path));
+
+  // The killed writer's temporary file is left to the sweep; the name is not
+  // taken, and the next writer makes the file whole.
+  CTextFileWriter writer;
+  ASSERT_TRUE(writer.Open(path));
+  CFileException error;
+  CTextFileReader reader;
+  EXPECT_FALSE(reader.Open(path, &error));
+  EXPECT_EQ(error.m_cause, CFileException::fileNotFound);
+  writer.WriteString("whole\n");
+  writer.Commit();
+  EXPECT_EQ(ReadAll(path), std::vector<std::string>{"whole"});
+
+  // Given up without Commit, a first write leaves nothing either.
+  {
+    CTextFileWriter abandoned;
+    ASSERT_TRUE(abandoned.Open(dir / "y.csv"));
+    abandoned.WriteString("never\n");
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "y.csv"));
+}
+
 TEST(FileException, MapsErrnoToTheCauseTable) {
   const struct {
     int error;

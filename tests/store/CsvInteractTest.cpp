@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include "platform/TextFile.h"
 #include "store/CsvExport.h"
@@ -237,6 +239,35 @@ TEST_F(CsvStoreTest, AFileAnotherProcessHoldsIsASharingViolation) {
     c.operation();
     EXPECT_TRUE(log.Text().ends_with(c.logTail)) << log.Text();
   }
+}
+
+// The import tool holds a device's files for a moment (its listing while it
+// reads the device, its access log while it takes it aside): an agent that
+// writes then waits for it instead of failing, and loses nothing.
+TEST_F(CsvStoreTest, AFileHeldForAMomentIsWaitedFor) {
+  ASSERT_TRUE(store.UpdateComputer(Computer()));
+  CAccessLog entry{"WKS1", "joe", "2026-12-20 08:00:00", ""};
+  ASSERT_TRUE(store.AddAccessLog(entry));
+  const struct {
+    std::string path;
+    bool holdForWriting;
+    std::function<bool()> operation;
+  } cases[] = {
+      {File(csv_folder::kLogicalDrives), false, [&] { return store.UpdateComputer(Computer()); }},
+      {File(csv_folder::kAccessLogs), true, [&] { return store.AddAccessLog(entry); }},
+  };
+  for (const auto& c : cases) {
+    test::FileHeldElsewhere held(c.path, c.holdForWriting);
+    ASSERT_TRUE(held.Held()) << c.path;
+    std::thread release([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      held.Release();
+    });
+    EXPECT_TRUE(c.operation()) << c.path << ": " << log.Text();
+    release.join();
+  }
+  EXPECT_EQ(ReadBytes(File(csv_folder::kAccessLogs)),
+            "WKS1;joe;2026-12-20 08:00:00;\r\nWKS1;joe;2026-12-20 08:00:00;\r\n");
 }
 
 TEST_F(CsvStoreTest, AComputerNameThatIsNotAFileNameIsRefused) {
