@@ -323,21 +323,33 @@ bool CCsvInteract::UpdateComputer(const CComputer& computer) {
          Lines(id, computer.Results)},
         {"\tUpdating BIOS informations to CSV database...", csv_folder::kBios, FormatLine(id, computer.BIOS)},
     };
-    // The LogicalDrives file lists the computer for the import tool. It is
-    // held under its writer's lock from its turn to the last file and
-    // replaced last, so the import tool never reads or removes a computer
-    // that is half written, and sees every update as a new listing file.
+    // The LogicalDrives file lists the computer for the import tool, which
+    // reads a computer under this file's lock. It is held under its writer's
+    // lock from before the first file to the last and replaced last, so the
+    // import tool never reads or removes a computer that is half written
+    // (never a new Hardware file with the old lists), and sees every update
+    // as a new listing file. Whatever keeps it from being opened ends the
+    // update at its own turn, after the Hardware file, as it always did.
     CTextFileWriter listing;
+    bool listingOpen = false;
+    std::optional<CFileException> listingHeld;
+    try {
+      listingOpen = OpenUnlessLocked(m_log, listing, WrittenFilePath(csv_folder::kLogicalDrives, id));
+    } catch (const CFileException& held) {
+      listingHeld = held;
+    }
     for (const auto& file : files) {
       m_log.Write(file.log);
       // A file that cannot be opened, and one that cannot be written (a full
       // disk, a file another process holds), both end the update.
       bool written = false;
       try {
-        written = file.folder == csv_folder::kLogicalDrives
-                      ? OpenUnlessLocked(m_log, listing, WrittenFilePath(file.folder, id)) &&
-                            (listing.WriteString(file.text), true)
-                      : WriteFile(file.folder, id, file.text);
+        if (file.folder != csv_folder::kLogicalDrives) {
+          written = WriteFile(file.folder, id, file.text);
+        } else {
+          if (listingHeld) throw *listingHeld;
+          written = listingOpen && (listing.WriteString(file.text), true);
+        }
       } catch (const CFileException&) {
         m_log.Write("Failed because CSV Exception !\n");
       }

@@ -184,6 +184,31 @@ TEST_F(CsvStoreTest, AMissingFolderStopsTheUpdateAfterTheFilesBeforeIt) {
       "\tUpdating Logical Drives informations to CSV database...Computer properties update to CSV database canceled !\n"));
 }
 
+// The import tool reads a computer under its LogicalDrives file's lock: while
+// an update writes any file, that lock is the writer's.
+TEST_F(CsvStoreTest, TheListingIsHeldWhileEveryFileOfAnUpdateIsWritten) {
+  ASSERT_TRUE(store.UpdateComputer(Computer()));
+  class CProbingLog final : public IDebugLog {
+   public:
+    explicit CProbingLog(std::string listing) : m_listing(std::move(listing)) {}
+    void Write(std::string_view text) override {
+      if (!text.starts_with("\t")) return;
+      CTextFileReader reader;
+      CFileException error;
+      if (reader.Open(m_listing, &error) || error.m_cause != CFileException::sharingViolation)
+        readable.push_back(std::string(text));
+    }
+    std::vector<std::string> readable;
+
+   private:
+    std::string m_listing;
+  } probe(File(csv_folder::kLogicalDrives));
+  CCsvInteract probed(probe, reporter);
+  probed.Open(dir.path());
+  ASSERT_TRUE(probed.UpdateComputer(Computer()));
+  EXPECT_EQ(probe.readable, std::vector<std::string>{}) << "the listing could be read while these files were written";
+}
+
 TEST_F(CsvStoreTest, AFileLockedByAReaderKeepsItsPreviousContent) {
   ASSERT_TRUE(store.UpdateComputer(Computer()));
   const std::string before = ReadBytes(File(csv_folder::kResults));
