@@ -125,7 +125,7 @@ TEST_F(IngestorUnderLoadTest, AgentsWritingDuringImportsLoseNothing) {
 
 // Starts the import tool on root, its output on /dev/null; -1 when it could
 // not be started.
-pid_t StartIngestor(const std::string& root) {
+pid_t StartIngestor(const std::string& root, const std::vector<std::string>& extraEnvironment = {}) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
@@ -134,8 +134,13 @@ pid_t StartIngestor(const std::string& root) {
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
+  std::vector<std::string> environment = extraEnvironment;
+  for (char** variable = environ; *variable; ++variable) environment.push_back(*variable);
+  std::vector<char*> envp;
+  for (std::string& variable : environment) envp.push_back(variable.data());
+  envp.push_back(nullptr);
   pid_t pid = -1;
-  const int error = posix_spawn(&pid, kIngestor.c_str(), &actions, nullptr, argv.data(), environ);
+  const int error = posix_spawn(&pid, kIngestor.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   return error == 0 ? pid : -1;
 }
@@ -186,46 +191,37 @@ TEST_F(IngestorUnderLoadTest, AKillAtAnyPointNeitherDoublesNorLosesALine) {
 }
 
 // While the import tool reads a device's files, the database is free for
-// agents: a list file that is a pipe holds the reading open until the test
-// writes to it.
+// agents: the import tool is held where it opens a list file until the test
+// lets it go.
 TEST_F(IngestorUnderLoadTest, TheDatabaseIsNotLockedWhileTheTreeIsRead) {
   CCsvInteract csv(log, reporter);
   csv.Open(dir.path());
   WriteInventory(csv, "PC1", 1);
   WriteInventory(csv, "PC2", 1);
-  const std::string pipe = dir / "Results/PC2.csv";
-  fs::remove(pipe);
-  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-  const pid_t pid = StartIngestor(dir.path());
+  const std::string gate = dir / "gate";
+  ASSERT_EQ(::mkfifo(gate.c_str(), 0600), 0);
+  const pid_t pid = StartIngestor(
+      dir.path(), {"LD_PRELOAD=" TREVLO_HOLD_AT_OPEN, "TREVLO_TEST_HOLD_AT_OPEN=PC2.csv:" + gate});
   ASSERT_GT(pid, 0);
-  // The writing end opens once the import tool has opened the pipe to read.
-  int fd = -1;
   int status = 0;
   bool ended = false;
-  for (int i = 0; i < 4000 && fd < 0 && !ended; ++i) {
-    fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-      ended = ::waitpid(pid, &status, WNOHANG) == pid;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+  for (int i = 0; i < 4000 && !fs::exists(gate + ".reached") && !ended; ++i) {
+    ended = ::waitpid(pid, &status, WNOHANG) == pid;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  if (fd < 0) {
-    if (!ended) ::kill(pid, SIGKILL), ::waitpid(pid, &status, 0);
-    GTEST_SKIP() << "the import tool does not read a pipe in the tree, so nothing holds its reading open";
-  }
+  ASSERT_FALSE(ended) << "the import tool ended without opening PC2's files";
+  ASSERT_TRUE(fs::exists(gate + ".reached"));
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open_v2((dir / kDatabaseFileName).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
   sqlite3_busy_timeout(db, 0);
   const int begun = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
   sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(db);
-  const std::string line = "PC2;2;/opt/;late;1;\r\n";
-  EXPECT_EQ(::write(fd, line.data(), line.size()), static_cast<ssize_t>(line.size()));
-  ::close(fd);
+  ::close(::open(gate.c_str(), O_WRONLY | O_CLOEXEC));
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
   EXPECT_EQ(begun, SQLITE_OK) << "an agent could not write while the import tool read the tree";
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  EXPECT_EQ(Count("SELECT count(*) FROM Results WHERE MachineID = 'PC2'"), 1);
+  EXPECT_EQ(Count("SELECT count(*) FROM Results WHERE MachineID = 'PC2'"), 2);
 }
 
 }  // namespace
