@@ -1,10 +1,15 @@
 #include "CsvImport.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <future>
+#include <thread>
 #include <unordered_set>
 
 #include "ingestor/FileStamp.h"
+#include "ingestor/ToldLater.h"
 #include "platform/FileName.h"
 #include "platform/MessageFormat.h"
 #include "platform/TextFile.h"
@@ -30,12 +35,14 @@ struct CCsvImport::Device {
   std::vector<CAccessLogClaim> claims;
   bool inventoryStored = false;
   bool logonsStored = false;
+  Told told;  // what its reading would have reported, told before it is stored
 };
 
 // Lines that are no access-log entry go to <device>.csv.bad beside, so that
 // they stop no later line; the claim keeps the others. False (the claim is
 // left for a later run) when they cannot be set aside.
-bool CCsvImport::SetAsideBadLines(const std::string& accessLogs, CAccessLogClaim& claim) {
+bool CCsvImport::SetAsideBadLines(const std::string& accessLogs, CAccessLogClaim& claim,
+                                  IImportProgress& progress) {
   std::vector<std::string> good, bad;
   for (std::string& line : claim.lines) {
     CAccessLog entry;
@@ -47,16 +54,16 @@ bool CCsvImport::SetAsideBadLines(const std::string& accessLogs, CAccessLogClaim
   try {
     CTextFileAppender file;
     if (!file.Open(aside)) {
-      m_progress.CannotWriteFile(aside);
+      progress.CannotWriteFile(aside);
       return false;
     }
     for (const std::string& line : bad) file.WriteString(line + "\n");
     file.Close();
   } catch (const CFileException&) {
-    m_progress.CannotWriteFile(aside);
+    progress.CannotWriteFile(aside);
     return false;
   }
-  m_progress.AccessLogLinesSetAside(claim.device, aside, bad.size());
+  progress.AccessLogLinesSetAside(claim.device, aside, bad.size());
   // A run stopped before its commit would set them aside again.
   RewriteClaim(claim);
   return true;
@@ -91,12 +98,14 @@ std::string ListingToken(const std::string& device, const CFileStamp& stamp) {
 }  // namespace
 
 // Everything of a device is read, and its access log claimed, before any
-// write transaction begins.
-void CCsvImport::ReadDevice(IDatabase& database, CCsvInteract& csv, const std::string& accessLogs, Device& device) {
-  m_progress.ImportingDevice(device.name);
+// write transaction begins. It runs beside the database work, and reports
+// to progress only.
+void CCsvImport::ReadDevice(CCsvInteract& csv, const std::string& accessLogs, Device& device,
+                            IImportProgress& progress) {
+  progress.ImportingDevice(device.name);
   if (!device.inventoryListed) {
     // Logons only, written since the device's last inventory.
-    ClaimLog(csv, accessLogs, device);
+    ClaimLog(csv, accessLogs, device, progress);
     return;
   }
   // The CSV store holds a device's LogicalDrives file under its write lock
@@ -108,29 +117,27 @@ void CCsvImport::ReadDevice(IDatabase& database, CCsvInteract& csv, const std::s
   if (!IsPlainFileName(device.name) ||
       !listing.Lock(csv.ComputerFilePath(csv_folder::kLogicalDrives, device.name), false) ||
       !csv.ReadComputer(device.computer)) {
-    m_progress.CannotReadDevice(device.name);
+    progress.CannotReadDevice(device.name);
     return;
   }
   device.listing = listing.Stamp();
   listing.Release();
   device.listingToken = ListingToken(device.name, device.listing);
-  if (IsClaimCommitted(database, device.listingToken))
-    device.inventoryStored = true;  // an earlier run stored it and was stopped before its clean-up
-  else
-    device.hasInventory = true;
-  ClaimLog(csv, accessLogs, device);
+  device.hasInventory = true;  // unless the database has it already (SkipStored)
+  ClaimLog(csv, accessLogs, device, progress);
 }
 
 // The device's access log claimed, its bad lines set aside.
-void CCsvImport::ClaimLog(CCsvInteract& csv, const std::string& accessLogs, Device& device) {
+void CCsvImport::ClaimLog(CCsvInteract& csv, const std::string& accessLogs, Device& device,
+                          IImportProgress& progress) {
   CAccessLogClaim claim;
   ClaimResult result = ClaimResult::Failed;
   if (IsPlainFileName(device.name))
     result = ClaimAccessLog(accessLogs, device.name, claim, csv.ComputerFilePath(csv_folder::kAccessLogs, device.name));
-  if (result == ClaimResult::Claimed && SetAsideBadLines(accessLogs, claim))
+  if (result == ClaimResult::Claimed && SetAsideBadLines(accessLogs, claim, progress))
     device.claims.push_back(std::move(claim));
   else
-    m_progress.CannotReadAccessLog(device.name, result == ClaimResult::Claimed ? ClaimResult::Failed : result);
+    progress.CannotReadAccessLog(device.name, result == ClaimResult::Claimed ? ClaimResult::Failed : result);
 }
 
 namespace {
@@ -181,11 +188,25 @@ bool StoreNested(IDatabase& database, CDaoInteract& dao, Body body) {
 
 }  // namespace
 
+// An inventory whose version an earlier run stored, and was stopped before
+// its clean-up, is only removed.
+void CCsvImport::SkipStored(IDatabase& database, std::vector<Device>& batch) {
+  for (Device& device : batch) {
+    if (device.hasInventory && IsClaimCommitted(database, device.listingToken)) {
+      device.hasInventory = false;
+      device.inventoryStored = true;
+    }
+  }
+}
+
 // One write transaction for the batch, holding nothing but database work.
 // A device the database refuses is reported and skipped; the others are
-// stored.
-void CCsvImport::StoreBatch(IDatabase& database, CDaoInteract& dao, std::vector<Device>& batch) {
+// stored. The tokens of files removed since the last commit are forgotten
+// with it.
+void CCsvImport::StoreBatch(IDatabase& database, CDaoInteract& dao, std::vector<Device>& batch,
+                            std::vector<std::string>& forget) {
   database.BeginTrans();
+  for (const std::string& token : forget) ForgetClaim(database, token);
   for (Device& device : batch) {
     if (device.hasInventory) {
       device.inventoryStored = StoreNested(database, dao, [&] {
@@ -215,28 +236,70 @@ void CCsvImport::StoreBatch(IDatabase& database, CDaoInteract& dao, std::vector<
     if (!device.logonsStored) m_progress.CannotWriteAccessLog(device.name);
   }
   database.CommitTrans();
+  forget.clear();
 }
 
-// After the commit: the inventory files that were stored go, unless an
-// agent has written them since; then the claims, then their tokens.
-void CCsvImport::RemoveStored(IDatabase& database, CCsvInteract& csv, const std::vector<Device>& batch) {
-  std::vector<std::string> removed;
-  for (const Device& device : batch) {
-    if (device.inventoryStored && RemoveInventory(csv, device.name, device.listing))
-      removed.push_back(device.listingToken);
-    if (!device.logonsStored) continue;
-    for (const CAccessLogClaim& claim : device.claims) {
-      if (RemoveFile(claim.path)) removed.push_back(claim.token);
-      else m_progress.CannotDeleteAccessLog(device.name);
+namespace {
+
+// Threads that remove a batch's files: each removal waits for the disk to
+// free the file's blocks, and removals in one folder wait for each other.
+constexpr size_t kRemovers = 4;
+
+}  // namespace
+
+// After the commit, beside the next batch's work: the inventory files that
+// were stored go, unless an agent has written them since; then the claims.
+// The tokens of what went are forgotten with the next commit: a run stopped
+// before it only leaves tokens that name no file.
+CCsvImport::Removal CCsvImport::RemoveStored(const std::string& root, const std::vector<Device>& batch) {
+  struct Outcome {
+    bool inventoryRemoved = false;
+    std::vector<bool> claimRemoved;
+  };
+  std::vector<Outcome> outcomes(batch.size());
+  auto remove = [&](size_t first) {
+    CNullDebugLog log;
+    CSilentReporter reporter;
+    CCsvInteract csv(log, reporter);
+    csv.Open(root);
+    for (size_t i = first; i < batch.size(); i += kRemovers) {
+      const Device& device = batch[i];
+      outcomes[i].inventoryRemoved = device.inventoryStored && RemoveInventory(csv, device.name, device.listing);
+      if (!device.logonsStored) continue;
+      for (const CAccessLogClaim& claim : device.claims) outcomes[i].claimRemoved.push_back(RemoveFile(claim.path));
+    }
+  };
+  {
+    std::vector<std::jthread> removers;
+    for (size_t first = 1; first < std::min(kRemovers, batch.size()); ++first) removers.emplace_back(remove, first);
+    remove(0);
+  }
+  Removal removal;
+  for (size_t i = 0; i < batch.size(); ++i) {
+    if (outcomes[i].inventoryRemoved) removal.removed.push_back(batch[i].listingToken);
+    for (size_t c = 0; c < outcomes[i].claimRemoved.size(); ++c) {
+      if (outcomes[i].claimRemoved[c]) removal.removed.push_back(batch[i].claims[c].token);
+      else removal.undeleted.push_back(batch[i].name);
     }
   }
-  if (removed.empty()) return;
-  database.BeginTrans();
-  for (const std::string& token : removed) ForgetClaim(database, token);
-  database.CommitTrans();
+  return removal;
 }
 
-bool CCsvImport::Import(IDatabase& database, CCsvInteract& csv, const std::string& root) {
+namespace {
+
+// A batch holds the lock of every claim file it has, and three batches are
+// at work at once (read, stored, removed): the soft limit of open files is
+// raised as far as the hard one allows.
+void AllowOpenFiles() {
+  struct rlimit limit {};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= 8192 || limit.rlim_cur >= limit.rlim_max) return;
+  limit.rlim_cur = std::min<rlim_t>(limit.rlim_max, 8192);
+  ::setrlimit(RLIMIT_NOFILE, &limit);
+}
+
+}  // namespace
+
+bool CCsvImport::Import(IDatabase& database, const std::string& root) {
   const std::string accessLogs = root + csv_folder::kAccessLogs;
   const std::vector<DeviceName> names = DevicesIn(root, accessLogs);
   std::vector<CAccessLogClaim> claims = LeftoverClaims(accessLogs);
@@ -244,6 +307,7 @@ bool CCsvImport::Import(IDatabase& database, CCsvInteract& csv, const std::strin
     m_progress.NoDevice(root);
     return false;
   }
+  AllowOpenFiles();
   PrepareClaimTable(database);
   // What an earlier run claimed and did not commit is imported first; what
   // it committed is only removed.
@@ -257,32 +321,68 @@ bool CCsvImport::Import(IDatabase& database, CCsvInteract& csv, const std::strin
     Device device;
     device.name = claim.device;
     m_progress.ImportingDevice(device.name);
-    if (SetAsideBadLines(accessLogs, claim)) device.claims.push_back(std::move(claim));
+    if (SetAsideBadLines(accessLogs, claim, m_progress)) device.claims.push_back(std::move(claim));
     else m_progress.CannotReadAccessLog(device.name, ClaimResult::Failed);
     leftovers.push_back(std::move(device));
   }
+  CDaoInteract dao(m_log, m_reporter);
+  dao.Attach(database);
+
+  // Three batches at work at once: the next one read, one stored, the one
+  // stored before removed. Only the database work is on this thread, and
+  // everything is reported from here, in the order of the devices.
+  auto read = [&](size_t start) {
+    std::vector<Device> batch(std::min(names.size(), start + m_batchSize) - start);
+    for (size_t i = 0; i < batch.size(); ++i) {
+      batch[i].name = names[start + i].name;
+      batch[i].inventoryListed = names[start + i].inventoryListed;
+    }
+    return std::async(std::launch::async, [this, &root, &accessLogs](std::vector<Device> batch) {
+      CToldLater told(m_progress, m_log, m_reporter);
+      CCsvInteract reader(told, told);
+      reader.Open(root);
+      for (Device& device : batch) {
+        told.Into(&device.told);
+        ReadDevice(reader, accessLogs, device, told);
+      }
+      return batch;
+    }, std::move(batch));
+  };
+  std::future<Removal> removing;
+  auto removeLater = [&](std::vector<Device> batch) {
+    removing = std::async(std::launch::async, [this, &root](std::vector<Device> batch) {
+      return RemoveStored(root, batch);
+    }, std::move(batch));
+  };
+  auto takeRemoval = [&] {
+    if (!removing.valid()) return;
+    Removal removal = removing.get();
+    for (const std::string& device : removal.undeleted) m_progress.CannotDeleteAccessLog(device);
+    forget.insert(forget.end(), removal.removed.begin(), removal.removed.end());
+  };
+
+  if (!leftovers.empty()) {
+    StoreBatch(database, dao, leftovers, forget);
+    removeLater(std::move(leftovers));
+  }
+  std::future<std::vector<Device>> reading;
+  if (!names.empty()) reading = read(0);
+  for (size_t start = 0; reading.valid();) {
+    std::vector<Device> batch = reading.get();
+    start += batch.size();
+    if (start < names.size()) reading = read(start);
+    for (Device& device : batch) Tell(device.told);
+    SkipStored(database, batch);
+    StoreBatch(database, dao, batch, forget);
+    takeRemoval();
+    removeLater(std::move(batch));
+  }
+  takeRemoval();
   if (!forget.empty()) {
     database.BeginTrans();
     for (const std::string& token : forget) ForgetClaim(database, token);
     database.CommitTrans();
   }
-  CDaoInteract dao(m_log, m_reporter);
-  dao.Attach(database);
-  if (!leftovers.empty()) {
-    StoreBatch(database, dao, leftovers);
-    RemoveStored(database, csv, leftovers);
-  }
-  for (size_t start = 0; start < names.size(); start += m_batchSize) {
-    std::vector<Device> batch(std::min(names.size(), start + m_batchSize) - start);
-    for (size_t i = 0; i < batch.size(); ++i) {
-      batch[i].name = names[start + i].name;
-      batch[i].inventoryListed = names[start + i].inventoryListed;
-      ReadDevice(database, csv, accessLogs, batch[i]);
-    }
-    StoreBatch(database, dao, batch);
-    RemoveStored(database, csv, batch);
-  }
   return true;
 }
-
 }  // namespace trevlo

@@ -43,19 +43,25 @@ class CCsvImport {
   // before its transaction begins and removed after it is committed.
   void SetBatchSize(size_t devices) { m_batchSize = devices; }
 
-  // Moves the tree of root (ending in a separator), which csv is open on,
-  // into the open database. False when there was no device to import.
-  // Database and file errors outside a device's own steps are thrown.
-  bool Import(IDatabase& database, CCsvInteract& csv, const std::string& root);
+  // Moves the tree of root (ending in a separator) into the open database.
+  // False when there was no device to import. Database and file errors
+  // outside a device's own steps are thrown.
+  bool Import(IDatabase& database, const std::string& root);
 
  private:
   struct Device;  // what was read of one device, and what of it was stored
+  struct Removal {
+    std::vector<std::string> removed;    // the claim tokens of what went
+    std::vector<std::string> undeleted;  // devices whose claim file stayed
+  };
 
-  void ReadDevice(IDatabase& database, CCsvInteract& csv, const std::string& accessLogs, Device& device);
-  void ClaimLog(CCsvInteract& csv, const std::string& accessLogs, Device& device);
-  bool SetAsideBadLines(const std::string& accessLogs, CAccessLogClaim& claim);
-  void StoreBatch(IDatabase& database, CDaoInteract& dao, std::vector<Device>& batch);
-  void RemoveStored(IDatabase& database, CCsvInteract& csv, const std::vector<Device>& batch);
+  void ReadDevice(CCsvInteract& csv, const std::string& accessLogs, Device& device, IImportProgress& progress);
+  void ClaimLog(CCsvInteract& csv, const std::string& accessLogs, Device& device, IImportProgress& progress);
+  bool SetAsideBadLines(const std::string& accessLogs, CAccessLogClaim& claim, IImportProgress& progress);
+  void SkipStored(IDatabase& database, std::vector<Device>& batch);
+  void StoreBatch(IDatabase& database, CDaoInteract& dao, std::vector<Device>& batch,
+                  std::vector<std::string>& forget);
+  Removal RemoveStored(const std::string& root, const std::vector<Device>& batch);
 
   IImportProgress& m_progress;
   IDebugLog& m_log;

@@ -144,8 +144,6 @@ int CIngestor::Run(const std::vector<std::string>& arguments) {
   const std::string root = request.root.empty() ? FolderOf(*programPath) : request.root;
 
   CConsoleReporter reporter(m_err);
-  CCsvInteract csv(m_log, reporter);
-  csv.Open(root);
   Print(IDS_ROOT_FOLDER, root);
 
   std::unique_ptr<IDatabase> database;
@@ -158,7 +156,7 @@ int CIngestor::Run(const std::vector<std::string>& arguments) {
     CConsoleProgress progress(m_out);
     CCsvImport import(progress, m_log, reporter);
     import.SetBatchSize(m_batchSize);
-    const bool imported = import.Import(*database, csv, root);
+    const bool imported = import.Import(*database, root);
     database->Close();
     if (imported) Print(IDS_IMPORT_DONE);
     return 0;

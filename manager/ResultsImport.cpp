@@ -6,7 +6,6 @@
 #include "manager/ReportException.h"
 #include "manager/WaitDlg.h"
 #include "platform/DebugLog.h"
-#include "store/CsvInteract.h"
 
 namespace trevlo {
 namespace {
@@ -78,11 +77,9 @@ void ImportCsvResults(const CManagerContext& context, IDatabase& database, const
   try {
     CNullDebugLog log;
     CManagerReporter reporter(context, mainWindow);
-    CCsvInteract csv(log, reporter);
-    csv.Open(folder);
     CManagerProgress progress(context, mainWindow, wait);
     CCsvImport import(progress, log, reporter);
-    import.Import(database, csv, folder);
+    import.Import(database, folder);
   } catch (...) {
     wait.Close();
     ReportCurrentException(context, mainWindow);
