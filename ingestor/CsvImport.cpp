@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "ingestor/FileStamp.h"
+#include "ingestor/Prefetch.h"
 #include "ingestor/ToldLater.h"
 #include "platform/FileName.h"
 #include "platform/MessageFormat.h"
@@ -332,7 +333,7 @@ bool CCsvImport::Import(IDatabase& database, const std::string& root) {
   // stored before removed. Only the database work is on this thread, and
   // everything is reported from here, in the order of the devices.
   auto read = [&](size_t start) {
-    std::vector<Device> batch(std::min(names.size(), start + m_batchSize) - start);
+    std::vector<Device> batch(std::min(names.size(), start + std::max<size_t>(m_batchSize, 1)) - start);
     for (size_t i = 0; i < batch.size(); ++i) {
       batch[i].name = names[start + i].name;
       batch[i].inventoryListed = names[start + i].inventoryListed;
@@ -341,6 +342,12 @@ bool CCsvImport::Import(IDatabase& database, const std::string& root) {
       CToldLater told(m_progress, m_log, m_reporter);
       CCsvInteract reader(told, told);
       reader.Open(root);
+      // Read from the disk at once, not one file after the other.
+      std::vector<std::string> files;
+      for (const Device& device : batch)
+        if (IsPlainFileName(device.name))
+          for (const char* folder : csv_folder::kAll) files.push_back(reader.ComputerFilePath(folder, device.name));
+      Prefetch(files);
       for (Device& device : batch) {
         told.Into(&device.told);
         ReadDevice(reader, accessLogs, device, told);
@@ -385,4 +392,5 @@ bool CCsvImport::Import(IDatabase& database, const std::string& root) {
   }
   return true;
 }
+
 }  // namespace trevlo

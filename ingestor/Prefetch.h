@@ -1,0 +1,15 @@
+// Asks the kernel to read files into the page cache ahead of their use: a
+// batch of small files on the disk is read much faster when all of its reads
+// are queued at once than one file after the other.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace trevlo {
+
+// Only a hint: a file that is missing, no regular file or a link is left
+// alone, and nothing is reported.
+void Prefetch(const std::vector<std::string>& paths);
+
+}  // namespace trevlo
