@@ -198,6 +198,27 @@ TEST_F(DocumentResultsImportTest, ADeviceThatCannotBeReadOrWrittenKeepsItsFiles)
   EXPECT_TRUE(std::filesystem::is_empty(folder / "AccessLogs"));
 }
 
+// Logons the database refuses: string 1117, and none of that device's lines
+// is in until a later import stores them all, each once.
+TEST_F(DocumentResultsImportTest, RefusedLogonsWaitForALaterImport) {
+  test::WriteCsvDevice(folder.path(), test::InventoriedComputer("PC1"),
+                       {test::Logon("PC1", "alice", "2024-03-01 08:00:00"),
+                        test::Logon("PC1", "bob", "2024-03-02 09:00:00")});
+  Db().Execute("CREATE TRIGGER NoBob BEFORE INSERT ON AccessLogs WHEN NEW.UserID = 'bob' "
+               "BEGIN SELECT RAISE(ABORT, 'no bob'); END;");
+  Import();
+  EXPECT_EQ(prompter.Texts(), Expected({{1117, "PC1"}}));
+  EXPECT_EQ(Rows("Hardware", "PC1"), 1);
+  Db().Execute("DROP TRIGGER NoBob;");
+  prompter.shown.clear();
+  Import();
+  Import();
+  EXPECT_TRUE(prompter.shown.empty());
+  EXPECT_EQ(Count("AccessLogs", "UserID = 'alice'"), 1);
+  EXPECT_EQ(Count("AccessLogs", "UserID = 'bob'"), 1);
+  EXPECT_TRUE(std::filesystem::is_empty(folder / "AccessLogs"));
+}
+
 TEST_F(DocumentResultsImportTest, AFolderWithoutDevicesImportsNothing) {
   Import();
   std::filesystem::create_directories(folder / "LogicalDrives");
