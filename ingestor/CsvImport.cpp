@@ -169,11 +169,12 @@ std::vector<DeviceName> DevicesIn(const std::string& root, const std::string& ac
   return devices;
 }
 
-// One device's step in its own nested transaction: its failure undoes its
-// own rows only.
+// One device's step, nested: in a transaction of its own, whose failure
+// undoes its own rows only; else straight in the batch's, whose failure the
+// caller undoes whole.
 template <typename Body>
-bool StoreNested(IDatabase& database, CDaoInteract& dao, Body body) {
-  database.BeginTrans();
+bool StoreStep(IDatabase& database, CDaoInteract& dao, bool nested, Body body) {
+  if (nested) database.BeginTrans();
   dao.BeginBatch();
   bool ok = false;
   try {
@@ -182,8 +183,8 @@ bool StoreNested(IDatabase& database, CDaoInteract& dao, Body body) {
     ok = false;
   }
   dao.EndBatch();
-  if (ok) database.CommitTrans();
-  else database.Rollback();
+  if (nested && ok) database.CommitTrans();
+  if (nested && !ok) database.Rollback();
   return ok;
 }
 
@@ -203,25 +204,42 @@ void CCsvImport::SkipStored(IDatabase& database, std::vector<Device>& batch) {
 // One write transaction for the batch, holding nothing but database work.
 // A device the database refuses is reported and skipped; the others are
 // stored. The tokens of files removed since the last commit are forgotten
-// with it.
+// with it. The batch is first stored straight, without a nested transaction
+// for each device (which costs a copy of every page a device shares with the
+// one before); only when a device fails is it undone and stored again,
+// device by device.
 void CCsvImport::StoreBatch(IDatabase& database, CDaoInteract& dao, std::vector<Device>& batch,
                             std::vector<std::string>& forget) {
   database.BeginTrans();
   for (const std::string& token : forget) ForgetClaim(database, token);
+  if (!StoreDevices(database, dao, batch, false)) {
+    database.Rollback();
+    database.BeginTrans();
+    for (const std::string& token : forget) ForgetClaim(database, token);
+    StoreDevices(database, dao, batch, true);
+  }
+  database.CommitTrans();
+  forget.clear();
+}
+
+// The batch's devices, each in a nested transaction (a failed one reported
+// and skipped), or straight (false at the first failure, reporting nothing).
+bool CCsvImport::StoreDevices(IDatabase& database, CDaoInteract& dao, std::vector<Device>& batch, bool nested) {
   for (Device& device : batch) {
     if (device.hasInventory) {
-      device.inventoryStored = StoreNested(database, dao, [&] {
+      device.inventoryStored = StoreStep(database, dao, nested, [&] {
         if (!dao.UpdateComputer(device.computer)) return false;
         RecordClaimOnce(database, device.listingToken);
         return true;
       });
+      if (!device.inventoryStored && !nested) return false;
       if (!device.inventoryStored) {
         m_progress.CannotWriteDevice(device.name);
         continue;
       }
     }
     if (device.claims.empty()) continue;
-    device.logonsStored = StoreNested(database, dao, [&] {
+    device.logonsStored = StoreStep(database, dao, nested, [&] {
       for (const CAccessLogClaim& claim : device.claims) {
         for (const std::string& line : claim.lines) {
           CAccessLog entry;
@@ -234,10 +252,10 @@ void CCsvImport::StoreBatch(IDatabase& database, CDaoInteract& dao, std::vector<
       }
       return true;
     });
+    if (!device.logonsStored && !nested) return false;
     if (!device.logonsStored) m_progress.CannotWriteAccessLog(device.name);
   }
-  database.CommitTrans();
-  forget.clear();
+  return true;
 }
 
 namespace {

@@ -61,6 +61,7 @@ class CCsvImport {
   void SkipStored(IDatabase& database, std::vector<Device>& batch);
   void StoreBatch(IDatabase& database, CDaoInteract& dao, std::vector<Device>& batch,
                   std::vector<std::string>& forget);
+  bool StoreDevices(IDatabase& database, CDaoInteract& dao, std::vector<Device>& batch, bool nested);
   Removal RemoveStored(const std::string& root, const std::vector<Device>& batch);
 
   IImportProgress& m_progress;
