@@ -1,8 +1,11 @@
 // How fast Ingestor moves a CSV tree into the database, against a baseline:
 // the same rows inserted by a minimal prepared-statement loop in one
 // transaction, into a database with the same schema, in the same run.
-// Usage: bench_ingest [COMPUTERS [RESULTS_EACH]]   (default 10000 200)
+// Both run on a tree that is on the disk: written, synced and dropped from
+// the page cache before the import.
+// Usage: bench_ingest [COMPUTERS [RESULTS_EACH]]   (default 10000 200, then 50000 200)
 //        bench_ingest --tree DIR COMPUTERS RESULTS   (only the tree, for profiling)
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -149,27 +152,32 @@ void OneComputer(const fs::path& folder, int results) {
               seconds * 1000, base * 1000, seconds / base);
 }
 
-}  // namespace
 
-int main(int argc, char** argv) {
-  // --tree DIR COMPUTERS RESULTS: only write the tree and its database, for profiling.
-  if (argc == 5 && std::string(argv[1]) == "--tree") {
-    WriteTree(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
-    trevlo::CreateInventoryDatabase((fs::path(argv[2]) / trevlo::kDatabaseFileName).string(), "Administrator", "bench");
-    return 0;
+// The tree as it is on the disk some time after the agents wrote it: its
+// blocks allocated and written, its pages no longer cached. A tree imported
+// moments after it was written is still in memory, and its removal frees
+// blocks the disk never had.
+void SettleOnDisk(const fs::path& root) {
+  ::sync();
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (!entry.is_regular_file()) continue;
+    const int fd = ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) continue;
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
   }
-  const int computers = argc > 1 ? std::atoi(argv[1]) : 10000;
-  const int results = argc > 2 ? std::atoi(argv[2]) : 200;
-  const fs::path work = fs::temp_directory_path() / ("trevlo-bench-" + std::to_string(::getpid()));
+}
+
+// Ingestor and the baseline loop on one tree; false when Ingestor failed.
+bool CompareAt(const fs::path& work, const std::string& ingestor, int computers, int results) {
   fs::create_directories(work / "tree");
   fs::create_directories(work / "baseline");
-  const std::string ingestor = (fs::canonical("/proc/self/exe").parent_path().parent_path() / "dist" / "Ingestor").string();
-
   std::printf("Generating %d computers with %d found applications each...\n", computers, results);
   std::fflush(stdout);
   const size_t rows = WriteTree(work / "tree", computers, results);
   trevlo::CreateInventoryDatabase((work / "tree" / trevlo::kDatabaseFileName).string(), "Administrator", "bench");
   trevlo::CreateInventoryDatabase((work / "baseline" / trevlo::kDatabaseFileName).string(), "Administrator", "bench");
+  SettleOnDisk(work);
 
   const auto start = Clock::now();
   const pid_t pid = ::fork();
@@ -184,12 +192,34 @@ int main(int argc, char** argv) {
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     std::fprintf(stderr, "Ingestor failed (%d)\n", status);
-    return 1;
+    return false;
   }
   const double base = Baseline(work / "baseline" / trevlo::kDatabaseFileName, computers, results);
   std::printf("Ingestor: %zu rows in %.2f s = %.0f rows/s\n", rows, seconds, rows / seconds);
   std::printf("baseline (prepared-statement loop, one transaction): %.2f s = %.0f rows/s\n", base, rows / base);
-  std::printf("ratio Ingestor/baseline = %.2f\n", seconds / base);
+  std::printf("ratio Ingestor/baseline at %d x %d = %.2f\n", computers, results, seconds / base);
+  std::fflush(stdout);
+  fs::remove_all(work);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // --tree DIR COMPUTERS RESULTS: only write the tree and its database, for profiling.
+  if (argc == 5 && std::string(argv[1]) == "--tree") {
+    WriteTree(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
+    trevlo::CreateInventoryDatabase((fs::path(argv[2]) / trevlo::kDatabaseFileName).string(), "Administrator", "bench");
+    SettleOnDisk(argv[2]);
+    return 0;
+  }
+  // The two sizes by default, else the one asked for.
+  std::vector<std::pair<int, int>> sizes = {{10000, 200}, {50000, 200}};
+  if (argc > 1) sizes = {{std::atoi(argv[1]), argc > 2 ? std::atoi(argv[2]) : 200}};
+  const fs::path work = fs::temp_directory_path() / ("trevlo-bench-" + std::to_string(::getpid()));
+  const std::string ingestor = (fs::canonical("/proc/self/exe").parent_path().parent_path() / "dist" / "Ingestor").string();
+  for (const auto& [computers, results] : sizes)
+    if (!CompareAt(work, ingestor, computers, results)) return 1;
   OneComputer(work / "one", 5000);
   fs::remove_all(work);
   return 0;

@@ -7,11 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "ingestor/AccessLogClaim.h"
 #include "platform/DebugLog.h"
 #include "platform/System.h"
-#include "store/CsvInteract.h"
-#include "store/DaoInteract.h"
 #include "store/Database.h"
 
 namespace trevlo {
@@ -39,16 +36,8 @@ class CIngestor {
   void SetBatchSize(size_t devices) { m_batchSize = devices; }
 
  private:
-  struct Device;  // what was read of one device, and what of it was stored
-
   void Print(int id, const std::string& insert1 = std::string(), const std::string& insert2 = std::string());
   bool Export(IDatabase& database, const std::string& root);
-  // False when there was no device to import.
-  bool Import(IDatabase& database, CCsvInteract& csv, const std::string& root);
-  void ReadDevice(IDatabase& database, CCsvInteract& csv, const CTreePath& accessLogs, Device& device);
-  bool SetAsideBadLines(const CTreePath& accessLogs, CAccessLogClaim& claim);
-  void StoreBatch(IDatabase& database, CDaoInteract& dao, std::vector<Device>& batch);
-  void RemoveStored(IDatabase& database, CCsvInteract& csv, const std::vector<Device>& batch);
 
   ISystem& m_system;
   IDebugLog& m_log;

@@ -1,18 +1,11 @@
 #include "manager/ResultsImport.h"
 
-#include <algorithm>
-#include <filesystem>
 #include <stdexcept>
 
+#include "ingestor/CsvImport.h"
 #include "manager/ReportException.h"
 #include "manager/WaitDlg.h"
 #include "platform/DebugLog.h"
-#include "platform/TextEncoding.h"
-#include "platform/TextFile.h"
-#include "platform/TextUtil.h"
-#include "store/CsvInteract.h"
-#include "store/CsvLines.h"
-#include "store/DaoInteract.h"
 
 namespace trevlo {
 namespace {
@@ -45,36 +38,35 @@ class CManagerReporter final : public IErrorReporter {
 
 QStringList Device(const std::string& device) { return {QString::fromStdString(device)}; }
 
-// Adds the device's access-log lines. The file goes once every line is in the
-// database; otherwise it keeps the lines from the first one that failed, so
-// that a later import adds each line once.
-void ImportAccessLog(const CManagerContext& context, QWidget* parent, CCsvInteract& csv, CDaoInteract& dao,
-                     const std::string& device) {
-  const CTreePath path = csv.ComputerFilePath(csv_folder::kAccessLogs, device);
-  std::vector<std::string> lines;
-  {
-    CTextFileReader file;
-    if (!file.Open(path)) return;
-    for (std::string line; file.ReadString(line);)
-      lines.push_back(IsValidUtf8(line) ? line : Windows1252ToUtf8(line));  // a Windows agent's line
+// The import's progress in the working window, its warnings in message boxes.
+class CManagerProgress final : public IImportProgress {
+ public:
+  CManagerProgress(const CManagerContext& context, QWidget* parent, CWaitDlg& wait)
+      : m_context(context), m_parent(parent), m_wait(wait) {}
+  void NoDevice(const std::string&) override {}
+  void ImportingDevice(const std::string& device) override { m_wait.SetText(kImportingDevice, Device(device)); }
+  void CannotReadDevice(const std::string& device) override { Warn(kCannotReadDevice, device); }
+  void CannotWriteDevice(const std::string& device) override { Warn(kCannotWriteDevice, device); }
+  // A device without an access log, or whose log an agent is writing, has
+  // nothing to add now.
+  void CannotReadAccessLog(const std::string& device, ClaimResult why) override {
+    if (why == ClaimResult::Failed) Warn(kCannotReadAccessLog, device);
   }
-  for (auto line = lines.begin(); line != lines.end(); ++line) {
-    CAccessLog entry;
-    const bool parsed = ParseLine(*line, entry);
-    entry.MachineID = device;  // the file names the device, as for its other files
-    if (!parsed || !dao.AddAccessLog(entry)) {
-      context.Message(parent, parsed ? kCannotWriteAccessLog : kCannotReadAccessLog, MessageIcon::Warning,
-                      MessageButtons::Ok, Device(device));
-      CTextFileWriter rest;
-      if (rest.Open(path)) {
-        for (; line != lines.end(); ++line) rest.WriteString(*line + "\n");
-        rest.Commit();
-      }
-      return;
-    }
+  void AccessLogLinesSetAside(const std::string& device, const std::string&, size_t) override {
+    Warn(kCannotReadAccessLog, device);
   }
-  RemoveFile(path);  // a file that cannot be removed is imported again later
-}
+  void CannotWriteAccessLog(const std::string& device) override { Warn(kCannotWriteAccessLog, device); }
+  void CannotDeleteAccessLog(const std::string&) override {}  // the next import only removes it
+  void CannotWriteFile(const std::string&) override {}  // followed by the access log's warning
+
+ private:
+  void Warn(int id, const std::string& device) {
+    m_context.Message(m_parent, id, MessageIcon::Warning, MessageButtons::Ok, Device(device));
+  }
+  const CManagerContext& m_context;
+  QWidget* m_parent;
+  CWaitDlg& m_wait;
+};
 
 }  // namespace
 
@@ -83,30 +75,11 @@ void ImportCsvResults(const CManagerContext& context, IDatabase& database, const
   CWaitDlg wait(context.module, mainWindow);
   wait.Show(kImportingResults);
   try {
-    const std::vector<std::string> devices = CsvDevicesIn(folder);
-    if (devices.empty()) return;
     CNullDebugLog log;
     CManagerReporter reporter(context, mainWindow);
-    CCsvInteract csv(log, reporter);
-    csv.Open(folder);
-    CDaoInteract dao(log, reporter);
-    dao.Attach(database);
-    for (const std::string& device : devices) {
-      wait.SetText(kImportingDevice, Device(device));
-      CComputer computer;
-      computer.MachineID = device;
-      if (!csv.ReadComputer(computer)) {
-        context.Message(mainWindow, kCannotReadDevice, MessageIcon::Warning, MessageButtons::Ok, Device(device));
-        continue;
-      }
-      if (!dao.UpdateComputer(computer)) {
-        context.Message(mainWindow, kCannotWriteDevice, MessageIcon::Warning, MessageButtons::Ok, Device(device));
-        continue;
-      }
-      // The list and BIOS files go only once the database holds what they held.
-      csv.DeleteComputerFiles(device);
-      ImportAccessLog(context, mainWindow, csv, dao, device);
-    }
+    CManagerProgress progress(context, mainWindow, wait);
+    CCsvImport import(progress, log, reporter);
+    import.Import(database, folder);
   } catch (...) {
     wait.Close();
     ReportCurrentException(context, mainWindow);

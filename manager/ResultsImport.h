@@ -1,7 +1,6 @@
-// The import of the CSV results tree into the database (834, and at start-up):
-// every device with a file in the folder's LogicalDrives sub-folder is read
-// through the CSV store and written through the database store, then its
-// access-log lines are added.
+// The import of the CSV results tree into the database (834, and at start-up),
+// by the import tool's routine: what it reads, stores and removes is the
+// tool's; the manager shows its progress and warnings.
 #pragma once
 
 #include <string>

@@ -8,6 +8,8 @@
 
 #include "ingestor/Ingestor.h"
 #include "platform/TextFile.h"
+#include "store/CsvInteract.h"
+#include "store/DaoInteract.h"
 #include "store/DatabaseSetup.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempFolder.h"

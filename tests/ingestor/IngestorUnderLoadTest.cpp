@@ -13,9 +13,11 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <thread>
 
+#include "ingestor/CsvImport.h"
 #include "store/CsvInteract.h"
 #include "store/DaoInteract.h"
 #include "store/DatabaseSetup.h"
@@ -85,6 +87,8 @@ class IngestorUnderLoadTest : public ::testing::Test {
     }
   }
 
+  void KillRounds(const std::function<pid_t()>& start);
+
   test::TempFolder dir;
   CNullDebugLog log;
   CSilentReporter reporter;
@@ -145,10 +149,52 @@ pid_t StartIngestor(const std::string& root, const std::vector<std::string>& ext
   return error == 0 ? pid : -1;
 }
 
-// Starts the import tool and kills it after `delay`; false when it could
+class CSilentProgress final : public IImportProgress {
+ public:
+  void NoDevice(const std::string&) override {}
+  void ImportingDevice(const std::string&) override {}
+  void CannotReadDevice(const std::string&) override {}
+  void CannotWriteDevice(const std::string&) override {}
+  void CannotReadAccessLog(const std::string&, ClaimResult) override {}
+  void AccessLogLinesSetAside(const std::string&, const std::string&, size_t) override {}
+  void CannotWriteAccessLog(const std::string&) override {}
+  void CannotDeleteAccessLog(const std::string&) override {}
+  void CannotWriteFile(const std::string&) override {}
+};
+
+// Starts a process that runs the import tool's routine on root in batches
+// of `devices`, so that one batch is read while another is stored and the
+// one before removed; -1 when it could not be started.
+pid_t StartImportInBatches(const std::string& root, size_t devices) {
+  const pid_t pid = ::fork();
+  if (pid != 0) return pid;
+  int code = 1;
+  try {
+    CNullDebugLog log;
+    CSilentReporter reporter;
+    CSilentProgress progress;
+    CCsvImport import(progress, log, reporter);
+    import.SetBatchSize(devices);
+    auto database = DefaultDatabaseEngine().OpenDatabase(root + kDatabaseFileName, false, false);
+    import.Import(*database, root);
+    database->Close();
+    code = 0;
+  } catch (...) {
+  }
+  ::_exit(code);
+}
+
+// Runs what start starts to its end; false when it failed.
+bool RunToEnd(const std::function<pid_t()>& start) {
+  const pid_t pid = start();
+  int status = 0;
+  return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Starts what start starts and kills it after `delay`; false when it could
 // not be started.
-bool RunAndKill(const std::string& root, std::chrono::microseconds delay) {
-  const pid_t pid = StartIngestor(root);
+bool RunAndKill(const std::function<pid_t()>& start, std::chrono::microseconds delay) {
+  const pid_t pid = start();
   if (pid < 0) return false;
   std::this_thread::sleep_for(delay);
   ::kill(pid, SIGKILL);
@@ -160,6 +206,16 @@ bool RunAndKill(const std::string& root, std::chrono::microseconds delay) {
 // Between kills the agents go on writing; a kill lands anywhere in a run,
 // from reading the tree to removing what was committed.
 TEST_F(IngestorUnderLoadTest, AKillAtAnyPointNeitherDoublesNorLosesALine) {
+  KillRounds([&] { return StartIngestor(dir.path()); });
+}
+
+// The same in batches of a few devices: a kill also lands while the next
+// batch is read and the one before removed as one is stored.
+TEST_F(IngestorUnderLoadTest, AKillBetweenBatchesNeitherDoublesNorLosesALine) {
+  KillRounds([&] { return StartImportInBatches(dir.path(), 4); });
+}
+
+void IngestorUnderLoadTest::KillRounds(const std::function<pid_t()>& start) {
   constexpr int kDevices = 30, kRounds = 25;
   CCsvInteract csv(log, reporter);
   csv.Open(dir.path());
@@ -174,18 +230,17 @@ TEST_F(IngestorUnderLoadTest, AKillAtAnyPointNeitherDoublesNorLosesALine) {
   };
   // One whole run shows how long a run lasts here; kills fall within that.
   writeRound(0);
-  const auto start = std::chrono::steady_clock::now();
-  ASSERT_EQ(test::RunProgram(kIngestor, {dir.path()}).exitCode, 0);
-  const auto span = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+  const auto begun = std::chrono::steady_clock::now();
+  ASSERT_TRUE(RunToEnd(start));
+  const auto span = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begun);
   const unsigned seed = std::random_device{}();
   std::mt19937 random(seed);
   std::uniform_int_distribution<long> at(0, span.count());
   for (int round = 1; round <= kRounds; ++round) {
     writeRound(round);
-    ASSERT_TRUE(RunAndKill(dir.path(), std::chrono::microseconds(at(random))));
+    ASSERT_TRUE(RunAndKill(start, std::chrono::microseconds(at(random))));
   }
-  const auto last = test::RunProgram(kIngestor, {dir.path()});
-  ASSERT_EQ(last.exitCode, 0) << last.out << last.err;
+  ASSERT_TRUE(RunToEnd(start));
   ExpectNewestAndEveryLogonOnce(kDevices, versions, logons);
   if (HasFailure()) ADD_FAILURE() << "seed " << seed << ", a run lasts " << span.count() << " us";
 }

@@ -1,15 +1,19 @@
-// The CSV results tree moved into the database: every device of the
-// LogicalDrives folder through the CSV store and the database store, then its
-// access-log lines, each added once.
+// The CSV results tree moved into the database by the import tool's routine:
+// every device of the LogicalDrives folder and its access-log lines, each
+// added once, with agents writing the tree meanwhile.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <utility>
 
 #include "manager/ResultsImport.h"
 #include "tests/manager/support/DocumentFixture.h"
+#include "tests/support/FileHeldElsewhere.h"
 
 namespace trevlo {
 namespace {
@@ -57,19 +61,112 @@ TEST_F(DocumentResultsImportTest, EachDeviceAndItsAccessLogGoIntoTheDatabase) {
   }
   EXPECT_EQ(Count("AccessLogs", "MachineID = 'PC1' AND UserID IN ('alice', 'bob')"), 2);
   EXPECT_FALSE(test::Exists(folder / "AccessLogs/PC1.csv"));
-  // PC2's log stops at its bad line, which stays with the rest for a later import.
-  EXPECT_EQ(Rows("AccessLogs", "PC2"), 1);
-  EXPECT_EQ(test::ReadBytes(folder / "AccessLogs/PC2.csv"), "no separators\r\nPC2;dave;2024-03-04 11:00:00;\r\n");
+  // PC2's bad line is set aside with a warning; the lines around it go in.
+  EXPECT_EQ(Count("AccessLogs", "MachineID = 'PC2' AND UserID IN ('carol', 'dave')"), 2);
+  EXPECT_EQ(test::ReadBytes(folder / "AccessLogs/PC2.csv.bad"), "no separators\r\n");
+  EXPECT_FALSE(test::Exists(folder / "AccessLogs/PC2.csv"));
   EXPECT_EQ(prompter.Texts(), Expected({{1116, "PC2"}}));
   EXPECT_EQ(prompter.shown[0].icon, MessageIcon::Warning);
 
-  // The next agent run and import: the lines imported before are not added again.
-  test::WriteCsvDevice(folder.path(), test::InventoriedComputer("PC2"));
-  test::WriteBytes(folder / "AccessLogs/PC2.csv", "PC2;dave;2024-03-04 11:00:00;\r\n");
+  // Imported again: nothing is added twice.
   Import();
-  EXPECT_EQ(Count("AccessLogs", "MachineID = 'PC2' AND UserID IN ('carol', 'dave')"), 2);
-  EXPECT_EQ(Rows("Hardware", "PC2"), 1);
-  EXPECT_FALSE(test::Exists(folder / "AccessLogs/PC2.csv"));
+  EXPECT_EQ(Count("AccessLogs"), 4);
+  EXPECT_EQ(Count("Hardware"), 2);
+}
+
+// The database as the import writes it, with an agent's work done in the
+// middle of the first write of a chosen statement, after the tree was read.
+class AgentAtWork final : public IDatabase {
+ public:
+  AgentAtWork(IDatabase& database, std::string statement, std::function<void()> work)
+      : m_database(database), m_statement(std::move(statement)), m_work(std::move(work)) {}
+  bool IsOpen() const override { return m_database.IsOpen(); }
+  bool IsWritable() const override { return m_database.IsWritable(); }
+  void Close() override { m_database.Close(); }
+  void Execute(const std::string& sql, const CDbParams& params) override {
+    if (m_work && sql.rfind(m_statement, 0) == 0) std::exchange(m_work, nullptr)();
+    m_database.Execute(sql, params);
+  }
+  std::unique_ptr<IRecordset> OpenRecordset(const std::string& sql, const CDbParams& params) override {
+    return m_database.OpenRecordset(sql, params);
+  }
+  int64_t LastInsertId() override { return m_database.LastInsertId(); }
+  void BeginTrans() override { m_database.BeginTrans(); }
+  void CommitTrans() override { m_database.CommitTrans(); }
+  void Rollback() override { m_database.Rollback(); }
+  bool Worked() const { return !m_work; }
+
+ private:
+  IDatabase& m_database;
+  std::string m_statement;
+  std::function<void()> m_work;
+};
+
+// An agent that writes a newer inventory after the import read the older
+// one, or that is starting an update when the import would remove the files:
+// the files stay, and the next import stores the newer inventory or only
+// removes the one it stored.
+TEST_F(DocumentResultsImportTest, AnInventoryAnAgentWritesDuringTheImportIsKept) {
+  const struct {
+    const char* name;
+    bool rewrite;
+    bool hold;
+  } cases[] = {{"rewritten", true, false}, {"held by a writer", false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Db().Execute("DELETE FROM Hardware;");
+    Db().Execute("DELETE FROM Printers;");
+    test::WriteCsvDevice(folder.path(), test::InventoriedComputer("PC1"));
+    CComputer newer = test::InventoriedComputer("PC1");
+    newer.OSVersion = "13";
+    newer.Printers.push_back({"Second printer", "Generic PCL", "ipp://second/"});
+    std::unique_ptr<test::FileHeldElsewhere> writer;
+    AgentAtWork database(Db(), "INSERT INTO Printers", [&] {
+      if (c.rewrite) test::WriteCsvDevice(folder.path(), newer);
+      if (c.hold) writer = std::make_unique<test::FileHeldElsewhere>(folder / "LogicalDrives/PC1.csv", true);
+    });
+    ImportCsvResults(context, database, folder.path(), &mainWindow);
+    ASSERT_TRUE(database.Worked());
+    if (writer) {
+      ASSERT_TRUE(writer->Held());
+    }
+    writer.reset();
+    EXPECT_TRUE(prompter.shown.empty()) << prompter.Texts().size();
+    EXPECT_EQ(Scalar("SELECT OSVersion FROM Hardware WHERE MachineID = 'PC1';"), "12");
+    for (const char* sub : {"LogicalDrives/", "Printers/", "BIOS/"})
+      EXPECT_TRUE(test::Exists(folder / (sub + std::string("PC1.csv")))) << sub;
+
+    Import();
+    EXPECT_EQ(Scalar("SELECT OSVersion FROM Hardware WHERE MachineID = 'PC1';"), c.rewrite ? "13" : "12");
+    EXPECT_EQ(Rows("Printers", "PC1"), c.rewrite ? 2 : 1);
+    EXPECT_EQ(Rows("Hardware", "PC1"), 1);
+    for (const char* sub : {"LogicalDrives/", "Printers/", "BIOS/"})
+      EXPECT_FALSE(test::Exists(folder / (sub + std::string("PC1.csv")))) << sub;
+    EXPECT_TRUE(prompter.shown.empty());
+  }
+}
+
+// A logon an agent adds while the import stores the earlier ones is neither
+// lost nor stored twice.
+TEST_F(DocumentResultsImportTest, ALogonAddedDuringTheImportIsImportedOnceLater) {
+  test::WriteCsvDevice(folder.path(), test::InventoriedComputer("PC1"),
+                       {test::Logon("PC1", "alice", "2024-03-01 08:00:00"),
+                        test::Logon("PC1", "bob", "2024-03-02 09:00:00")});
+  AgentAtWork database(Db(), "INSERT INTO AccessLogs", [&] {
+    CNullDebugLog log;
+    CSilentReporter reporter;
+    CCsvInteract csv(log, reporter);
+    csv.Open(folder.path());
+    ASSERT_TRUE(csv.AddAccessLog(test::Logon("PC1", "carol", "2024-03-03 10:00:00")));
+  });
+  ImportCsvResults(context, database, folder.path(), &mainWindow);
+  ASSERT_TRUE(database.Worked());
+  EXPECT_EQ(Count("AccessLogs", "UserID IN ('alice', 'bob')"), 2);
+  Import();
+  Import();
+  EXPECT_EQ(Count("AccessLogs"), 3);
+  EXPECT_EQ(Count("AccessLogs", "UserID = 'carol'"), 1);
+  EXPECT_TRUE(prompter.shown.empty());
 }
 
 TEST_F(DocumentResultsImportTest, ADeviceThatCannotBeReadOrWrittenKeepsItsFiles) {
@@ -94,7 +191,35 @@ TEST_F(DocumentResultsImportTest, ADeviceThatCannotBeReadOrWrittenKeepsItsFiles)
   for (const char* device : {"PC1", "PC2"})
     for (const char* sub : {"LogicalDrives/", "Printers/", "BIOS/"})
       EXPECT_TRUE(test::Exists(folder / (sub + std::string(device) + ".csv"))) << sub << device;
-  EXPECT_TRUE(test::Exists(folder / "AccessLogs/PC1.csv"));
+  // PC1's logon waits, taken aside from the agents' way, for a later import.
+  Db().Execute("CREATE TABLE Printers (MachineID TEXT NOT NULL, PrinterDesc TEXT, Driver TEXT, Port TEXT);");
+  prompter.shown.clear();
+  Import();
+  EXPECT_TRUE(prompter.shown.empty());
+  EXPECT_EQ(Rows("Printers", "PC1"), 1);
+  EXPECT_EQ(Count("AccessLogs", "MachineID = 'PC1' AND UserID = 'alice'"), 1);
+  EXPECT_TRUE(std::filesystem::is_empty(folder / "AccessLogs"));
+}
+
+// Logons the database refuses: string 1117, and none of that device's lines
+// is in until a later import stores them all, each once.
+TEST_F(DocumentResultsImportTest, RefusedLogonsWaitForALaterImport) {
+  test::WriteCsvDevice(folder.path(), test::InventoriedComputer("PC1"),
+                       {test::Logon("PC1", "alice", "2024-03-01 08:00:00"),
+                        test::Logon("PC1", "bob", "2024-03-02 09:00:00")});
+  Db().Execute("CREATE TRIGGER NoBob BEFORE INSERT ON AccessLogs WHEN NEW.UserID = 'bob' "
+               "BEGIN SELECT RAISE(ABORT, 'no bob'); END;");
+  Import();
+  EXPECT_EQ(prompter.Texts(), Expected({{1117, "PC1"}}));
+  EXPECT_EQ(Rows("Hardware", "PC1"), 1);
+  Db().Execute("DROP TRIGGER NoBob;");
+  prompter.shown.clear();
+  Import();
+  Import();
+  EXPECT_TRUE(prompter.shown.empty());
+  EXPECT_EQ(Count("AccessLogs", "UserID = 'alice'"), 1);
+  EXPECT_EQ(Count("AccessLogs", "UserID = 'bob'"), 1);
+  EXPECT_TRUE(std::filesystem::is_empty(folder / "AccessLogs"));
 }
 
 // A member of the group replaces a folder of the tree by a link to a folder
