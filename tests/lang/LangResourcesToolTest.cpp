@@ -13,7 +13,7 @@
 namespace trevlo {
 namespace {
 
-test::ProgramResult Run(const test::TempFolder& folder, const std::vector<std::string>& layouts) {
+test::ProgramResult RunTool(const test::TempFolder& folder, const std::vector<std::string>& layouts) {
   std::vector<std::string> arguments = {"--root", "TrevloLangXYZ", "--texts", folder / "texts.tsv",
                                         "--output", folder / "out"};
   for (const std::string& name : layouts) arguments.push_back(name + "=" + (folder / name));
@@ -30,7 +30,7 @@ TEST(LangResourcesTool, FillsEachLayoutWithTheTextsEscapedForItsFile) {
   test::WriteBytes(folder / "1.ui", "<string>@1.label.text@</string> <pixmap>:/@ROOT@/a.svg</pixmap> @ @x y@\n");
   test::WriteBytes(folder / "menus.json", "{\"text\": \"@menu.1.5@\", \"again\": \"@1.label.text@\"}\n");
 
-  const test::ProgramResult result = Run(folder, {"1.ui", "menus.json"});
+  const test::ProgramResult result = RunTool(folder, {"1.ui", "menus.json"});
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(test::ReadBytes(folder / "out/1.ui"),
             "<string>R&amp;D &lt;&quot;Ñ&quot;&gt; a@b\\c</string> <pixmap>:/TrevloLangXYZ/a.svg</pixmap> @ @x y@\n");
@@ -63,7 +63,7 @@ TEST(LangResourcesTool, RefusesAMismatchAndWritesNothing) {
     test::WriteBytes(folder / "texts.tsv", c.table);
     test::WriteBytes(folder / "1.ui", c.layout);
     test::WriteBytes(folder / "2.ui", "<string>fine</string>\n");
-    const test::ProgramResult result = Run(folder, {"2.ui", "1.ui"});
+    const test::ProgramResult result = RunTool(folder, {"2.ui", "1.ui"});
     EXPECT_NE(result.exitCode, 0);
     EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
     EXPECT_FALSE(test::Exists(folder / "out")) << "nothing written";
