@@ -18,7 +18,7 @@ std::string BiosFileOptionPath(const std::string& arguments, const std::string& 
   const std::string text = arguments.substr(at);
   const size_t equals = text.find('=');
   if (equals == std::string::npos)
-    return IsPlainFileName(machineID) ? folder + csv_folder::kBios + machineID + ".csv" : std::string();
+    return IsPlainFileName(machineID) ? folder + csv_folder::kBios + CsvDeviceFileName(machineID) : std::string();
 
   std::string value = text.substr(equals + 1);
   std::string path;

@@ -18,10 +18,12 @@
 #include <string>
 #include <vector>
 
+#include "store/CsvTree.h"
 #include "store/DaoInteract.h"
 #include "store/DatabaseSetup.h"
 
 namespace fs = std::filesystem;
+namespace tree = trevlo::csv_folder;
 using Clock = std::chrono::steady_clock;
 
 namespace {
@@ -36,25 +38,23 @@ std::string ResultLine(const std::string& machine, int j) {
 
 // The tree an agent population in CSV mode leaves behind.
 size_t WriteTree(const fs::path& root, int computers, int results) {
-  for (const char* folder : {"Hardware", "BIOS", "Results", "LogicalDrives", "Network", "Printers", "Graphics",
-                             "AccessLogs"})
-    fs::create_directories(root / folder);
+  for (const char* folder : tree::kAll) fs::create_directories(root / folder);
   size_t rows = 0;
   for (int i = 0; i < computers; ++i) {
     const std::string m = Machine(i);
     auto write = [&](const char* folder, const std::string& text) {
-      std::ofstream(root / folder / (m + ".csv"), std::ios::binary) << text;
+      std::ofstream(root / folder / trevlo::CsvDeviceFileName(m), std::ios::binary) << text;
     };
-    write("Hardware", m + ";Linux;6.1;build;AMD EPYC;~2500 MHz;4;16000;2048;10.0.0.1;00:00:03;2026-12-20;user;0;desk\r\n");
-    write("LogicalDrives", m + ";/;Hard Drive;100000;50000;N/A;ext4;250000\r\n");
-    write("BIOS", m + ";SN" + m + ";Model 1;1.0;2024-01-01;Maker;Vendor;Desktop\r\n");
-    write("Graphics", "");
-    write("Printers", "");
-    write("Network", m + ";eth0;Ethernet;ethernetCsmacd;1 Gb/s;00:11:22:33:44:55;Up;10.0.0.1;255.255.255.0\r\n");
-    write("AccessLogs", m + ";user;2026-12-20 08:00:00;\r\n" + m + ";user;2026-12-20 13:00:00;\r\n");
+    write(tree::kHardware, m + ";Linux;6.1;build;AMD EPYC;~2500 MHz;4;16000;2048;10.0.0.1;00:00:03;2026-12-20;user;0;desk\r\n");
+    write(tree::kLogicalDrives, m + ";/;Hard Drive;100000;50000;N/A;ext4;250000\r\n");
+    write(tree::kBios, m + ";SN" + m + ";Model 1;1.0;2024-01-01;Maker;Vendor;Desktop\r\n");
+    write(tree::kGraphics, "");
+    write(tree::kPrinters, "");
+    write(tree::kNetwork, m + ";eth0;Ethernet;ethernetCsmacd;1 Gb/s;00:11:22:33:44:55;Up;10.0.0.1;255.255.255.0\r\n");
+    write(tree::kAccessLogs, m + ";user;2026-12-20 08:00:00;\r\n" + m + ";user;2026-12-20 13:00:00;\r\n");
     std::string text;
     for (int j = 0; j < results; ++j) text += ResultLine(m, j);
-    write("Results", text);
+    write(tree::kResults, text);
     rows += 1 + 1 + 1 + 1 + 2 + static_cast<size_t>(results);
   }
   return rows;

@@ -11,12 +11,11 @@
 
 #include "platform/TextEncoding.h"
 #include "platform/TreePath.h"
+#include "store/CsvTree.h"
 
 namespace trevlo {
 
 namespace {
-
-constexpr const char* kCsv = ".csv";
 
 std::string NewToken() {
   std::random_device random;
@@ -68,7 +67,7 @@ bool SameFile(int fd, int folder, const std::string& name) {
 
 ClaimResult ClaimAccessLog(const CTreePath& accessLogs, const std::string& device, CAccessLogClaim& claim,
                            const CTreePath& file) {
-  const CTreePath path = file.Inside().empty() ? accessLogs.Child(device + kCsv) : file;
+  const CTreePath path = file.Inside().empty() ? accessLogs.Child(CsvDeviceFileName(device)) : file;
   CTreeFolder folder;
   CFileException error;
   if (!folder.OpenParentOf(path, &error)) return ClaimResult::Failed;
@@ -81,7 +80,7 @@ ClaimResult ClaimAccessLog(const CTreePath& accessLogs, const std::string& devic
   } else if (SameFile(fd, folder.Fd(), name)) {
     claim.device = device;
     claim.token = NewToken();
-    claim.path = path.Sibling(device + kCsv + "." + claim.token + kClaimSuffix);
+    claim.path = path.Sibling(CsvClaimFileName(device, claim.token));
     claim.lines.clear();
     if (::renameat(folder.Fd(), name.c_str(), folder.Fd(), claim.path.Name().c_str()) == 0) {
       // Claimed: read it whole while the lock keeps a late appender out.
@@ -103,14 +102,8 @@ std::vector<CAccessLogClaim> LeftoverClaims(const CTreePath& accessLogs) {
   CTreeFolder folder;
   if (!folder.OpenParentOf(accessLogs)) return claims;
   for (const std::string& name : ListTreeFolder(accessLogs).files) {
-    // <device>.csv.<token>.ingest
-    const size_t suffix = name.size() - std::min(name.size(), std::char_traits<char>::length(kClaimSuffix));
-    if (name.compare(suffix, std::string::npos, kClaimSuffix) != 0) continue;
-    const size_t csv = name.rfind(std::string(kCsv) + ".", suffix);
-    if (csv == std::string::npos || csv == 0) continue;
     CAccessLogClaim claim;
-    claim.device = name.substr(0, csv);
-    claim.token = name.substr(csv + 5, suffix - csv - 5);
+    if (!CsvClaimOfFileName(name, claim.device, claim.token)) continue;
     claim.path = accessLogs.Child(name);
     const int fd = OpenInFolder(folder.Fd(), name, claim.path, O_RDWR, 0, nullptr);
     if (fd < 0) continue;

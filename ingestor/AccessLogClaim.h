@@ -20,8 +20,6 @@
 
 namespace trevlo {
 
-inline constexpr const char* kClaimSuffix = ".ingest";
-
 struct CAccessLogClaim {
   std::string device;
   CTreePath path;     // the claim file

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <future>
 #include <thread>
-#include <unordered_set>
 
 #include "ingestor/FileStamp.h"
 #include "ingestor/Prefetch.h"
@@ -50,7 +49,7 @@ bool CCsvImport::SetAsideBadLines(const CTreePath& accessLogs, CAccessLogClaim& 
   }
   claim.lines = std::move(good);
   if (bad.empty()) return true;
-  const CTreePath aside = accessLogs.Child(claim.device + ".csv.bad");
+  const CTreePath aside = accessLogs.Child(CsvAsideFileName(claim.device));
   try {
     CTextFileAppender file;
     if (!file.Open(aside)) {
@@ -80,20 +79,20 @@ namespace {
 // that file, last). False when they stay because an update is under way and
 // they may still be the version read.
 bool RemoveInventory(CCsvInteract& csv, const std::string& device, const CFileStamp& read) {
-  const CTreePath listingPath = csv.ComputerFilePath(csv_folder::kLogicalDrives, device);
+  const CTreePath listingPath = csv.ComputerFilePath(csv_folder::kListing, device);
   CFileLock listing;
   if (!listing.Lock(listingPath, true)) return !StampOf(listingPath) || !(*StampOf(listingPath) == read);
   if (!(listing.Stamp() == read)) return true;
-  // The Hardware file stays: it carries the last check date for agents.
-  for (const char* folder : {csv_folder::kGraphics, csv_folder::kPrinters, csv_folder::kNetwork,
-                             csv_folder::kResults, csv_folder::kBios})
-    RemoveFile(csv.ComputerFilePath(folder, device));
+  // The listing file goes last: while it is there, the device is still to
+  // be imported.
+  for (const char* folder : csv_folder::kImported)
+    if (folder != csv_folder::kListing) RemoveFile(csv.ComputerFilePath(folder, device));
   RemoveFile(listingPath);
   return true;
 }
 
 std::string ListingToken(const std::string& device, const CFileStamp& stamp) {
-  return Format("%s.csv:%llu:%llu:%lld:%lld:%lld", device.c_str(), static_cast<unsigned long long>(stamp.device),
+  return Format("%s:%llu:%llu:%lld:%lld:%lld", CsvDeviceFileName(device).c_str(), static_cast<unsigned long long>(stamp.device),
                 static_cast<unsigned long long>(stamp.inode), static_cast<long long>(stamp.size),
                 static_cast<long long>(stamp.modifiedNs), static_cast<long long>(stamp.changedNs));
 }
@@ -118,7 +117,7 @@ void CCsvImport::ReadDevice(CCsvInteract& csv, const CTreePath& accessLogs, Devi
   CFileLock listing;
   device.computer.MachineID = device.name;
   if (!IsPlainFileName(device.name) ||
-      !listing.Lock(csv.ComputerFilePath(csv_folder::kLogicalDrives, device.name), false) ||
+      !listing.Lock(csv.ComputerFilePath(csv_folder::kListing, device.name), false) ||
       !csv.ReadComputer(device.computer)) {
     progress.CannotReadDevice(device.name);
     return;
@@ -145,31 +144,11 @@ void CCsvImport::ClaimLog(CCsvInteract& csv, const CTreePath& accessLogs, Device
 
 namespace {
 
-struct DeviceName {
-  std::string name;
-  bool inventoryListed;
-};
-
-// The devices with an inventory (LogicalDrives/), then those that have only
-// logons (AccessLogs/<device>.csv), in name order with letter case ignored.
-std::vector<DeviceName> DevicesIn(const std::string& root, const CTreePath& accessLogs, IErrorReporter& reporter) {
-  std::vector<DeviceName> devices;
-  std::unordered_set<std::string> listed;
-  // One device, one identity: names that differ only in letter case are one.
+// The devices to import, the file errors of their folders reported.
+std::vector<CCsvDevice> DevicesIn(const std::string& root, IErrorReporter& reporter) {
   std::vector<CFileException> refused;
-  for (std::string& name : CsvDevicesIn(root, &refused)) {
-    listed.insert(ToLowerAscii(name));
-    devices.push_back({std::move(name), true});
-  }
-  const std::vector<std::string> logs = CsvFilesIn(accessLogs, &refused);
+  std::vector<CCsvDevice> devices = CsvImportDevicesIn(root, &refused);
   for (const CFileException& error : refused) reporter.ReportFileException(error);
-  for (const std::string& file : logs) {
-    const std::string name = CsvDeviceOfFileName(file);
-    if (name.empty()) continue;
-    if (listed.insert(ToLowerAscii(name)).second) devices.push_back({name, false});
-  }
-  std::sort(devices.begin(), devices.end(),
-            [](const DeviceName& a, const DeviceName& b) { return CompareNoCase(a.name, b.name) < 0; });
   return devices;
 }
 
@@ -324,7 +303,7 @@ void AllowOpenFiles() {
 
 bool CCsvImport::Import(IDatabase& database, const std::string& root) {
   const CTreePath accessLogs(root, csv_folder::kAccessLogs);
-  const std::vector<DeviceName> names = DevicesIn(root, accessLogs, m_reporter);
+  const std::vector<CCsvDevice> names = DevicesIn(root, m_reporter);
   std::vector<CAccessLogClaim> claims = LeftoverClaims(accessLogs);
   if (names.empty() && claims.empty()) {
     m_progress.NoDevice(root);
@@ -358,7 +337,7 @@ bool CCsvImport::Import(IDatabase& database, const std::string& root) {
     std::vector<Device> batch(std::min(names.size(), start + std::max<size_t>(m_batchSize, 1)) - start);
     for (size_t i = 0; i < batch.size(); ++i) {
       batch[i].name = names[start + i].name;
-      batch[i].inventoryListed = names[start + i].inventoryListed;
+      batch[i].inventoryListed = names[start + i].listed;
     }
     return std::async(std::launch::async, [this, &root, &accessLogs](std::vector<Device> batch) {
       CToldLater told(m_progress, m_log, m_reporter);

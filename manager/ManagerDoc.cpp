@@ -19,6 +19,7 @@
 #include "manager/WaitDlg.h"
 #include "platform/CommandLine.h"
 #include "platform/DateTime.h"
+#include "platform/DebugLog.h"
 #include "platform/FileName.h"
 #include "platform/TextFile.h"
 #include "platform/TextUtil.h"
@@ -26,6 +27,7 @@
 #include "store/CsvExport.h"
 #include "store/CsvInteract.h"
 #include "store/DaoInteract.h"
+#include "store/ErrorReporter.h"
 
 namespace trevlo {
 namespace {
@@ -51,12 +53,6 @@ long Int(const IRecordset& rows, const char* field) { return FieldToInt(rows.Get
 // The tables that hold a device's rows, in the order they are emptied.
 constexpr const char* kDeviceTables[] = {"AccessLogs", "Printers", "Graphics", "Network",  "Results",
                                          "LogicalDrives", "Comments", "BIOS", "Hardware"};
-
-// The device's CSV files, in the order they are removed.
-constexpr const char* kDeviceCsvFolders[] = {csv_folder::kHardware, csv_folder::kLogicalDrives,
-                                             csv_folder::kGraphics, csv_folder::kPrinters,
-                                             csv_folder::kNetwork,  csv_folder::kResults,
-                                             csv_folder::kBios};
 
 // The tree node each query command selects.
 int NodeOfCommand(int id) {
@@ -316,10 +312,6 @@ void CTrevloInventoryManagerDoc::SetViewOption(int command) {
 
 // ------------------------------------------------------------ deletions
 
-CTreePath CTrevloInventoryManagerDoc::CsvFilePath(const char* subFolder, const std::string& deviceId) const {
-  return CTreePath(m_databaseFolder, subFolder + deviceId + ".csv");
-}
-
 bool CTrevloInventoryManagerDoc::RefusedAsFileName(const std::string& deviceId) {
   if (IsPlainFileName(deviceId)) return false;
   Context().Message(m_mainWindow, kUnsafeFileName, MessageIcon::Warning, MessageButtons::Ok,
@@ -338,8 +330,11 @@ bool CTrevloInventoryManagerDoc::DeleteDevice(const std::string& deviceId) {
   if (!deleted) return false;
   if (RefusedAsFileName(deviceId)) return true;
   // File errors are not reported; the access-log file stays.
-  for (const char* folder : kDeviceCsvFolders)
-    if (!RemoveFile(CsvFilePath(folder, deviceId))) break;
+  CNullDebugLog log;
+  CSilentReporter reporter;
+  CCsvInteract csv(log, reporter);
+  csv.Open(m_databaseFolder);
+  csv.DeleteDeviceFiles(deviceId);
   return true;
 }
 
@@ -350,16 +345,13 @@ bool CTrevloInventoryManagerDoc::ForceInventory(const std::string& deviceId) {
       }))
     return false;
   if (RefusedAsFileName(deviceId)) return false;
-  // An agent in CSV mode finds the old date in its Hardware file, the twelfth field.
-  try {
-    CTextFileWriter file;
-    if (!file.Open(CsvFilePath(csv_folder::kHardware, deviceId))) return false;
-    file.WriteString(Format("%s;;;;;;;;;;;%s;;;\n", deviceId.c_str(), never.c_str()));
-    file.Commit();
-    return true;
-  } catch (...) {
-    return false;
-  }
+  // An agent in CSV mode finds the date in its Hardware file. File errors
+  // are not reported.
+  CNullDebugLog log;
+  CSilentReporter reporter;
+  CCsvInteract csv(log, reporter);
+  csv.Open(m_databaseFolder);
+  return csv.ForceInventory(deviceId);
 }
 
 bool CTrevloInventoryManagerDoc::DeleteVendor(long vendorId) {

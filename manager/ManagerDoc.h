@@ -152,8 +152,6 @@ class CTrevloInventoryManagerDoc {
   // error closes the working window given, is reported and rolled back; false then.
   bool Guarded(bool transaction, const std::function<void(IDatabase&)>& body, CWaitDlg* wait = nullptr);
   void CloseDatabase();
-  // A device's CSV file of a sub-folder of the database folder.
-  CTreePath CsvFilePath(const char* subFolder, const std::string& deviceId) const;
   // True (after telling the operator) when the device id cannot be a file name.
   bool RefusedAsFileName(const std::string& deviceId);
   void BringMainWindowToTop();

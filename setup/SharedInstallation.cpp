@@ -114,8 +114,7 @@ CShareResult ShareInstallation(const std::string& folder, gid_t group) {
   Mend(result, root.get(), folder, group, kSharedFolder);
 
   for (const char* name : csv_folder::kAll) {
-    std::string entry = name;
-    entry.pop_back();  // the separator
+    const std::string entry(CsvFolderName(name));
     const std::string path = folder + name;
     const CFd table(OpenEntry(result, root.get(), entry, path, O_DIRECTORY));
     if (table.get() < 0) continue;

@@ -6,9 +6,11 @@
 #include <exception>
 #include <optional>
 #include <thread>
+#include <unordered_set>
 
 #include <sys/stat.h>
 
+#include "platform/DateTime.h"
 #include "platform/FileName.h"
 #include "platform/TextEncoding.h"
 #include "platform/TextFile.h"
@@ -164,7 +166,7 @@ std::vector<std::string> CsvFilesIn(const CTreePath& folder, std::vector<CFileEx
 }
 
 CTreePath CCsvInteract::WrittenFilePath(const char* folder, const std::string& machineID) const {
-  return CTreePath(m_folder, folder + machineID + ".csv");
+  return CTreePath(m_folder, folder + CsvDeviceFileName(machineID));
 }
 
 CTreePath CCsvInteract::ComputerFilePath(const char* folder, const std::string& machineID) const {
@@ -242,6 +244,15 @@ bool CCsvInteract::LoadApplications(CApplicationList& list) {
   });
 }
 
+namespace {
+
+// The Hardware line's fields, and the one of them that is the last check
+// date, which an agent reads before it runs an inventory.
+constexpr int kHardwareFields = 15;
+constexpr int kLastCheckDateField = 12;
+
+}  // namespace
+
 Date CCsvInteract::GetLastInventoryDate(const std::string& machineID) {
   m_log.Write("\tLoading Last Inventory Date from CSV Database...");
   if (RefuseMachineID(machineID)) return kNeverDate;
@@ -253,9 +264,8 @@ Date CCsvInteract::GetLastInventoryDate(const std::string& machineID) {
     }
     std::string line;
     file.ReadLine(line);
-    // The twelfth field is LastCheckDate.
     std::string_view rest(line), field;
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < kLastCheckDateField; ++i) {
       const size_t pos = rest.find(';');
       if (pos == std::string_view::npos) break;
       field = rest.substr(0, pos);
@@ -368,6 +378,17 @@ bool CCsvInteract::UpdateComputer(const CComputer& computer) {
     m_log.Write("Computer properties successfully updated to CSV database.\n");
     return true;
   });
+}
+
+bool CCsvInteract::ForceInventory(const std::string& machineID) {
+  if (RefuseMachineID(machineID)) return false;
+  std::string line = CsvField(machineID);
+  for (int field = 2; field <= kHardwareFields; ++field) {
+    line += ';';
+    if (field == kLastCheckDateField) line += FormatDate(kNeverDate);
+  }
+  line += '\n';
+  return LoggingFailures(m_log, [&] { return WriteFile(csv_folder::kHardware, machineID, line); });
 }
 
 bool CCsvInteract::AddAccessLog(const CAccessLog& entry) {
@@ -499,10 +520,15 @@ bool CCsvInteract::ReadComputer(CComputer& computer) {
 // The Hardware file stays: it carries the last check date for agents.
 void CCsvInteract::DeleteComputerFiles(const std::string& machineID) {
   if (!IsPlainFileName(machineID)) return;
-  for (const char* folder : {csv_folder::kLogicalDrives, csv_folder::kGraphics, csv_folder::kPrinters,
-                             csv_folder::kNetwork, csv_folder::kResults, csv_folder::kBios}) {
+  for (const char* folder : csv_folder::kImported) {
     if (!RemoveFile(ComputerFilePath(folder, machineID))) break;
   }
+}
+
+void CCsvInteract::DeleteDeviceFiles(const std::string& machineID) {
+  if (!IsPlainFileName(machineID)) return;
+  for (const char* folder : csv_folder::kInventory)
+    if (!RemoveFile(WrittenFilePath(folder, machineID))) break;
 }
 
 bool CCsvInteract::LoadComputer(CComputer& computer) {
@@ -513,7 +539,7 @@ bool CCsvInteract::LoadComputer(CComputer& computer) {
 
 std::vector<std::string> CsvDevicesIn(const std::string& root, std::vector<CFileException>* refused) {
   std::map<std::string, std::string> devices;  // by the name in lower case
-  const auto files = CsvFilesIn(CTreePath(root, csv_folder::kLogicalDrives), refused);
+  const auto files = CsvFilesIn(CTreePath(root, csv_folder::kListing), refused);
   for (const std::string& name : files) {
     const std::string device = CsvDeviceOfFileName(name);
     if (!device.empty()) KeepFirst(devices, ToLowerAscii(device), device);
@@ -521,6 +547,24 @@ std::vector<std::string> CsvDevicesIn(const std::string& root, std::vector<CFile
   std::vector<std::string> names;  // the lower-case order is the order with letter case ignored
   for (auto& [key, device] : devices) names.push_back(std::move(device));
   return names;
+}
+
+std::vector<CCsvDevice> CsvImportDevicesIn(const std::string& root, std::vector<CFileException>* refused) {
+  std::vector<CCsvDevice> devices;
+  std::unordered_set<std::string> listed;
+  // One device, one identity: names that differ only in letter case are one.
+  for (std::string& name : CsvDevicesIn(root, refused)) {
+    listed.insert(ToLowerAscii(name));
+    devices.push_back({std::move(name), true});
+  }
+  for (const std::string& file : CsvFilesIn(CTreePath(root, csv_folder::kAccessLogs), refused)) {
+    const std::string name = CsvDeviceOfFileName(file);
+    if (name.empty()) continue;
+    if (listed.insert(ToLowerAscii(name)).second) devices.push_back({name, false});
+  }
+  std::sort(devices.begin(), devices.end(),
+            [](const CCsvDevice& a, const CCsvDevice& b) { return CompareNoCase(a.name, b.name) < 0; });
+  return devices;
 }
 
 }  // namespace trevlo

@@ -9,24 +9,10 @@
 
 #include "platform/FileException.h"
 #include "platform/TreePath.h"
+#include "store/CsvTree.h"
 #include "store/Interact.h"
 
 namespace trevlo {
-
-// The folders of the tree, each with its trailing separator.
-namespace csv_folder {
-inline constexpr const char* kHardware = "Hardware/";
-inline constexpr const char* kLogicalDrives = "LogicalDrives/";
-inline constexpr const char* kResults = "Results/";
-inline constexpr const char* kGraphics = "Graphics/";
-inline constexpr const char* kPrinters = "Printers/";
-inline constexpr const char* kNetwork = "Network/";
-inline constexpr const char* kBios = "BIOS/";
-inline constexpr const char* kAccessLogs = "AccessLogs/";
-// All eight, in the order a new installation makes them.
-inline constexpr const char* kAll[] = {kHardware, kBios,     kResults,  kLogicalDrives,
-                                       kNetwork,  kPrinters, kGraphics, kAccessLogs};
-}  // namespace csv_folder
 
 // The device a file of the tree stands for: its name without ".csv" (in any
 // letter case), as UTF-8 (a name that is not UTF-8 was written by Windows
@@ -48,8 +34,17 @@ std::vector<std::string> CsvFilesIn(const CTreePath& folder, std::vector<CFileEx
 // (or the folder itself) was left out.
 std::vector<std::string> CsvDevicesIn(const std::string& root, std::vector<CFileException>* refused = nullptr);
 
-inline constexpr const char* kConfigCsv = "Config.csv";
-inline constexpr const char* kAppsCsv = "Apps.csv";
+// A device of a tree as the import finds it.
+struct CCsvDevice {
+  std::string name;
+  bool listed;  // it has a LogicalDrives file, else only an access log
+};
+
+// The devices of a tree to import: those of CsvDevicesIn and those that
+// have only an access log (AccessLogs/<device>.csv), each once, in name
+// order with letter case ignored. refused as for CsvDevicesIn, both
+// folders'.
+std::vector<CCsvDevice> CsvImportDevicesIn(const std::string& root, std::vector<CFileException>* refused = nullptr);
 
 class CCsvInteract : public CInteract {
  public:
@@ -72,6 +67,15 @@ class CCsvInteract : public CInteract {
   // once it has stored what they held.
   bool ReadComputer(CComputer& computer);
   void DeleteComputerFiles(const std::string& machineID);
+
+  // A device deleted from the inventory: its inventory files (not its access
+  // log), each under the name the store writes, up to the first that is not
+  // there or cannot be removed.
+  void DeleteDeviceFiles(const std::string& machineID);
+  // A device whose next agent run takes its inventory: its Hardware file
+  // replaced by a line with nothing but the device and the never date as its
+  // last check date. False when it cannot be written.
+  bool ForceInventory(const std::string& machineID);
 
   // Reads a BIOS line file into the block; the last good line wins. failed,
   // when given, tells a file that is there but could not be read (a missing
