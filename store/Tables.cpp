@@ -238,6 +238,16 @@ const std::vector<const CTable*>& InventoryTables() {
 
 // ------------------------------------------------------------ statements
 
+std::string CopiedColumns(const CTable& table) {
+  std::string names;
+  for (const CColumn& column : table.columns) {
+    if (column.type == Counter) continue;
+    if (!names.empty()) names += ", ";
+    names += column.name;
+  }
+  return names;
+}
+
 std::string InsertSql(const CTable& table, Writer writer) {
   std::string names, markers;
   for (const CColumn& column : table.columns) {

@@ -87,6 +87,9 @@ const CTable& OperatorsTable();
 
 // ------------------------------------------------------------ derived statements
 
+// "c, ..." of every column but the counters: the columns a copy of a row
+// from another database carries.
+std::string CopiedColumns(const CTable& table);
 // "INSERT INTO T (c, ...) VALUES (?, ...)" over the columns the writer writes.
 std::string InsertSql(const CTable& table, Writer writer);
 // "UPDATE T SET c = ?, ... WHERE MachineID = ?": the same columns but the key.
