@@ -1,5 +1,7 @@
 #include "Tables.h"
 
+#include <string_view>
+
 #include "platform/DateTime.h"
 
 namespace trevlo {
@@ -22,10 +24,11 @@ CColumn BuyDateColumn() {
 }
 
 template <typename Record>
-CTableOf<Record> Table(const char* name, std::vector<CColumn> columns) {
+CTableOf<Record> Table(const char* name, std::vector<CColumn> columns, CLineRule line = {}) {
   CTableOf<Record> table;
   table.name = name;
   table.columns = std::move(columns);
+  table.line = std::move(line);
   return table;
 }
 
@@ -74,7 +77,9 @@ const CTableOf<CComputer>& HardwareTable() {
                       Mapped<&CComputer::Type>("Type", Long),
                       Mapped<&CComputer::LinkedTo>("LinkedTo", Text, kManagerOnly),
                       Mapped<&CComputer::Description>("Description", Text),
-                  });
+                  },
+      // Lines of older writers end after UserName: no device kind.
+      {{}, 13, CLineRule::Short::Dropped});
   return table;
 }
 
@@ -89,7 +94,13 @@ const CTableOf<CBiosData>& BiosTable() {
                   Mapped<&CBiosData::BIOSManufacturer>("BIOSManufacturer", Text, kQuotesReplaced),
                   Mapped<&CBiosData::BIOSVersion>("BIOSVersion", Text, kQuotesReplaced),
                   Mapped<&CBiosData::BIOSDate>("BIOSDate", Text, kQuotesReplaced),
-              });
+              },
+      // The BIOS line puts serial, model, version and date first; older
+      // writers stop after the version or a later field.
+      {{"MachineID", "SerialNumber", "SystemModel", "BIOSVersion", "BIOSDate", "SystemManufacturer",
+        "BIOSManufacturer", "MachineType"},
+       4,
+       CLineRule::Short::NotAvailable});
   return table;
 }
 
@@ -130,7 +141,9 @@ const CTableOf<CGraphicAdapter>& GraphicsTable() {
                       Mapped<&CGraphicAdapter::Chipset>("Chipset", Text),
                       Mapped<&CGraphicAdapter::Memory>("Memory", Text),
                       Mapped<&CGraphicAdapter::Resolution>("Resolution", Text),
-                  });
+                  },
+      // Lines of older writers end with the memory.
+      {{}, 3, CLineRule::Short::Untouched});
   return table;
 }
 
@@ -168,7 +181,8 @@ const CTableOf<CAccessLog>& AccessLogsTable() {
                         Mapped<&CAccessLog::UserID>("UserID", Text),
                         Mapped<&CAccessLog::LogonDate>("LogonDate", Text),
                         Mapped<&CAccessLog::Process>("Process", Text),
-                    });
+                    },
+      {{}, 0, CLineRule::Short::Untouched, true});
   return table;
 }
 
@@ -228,6 +242,12 @@ const CTable& OperatorsTable() {
   return table;
 }
 
+const CColumn* CTable::Find(const char* column) const {
+  for (const CColumn& c : columns)
+    if (std::string_view(c.name) == column) return &c;
+  return nullptr;
+}
+
 const std::vector<const CTable*>& InventoryTables() {
   static const std::vector<const CTable*> tables = {
       &HardwareTable(), &BiosTable(),   &LogicalDrivesTable(), &ResultsTable(), &GraphicsTable(),
@@ -237,6 +257,17 @@ const std::vector<const CTable*>& InventoryTables() {
 }
 
 // ------------------------------------------------------------ statements
+
+std::vector<const CColumn*> LineFields(const CTable& table) {
+  std::vector<const CColumn*> fields;
+  if (!table.line.order.empty()) {
+    for (const char* name : table.line.order) fields.push_back(table.Find(name));
+  } else {
+    for (const CColumn& column : table.columns)
+      if (Writes(column, Writer::Agent)) fields.push_back(&column);
+  }
+  return fields;
+}
 
 std::string CopiedColumns(const CTable& table) {
   std::string names;

@@ -46,14 +46,32 @@ struct CColumn {
   // own statements use).
   CDbValue (*read)(const void* record) = nullptr;
   void (*write)(void* record, const CDbValue& value) = nullptr;
+  // The member is unsigned (a CSV field is converted as an unsigned number).
+  bool unsignedMember = false;
 
   bool Mapped() const { return read != nullptr; }
   bool Is(unsigned role) const { return (roles & role) != 0; }
 };
 
+// The line of a table's records in the CSV tree. Its fields are the
+// columns an agent writes, in table order unless the line has its own order.
+// A line that ends early (an older writer's) is read up to where it ends:
+// the field it ends in takes the rest of the line, and the fields after it
+// are left as they are, or become "N/A", or, for Dropped, the field it ends
+// in reads as 0 and the rest is ignored.
+struct CLineRule {
+  std::vector<const char*> order;  // column names in line order; empty: table order
+  size_t required = 0;             // fields that must end in ";" (0: all but the last)
+  enum class Short { Untouched, NotAvailable, Dropped } shortLine = Short::Untouched;
+  bool readsKey = false;  // the reader sets the MachineID too (else the caller does)
+};
+
 struct CTable {
   const char* name;
   std::vector<CColumn> columns;
+  CLineRule line{};
+
+  const CColumn* Find(const char* column) const;
 };
 
 // A table whose rows map to records of type Record.
@@ -86,6 +104,9 @@ const CTableOf<CCommentsData>& CommentsTable();
 const CTable& OperatorsTable();
 
 // ------------------------------------------------------------ derived statements
+
+// The fields of the table's CSV line, in line order.
+std::vector<const CColumn*> LineFields(const CTable& table);
 
 // "c, ..." of every column but the counters: the columns a copy of a row
 // from another database carries.
@@ -158,7 +179,9 @@ void WriteMember(void* record, const CDbValue& value) {
 // A column mapped to a text or integer member of its record.
 template <auto Member>
 CColumn Mapped(const char* name, ColumnType type, unsigned roles = kPlain) {
-  return {name, type, roles, &table_detail::ReadMember<Member>, &table_detail::WriteMember<Member>};
+  using Field = typename table_detail::MemberOf<decltype(Member)>::FieldType;
+  return {name, type, roles, &table_detail::ReadMember<Member>, &table_detail::WriteMember<Member>,
+          std::is_unsigned_v<Field>};
 }
 
 }  // namespace trevlo
