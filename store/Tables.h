@@ -1,8 +1,9 @@
 // The fourteen tables of the inventory database, each described once: its
 // columns in their order, each with its type and the record member it maps
-// to. The statements that write and read a record, the tables a database must
-// have and the check of the schema script are all derived from these
-// descriptions; a column is added here (and to its record).
+// to. The statements that write and read a record, the record lines of the
+// CSV tree, the tables a database must have and the check of the schema
+// script are all derived from these descriptions; a column is added here (and
+// to its record and the schema script, which a test holds to this).
 #pragma once
 
 #include <cstdint>
@@ -80,9 +81,9 @@ struct CTableOf : CTable {};
 
 // Who writes a row, which decides the columns the statement holds.
 enum class Writer {
-  Agent,          // an inventory: no column entered in the manager
-  ManagerAdd,     // a device entered by hand: every mapped column
-  ManagerSave,    // a device edited by hand: no column the inventory measures
+  Agent,        // an inventory: no column entered in the manager
+  ManagerAdd,   // a device entered by hand: every mapped column
+  ManagerSave,  // a device edited by hand: no column the inventory measures
 };
 
 // The tables, in the order a database is checked for them.
