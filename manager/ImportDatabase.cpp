@@ -8,6 +8,7 @@
 #include "manager/WaitDlg.h"
 #include "platform/DateTime.h"
 #include "platform/TextUtil.h"
+#include "store/Tables.h"
 
 namespace trevlo {
 namespace {
@@ -34,35 +35,21 @@ enum : int {
   kNotCurrentDeviceTable = 1131,
 };
 
-// The Hardware columns of this version and of the older one.
-constexpr const char* kHardware =
-    "MachineID, OSName, OSVersion, OSComment, ProcessorType, ProcessorSpeed, NumberOfProcessor, PhysicalMemory, "
-    "PageFileSize, Manufacturer, Model, SerialNumber, IPAddress, ExecutionTime, LastCheckDate, Username, Type, "
-    "LinkedTo, Description";
+// The columns of the older version's tables that differ from this one's.
 constexpr const char* kOlderHardware =
     "MachineID, OSName, OSVersion, OSComment, ProcessorType, ProcessorSpeed, NumberOfProcessor, PhysicalMemory, "
     "PageFileSize, Manufacturer, Model, SerialNumber, IPAddress, LastCheckDate, Username";
-constexpr const char* kGraphics = "MachineID, AdapterDesc, Chipset, Memory, Resolution";
 constexpr const char* kOlderGraphics = "MachineID, AdapterDesc, Chipset, Memory";
-constexpr const char* kLogicalDrives =
-    "MachineID, DriveLetter, Type, FileSystem, TotalSize, FreeSpace, NumberOfFiles, VolumName";
-constexpr const char* kNetwork = "MachineID, Description, Type, TypeMIB, Speed, HWAddr, Status, IPAddr, IPNetmask";
-constexpr const char* kPrinters = "MachineID, PrinterDesc, Driver, Port";
-constexpr const char* kBios =
-    "MachineID, SystemManufacturer, SystemModel, SerialNumber, MachineType, BIOSManufacturer, BIOSVersion, "
-    "BIOSDate";
-constexpr const char* kComments =
-    "MachineID, BuyDate, Location, WarantyProvider, WarantyLength, WarantyComments, PrimaryUser, Comments";
 
-std::string InsertInto(const char* table, const char* columns) {
-  const auto count = std::count(columns, columns + std::strlen(columns), ',') + 1;
+std::string InsertInto(const char* table, const std::string& columns) {
+  const auto count = std::count(columns.begin(), columns.end(), ',') + 1;
   std::string markers = "?";
   for (long i = 1; i < count; ++i) markers += ", ?";
-  return Format("INSERT INTO %s (%s) VALUES (%s);", table, columns, markers.c_str());
+  return Format("INSERT INTO %s (%s) VALUES (%s);", table, columns.c_str(), markers.c_str());
 }
 
-std::string DeviceRows(const char* table, const char* columns) {
-  return Format("SELECT %s FROM %s WHERE MachineID = ?;", columns, table);
+std::string DeviceRows(const char* table, const std::string& columns) {
+  return Format("SELECT %s FROM %s WHERE MachineID = ?;", columns.c_str(), table);
 }
 
 // The current row's values, as the source holds them.
@@ -177,11 +164,10 @@ CDatabaseImport::End CDatabaseImport::Settings() {
 }
 
 CDatabaseImport::End CDatabaseImport::Operators() {
-  constexpr const char* kColumns =
-      "OperatorID, OperatorPassword, OperatorFirstName, OperatorLastName, OperatorAccess, OperatorComments";
+  const std::string columns = CopiedColumns(OperatorsTable());
   const auto operators = ReadLayout(Format("SELECT %s FROM Operators ORDER BY OperatorID, OperatorFirstName, "
                                            "OperatorLastName;",
-                                           kColumns),
+                                           columns.c_str()),
                                     kNoOperatorTable);
   if (!operators) return End::Failed;
   if (operators->IsEOF()) {
@@ -191,14 +177,14 @@ CDatabaseImport::End CDatabaseImport::Operators() {
   // Passwords go as stored: hashes stay hashes, and a password still kept as
   // typed becomes a hash at its first login.
   m_target.Execute("DELETE FROM Operators;");
-  const std::string insert = InsertInto("Operators", kColumns);
+  const std::string insert = InsertInto("Operators", columns);
   for (; !operators->IsEOF(); operators->MoveNext()) m_target.Execute(insert, Values(*operators));
   return End::Commit;
 }
 
 CDatabaseImport::End CDatabaseImport::Devices(bool olderLayout) {
-  const char* columns = olderLayout ? kOlderHardware : kHardware;
-  const auto devices = ReadLayout(Format("SELECT %s FROM Hardware;", columns),
+  const std::string columns = olderLayout ? kOlderHardware : CopiedColumns(HardwareTable());
+  const auto devices = ReadLayout(Format("SELECT %s FROM Hardware;", columns.c_str()),
                                   olderLayout ? kNoOlderDeviceTable : kNotCurrentDeviceTable);
   if (!devices) return End::Failed;
   if (devices->IsEOF()) {
@@ -216,18 +202,17 @@ CDatabaseImport::End CDatabaseImport::Devices(bool olderLayout) {
       Warn(kDevicePresent, {QString::fromStdString(FieldToText(device))});
       continue;
     }
-    if (olderLayout) CopyDeviceRows("Graphics", kOlderGraphics, device);
-    else CopyDeviceRows("Graphics", kGraphics, device, kOlderGraphics);
-    CopyDeviceRows("LogicalDrives", kLogicalDrives, device);
-    CopyDeviceRows("Network", kNetwork, device);
-    CopyDeviceRows("Printers", kPrinters, device);
-    if (!olderLayout) CopyDeviceRows("BIOS", kBios, device);
-    CopyDeviceRows("Comments", kComments, device);
+    if (olderLayout) CopyDeviceRows(GraphicsTable().name, kOlderGraphics, device);
+    else CopyDeviceRows(GraphicsTable().name, CopiedColumns(GraphicsTable()), device, kOlderGraphics);
+    const CTable* const lists[] = {&LogicalDrivesTable(), &NetworkTable(), &PrintersTable()};
+    for (const CTable* table : lists) CopyDeviceRows(table->name, CopiedColumns(*table), device);
+    if (!olderLayout) CopyDeviceRows(BiosTable().name, CopiedColumns(BiosTable()), device);
+    CopyDeviceRows(CommentsTable().name, CopiedColumns(CommentsTable()), device);
   }
   return End::Commit;
 }
 
-void CDatabaseImport::CopyDeviceRows(const char* table, const char* columns, const CDbValue& device,
+void CDatabaseImport::CopyDeviceRows(const char* table, std::string columns, const CDbValue& device,
                                      const char* fallbackColumns) {
   m_target.BeginTrans();
   try {

@@ -54,7 +54,7 @@ class CDatabaseImport {
   // Copies a device's rows of table, the columns given (or, when the source
   // cannot be read with them, the fallback columns); a failure is reported
   // and leaves none of those rows.
-  void CopyDeviceRows(const char* table, const char* columns, const CDbValue& device,
+  void CopyDeviceRows(const char* table, std::string columns, const CDbValue& device,
                       const char* fallbackColumns = nullptr);
 
   const CManagerContext& m_context;

@@ -27,6 +27,7 @@
 #include "store/CsvExport.h"
 #include "store/CsvInteract.h"
 #include "store/DaoInteract.h"
+#include "store/DeviceRecord.h"
 #include "store/ErrorReporter.h"
 
 namespace trevlo {
@@ -66,49 +67,6 @@ int NodeOfCommand(int id) {
     case kCmdManageVendors: return NodeVendors;
     case kCmdManageOperators: return NodeOperators;
     default: return -1;
-  }
-}
-
-const char* const kBiosInsert =
-    "INSERT INTO BIOS (MachineID, SystemManufacturer, SystemModel, SerialNumber, MachineType, BIOSManufacturer, "
-    "BIOSVersion, BIOSDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?);";
-const char* const kBiosUpdate =
-    "UPDATE BIOS SET SystemManufacturer = ?, SystemModel = ?, SerialNumber = ?, MachineType = ?, "
-    "BIOSManufacturer = ?, BIOSVersion = ?, BIOSDate = ? WHERE MachineID = ?;";
-const char* const kCommentsInsert =
-    "INSERT INTO Comments (MachineID, BuyDate, Location, WarantyProvider, WarantyLength, WarantyComments, "
-    "PrimaryUser, Comments) VALUES (?, ?, ?, ?, ?, ?, ?, ?);";
-const char* const kCommentsUpdate =
-    "UPDATE Comments SET BuyDate = ?, Location = ?, WarantyProvider = ?, WarantyLength = ?, WarantyComments = ?, "
-    "PrimaryUser = ?, Comments = ? WHERE MachineID = ?;";
-
-CDbParams Keyed(const std::string& id, const CDbParams& fields) {
-  CDbParams values = {T(id)};
-  values.insert(values.end(), fields.begin(), fields.end());
-  return values;
-}
-
-CDbParams BiosFields(const CBiosData& b) {
-  return {T(b.SystemManufacturer), T(b.SystemModel), T(b.SerialNumber), T(b.MachineType), T(b.BIOSManufacturer),
-          T(b.BIOSVersion), T(b.BIOSDate)};
-}
-
-CDbParams CommentsFields(const CCommentsData& c) {
-  return {T(c.BuyDateText()), T(c.Location), T(c.WarantyProvider), N(c.WarantyLength), T(c.WarantyComments),
-          T(c.PrimaryUser), T(c.Comments)};
-}
-
-// Inserts the device's row of a table that holds one per device; when the
-// engine refuses it (the row exists), updates that row instead.
-void InsertOrUpdate(IDatabase& db, const char* insert, const char* update, const std::string& id,
-                    const CDbParams& fields) {
-  try {
-    db.Execute(insert, Keyed(id, fields));
-  } catch (const CDaoException& error) {
-    if (!error.IsRefusedValue()) throw;
-    CDbParams values = fields;
-    values.push_back(T(id));
-    db.Execute(update, values);
   }
 }
 
@@ -405,20 +363,9 @@ bool CTrevloInventoryManagerDoc::UpdateDatabaseWithAddedSoftware() {
       true,
       [&](IDatabase& db) {
         CApplicationList catalog;
-        const auto apps = db.OpenRecordset(
-            "SELECT DISTINCT AppID, Name, Version, Filename, Filesize FROM Apps WHERE CheckForThisApp <> 0 "
-            "ORDER BY Filename, Version;");
-        for (; !apps->IsEOF(); apps->MoveNext()) {
-          CApplication app;
-          app.Name = Text(*apps, "Name");
-          if (EqualsNoCase(app.Name, "Unknown")) continue;  // never a match to re-point to
-          app.AppID = static_cast<int32_t>(Int(*apps, "AppID"));
-          app.Version = Text(*apps, "Version");
-          app.Filename = Text(*apps, "FileName");
-          app.Filesize = static_cast<int32_t>(Int(*apps, "FileSize"));
-          catalog.Append(std::move(app));
-        }
-        apps->Close();
+        ReadCatalog(db, [&](CApplication&& app) {
+          if (!EqualsNoCase(app.Name, "Unknown")) catalog.Append(std::move(app));  // never a match to re-point to
+        });
         const auto found = db.OpenRecordset("SELECT ResultID, AppID, Filename, Filesize FROM Results;");
         for (; !found->IsEOF(); found->MoveNext()) {
           const CApplication* app =
@@ -447,60 +394,7 @@ std::unique_ptr<CComputer> CTrevloInventoryManagerDoc::LoadDevice(const std::str
   std::unique_ptr<CComputer> device;
   Guarded(false, [&](IDatabase& db) {
     auto d = std::make_unique<CComputer>();
-    const CDbParams id = {T(deviceId)};
-    const auto hardware = db.OpenRecordset(
-        "SELECT MachineID, OSName, OSVersion, OSComment, ProcessorType, ProcessorSpeed, NumberOfProcessor, "
-        "PhysicalMemory, PageFileSize, Manufacturer, Model, SerialNumber, IPAddress, ExecutionTime, LastCheckDate, "
-        "UserName, Type, LinkedTo, Description FROM Hardware WHERE MachineID = ?;",
-        id);
-    if (hardware->IsEOF()) ThrowNoSuchDevice(deviceId);
-    const IRecordset& h = *hardware;
-    d->MachineID = Text(h, "MachineID");
-    d->OSName = Text(h, "OSName");
-    d->OSVersion = Text(h, "OSVersion");
-    d->OSComment = Text(h, "OSComment");
-    d->ProcessorType = Text(h, "ProcessorType");
-    d->ProcessorSpeed = Text(h, "ProcessorSpeed");
-    d->NumberOfProcessor = static_cast<uint32_t>(Int(h, "NumberOfProcessor"));
-    d->PhysicalMemory = static_cast<int32_t>(Int(h, "PhysicalMemory"));
-    d->PageFileSize = static_cast<int32_t>(Int(h, "PageFileSize"));
-    d->Manufacturer = Text(h, "Manufacturer");
-    d->Model = Text(h, "Model");
-    d->SerialNumber = Text(h, "SerialNumber");
-    d->IPAddress = Text(h, "IPAddress");
-    d->ExecutionTime = Text(h, "ExecutionTime");
-    d->LastCheckDate = Text(h, "LastCheckDate");
-    d->UserName = Text(h, "UserName");
-    d->Type = static_cast<uint32_t>(Int(h, "Type"));
-    d->LinkedTo = Text(h, "LinkedTo");
-    d->Description = Text(h, "Description");
-    hardware->Close();
-
-    const auto bios = db.OpenRecordset(
-        "SELECT SystemManufacturer, SystemModel, SerialNumber, MachineType, BIOSManufacturer, BIOSVersion, "
-        "BIOSDate FROM BIOS WHERE MachineID = ?;",
-        id);
-    if (!bios->IsEOF())
-      d->BIOS.Set(Text(*bios, "SystemManufacturer"), Text(*bios, "SystemModel"), Text(*bios, "SerialNumber"),
-                  Text(*bios, "MachineType"), Text(*bios, "BIOSManufacturer"), Text(*bios, "BIOSVersion"),
-                  Text(*bios, "BIOSDate"));
-    bios->Close();
-
-    const auto comments = db.OpenRecordset(
-        "SELECT BuyDate, Location, WarantyProvider, WarantyLength, WarantyComments, PrimaryUser, Comments "
-        "FROM Comments WHERE MachineID = ?;",
-        id);
-    if (!comments->IsEOF()) {
-      CCommentsData& c = d->Comments;
-      c.BuyDate = ParseDate(comments->GetField("BuyDate").text);  // the stored date, whatever the locale
-      c.Location = Text(*comments, "Location");
-      c.WarantyProvider = Text(*comments, "WarantyProvider");
-      c.WarantyLength = static_cast<int32_t>(Int(*comments, "WarantyLength"));
-      c.WarantyComments = Text(*comments, "WarantyComments");
-      c.PrimaryUser = Text(*comments, "PrimaryUser");
-      c.Comments = Text(*comments, "Comments");
-    }
-    comments->Close();
+    if (!LoadDeviceRecord(db, deviceId, *d)) ThrowNoSuchDevice(deviceId);
     device = std::move(d);
   });
   return device;
@@ -509,34 +403,13 @@ std::unique_ptr<CComputer> CTrevloInventoryManagerDoc::LoadDevice(const std::str
 bool CTrevloInventoryManagerDoc::SaveDevice(const CComputer& d) {
   return Guarded(true, [&](IDatabase& db) {
     RequireDevice(db, d.MachineID);
-    db.Execute("UPDATE Hardware SET OSName = ?, OSVersion = ?, OSComment = ?, ProcessorType = ?, ProcessorSpeed = ?, "
-               "NumberOfProcessor = ?, PhysicalMemory = ?, PageFileSize = ?, IPAddress = ?, LastCheckDate = ?, "
-               "UserName = ?, Description = ?, Type = ?, LinkedTo = ?, Manufacturer = ?, Model = ?, "
-               "SerialNumber = ? WHERE MachineID = ?;",
-               {T(d.OSName), T(d.OSVersion), T(d.OSComment), T(d.ProcessorType), T(d.ProcessorSpeed),
-                N(d.NumberOfProcessor), N(d.PhysicalMemory), N(d.PageFileSize), T(d.IPAddress), T(d.LastCheckDate),
-                T(d.UserName), T(d.Description), N(d.Type), T(d.LinkedTo), T(d.Manufacturer), T(d.Model),
-                T(d.SerialNumber), T(d.MachineID)});
-    // A device without its BIOS or Comments row gets one; one that has it (the
-    // insert refused) is updated.
-    InsertOrUpdate(db, kBiosInsert, kBiosUpdate, d.MachineID, BiosFields(d.BIOS));
-    InsertOrUpdate(db, kCommentsInsert, kCommentsUpdate, d.MachineID, CommentsFields(d.Comments));
+    // A device without its BIOS or Comments row gets one.
+    SaveDeviceRecord(db, d);
   });
 }
 
 bool CTrevloInventoryManagerDoc::AddDevice(const CComputer& d) {
-  return Guarded(true, [&](IDatabase& db) {
-    db.Execute("INSERT INTO Hardware (MachineID, OSName, OSVersion, OSComment, ProcessorType, ProcessorSpeed, "
-               "NumberOfProcessor, PhysicalMemory, PageFileSize, Manufacturer, Model, SerialNumber, IPAddress, "
-               "ExecutionTime, LastCheckDate, UserName, Type, LinkedTo, Description) "
-               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);",
-               {T(d.MachineID), T(d.OSName), T(d.OSVersion), T(d.OSComment), T(d.ProcessorType),
-                T(d.ProcessorSpeed), N(d.NumberOfProcessor), N(d.PhysicalMemory), N(d.PageFileSize),
-                T(d.Manufacturer), T(d.Model), T(d.SerialNumber), T(d.IPAddress), T("00:00:00"),
-                T(d.LastCheckDate), T(d.UserName), N(d.Type), T(d.LinkedTo), T(d.Description)});
-    db.Execute(kBiosInsert, Keyed(d.MachineID, BiosFields(d.BIOS)));
-    db.Execute(kCommentsInsert, Keyed(d.MachineID, CommentsFields(d.Comments)));
-  });
+  return Guarded(true, [&](IDatabase& db) { AddDeviceRecord(db, d); });
 }
 
 // ------------------------------------------------------------ CSV import and export

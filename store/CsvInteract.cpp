@@ -16,6 +16,7 @@
 #include "platform/TextFile.h"
 #include "platform/TextUtil.h"
 #include "store/CsvLines.h"
+#include "store/LoggingFailures.h"
 
 namespace trevlo {
 
@@ -23,16 +24,9 @@ namespace {
 
 // Runs a store operation, turning what the file layer throws into its
 // failure line and a false result.
-template <typename Body>
-bool LoggingFailures(IDebugLog& log, Body body) {
-  try {
-    return body();
-  } catch (const CFileException&) {
-    log.Write("Failed because CSV Exception !\n");
-  } catch (...) {
-    log.Write("Failed because Unknown Exception !\n");
-  }
-  return false;
+template <typename Body, typename Result = std::invoke_result_t<Body&>>
+Result LoggingFailures(IDebugLog& log, Body&& body, Result failed = Result(), const char* tail = "") {
+  return LoggingFailures<CFileException>(log, "CSV", body, failed, tail);
 }
 
 // How long a writer waits for a file that another process holds under the
@@ -256,34 +250,33 @@ constexpr int kLastCheckDateField = 12;
 Date CCsvInteract::GetLastInventoryDate(const std::string& machineID) {
   m_log.Write("\tLoading Last Inventory Date from CSV Database...");
   if (RefuseMachineID(machineID)) return kNeverDate;
-  try {
-    CTreeFileReader file(&m_log);
-    if (!file.Open(ComputerFilePath(csv_folder::kHardware, machineID))) {
-      m_log.Write("Failed because CSV file for Computer does not exist ! Using 1900-1-1 as Last Inventory Date.\n");
-      return kNeverDate;
-    }
-    std::string line;
-    file.ReadLine(line);
-    std::string_view rest(line), field;
-    for (int i = 0; i < kLastCheckDateField; ++i) {
-      const size_t pos = rest.find(';');
-      if (pos == std::string_view::npos) break;
-      field = rest.substr(0, pos);
-      rest.remove_prefix(pos + 1);
-    }
-    const std::optional<Date> date = ParseDate(field);
-    if (!date) {
-      m_log.Write("Failed because bad date format ! Using 1900-1-1 as Last Inventory Date.\n");
-      return kNeverDate;
-    }
-    m_log.Write("OK.\n");
-    return *date;
-  } catch (const CFileException&) {
-    m_log.Write("Failed because CSV Exception ! Using 1900-1-1 as Last Inventory Date.\n");
-  } catch (...) {
-    m_log.Write("Failed because Unknown Exception ! Using 1900-1-1 as Last Inventory Date.\n");
-  }
-  return kNeverDate;
+  return LoggingFailures(
+      m_log,
+      [&] {
+        CTreeFileReader file(&m_log);
+        if (!file.Open(ComputerFilePath(csv_folder::kHardware, machineID))) {
+          m_log.Write(
+              "Failed because CSV file for Computer does not exist ! Using 1900-1-1 as Last Inventory Date.\n");
+          return kNeverDate;
+        }
+        std::string line;
+        file.ReadLine(line);
+        std::string_view rest(line), field;
+        for (int i = 0; i < kLastCheckDateField; ++i) {
+          const size_t pos = rest.find(';');
+          if (pos == std::string_view::npos) break;
+          field = rest.substr(0, pos);
+          rest.remove_prefix(pos + 1);
+        }
+        const std::optional<Date> date = ParseDate(field);
+        if (!date) {
+          m_log.Write("Failed because bad date format ! Using 1900-1-1 as Last Inventory Date.\n");
+          return kNeverDate;
+        }
+        m_log.Write("OK.\n");
+        return *date;
+      },
+      kNeverDate, " Using 1900-1-1 as Last Inventory Date.");
 }
 
 // ------------------------------------------------------------ writers

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "platform/TextUtil.h"
+#include "store/Tables.h"
 
 namespace trevlo {
 
@@ -59,14 +60,10 @@ std::string Cleaned(std::string_view value, bool last) {
   return field;
 }
 
-// Shorter names for the formatters below.
-std::string F(std::string_view value) { return Cleaned(value, false); }
-std::string L(std::string_view value) { return Cleaned(value, true); }
-
 }  // namespace
 
-std::string CsvField(std::string_view value) { return F(value); }
-std::string CsvLastField(std::string_view value) { return L(value); }
+std::string CsvField(std::string_view value) { return Cleaned(value, false); }
+std::string CsvLastField(std::string_view value) { return Cleaned(value, true); }
 
 int32_t CsvToInt32(std::string_view field) {
   const int64_t value = ParseLenient(field);
@@ -82,143 +79,76 @@ uint32_t CsvToUInt32(std::string_view field) {
   return static_cast<uint32_t>(value);
 }
 
-std::string FormatLine(const CComputer& c) {
-  return Format("%s;%s;%s;%s;%s;%s;%u;%ld;%ld;%s;%s;%s;%s;%u;%s\n", F(c.MachineID).c_str(),
-                F(c.OSName).c_str(), F(c.OSVersion).c_str(), F(c.OSComment).c_str(), F(c.ProcessorType).c_str(),
-                F(c.ProcessorSpeed).c_str(), c.NumberOfProcessor, static_cast<long>(c.PhysicalMemory),
-                static_cast<long>(c.PageFileSize), F(c.IPAddress).c_str(), F(c.ExecutionTime).c_str(),
-                F(c.LastCheckDate).c_str(), F(c.UserName).c_str(), c.Type, L(c.Description).c_str());
-}
+namespace {
 
-std::string FormatLine(const std::string& id, const CLogicalDrive& d) {
-  return Format("%s;%s;%s;%ld;%ld;%s;%s;%ld\n", F(id).c_str(), F(d.DriveLetter).c_str(), F(d.Type).c_str(),
-                static_cast<long>(d.TotalSize), static_cast<long>(d.FreeSpace), F(d.VolumName).c_str(),
-                F(d.FileSystem).c_str(), static_cast<long>(d.NumberOfFiles));
-}
-
-std::string FormatLine(const std::string& id, const CAppResult& r) {
-  return Format("%s;%ld;%s;%s;%lu;%s\n", F(id).c_str(), static_cast<long>(r.AppID), F(r.Filepath).c_str(),
-                F(r.Filename).c_str(), static_cast<unsigned long>(r.Filesize), L(r.Fileversion).c_str());
-}
-
-std::string FormatLine(const std::string& id, const CGraphicAdapter& g) {
-  return Format("%s;%s;%s;%s;%s\n", F(id).c_str(), F(g.AdapterDesc).c_str(), F(g.Chipset).c_str(),
-                F(g.Memory).c_str(), L(g.Resolution).c_str());
-}
-
-std::string FormatLine(const std::string& id, const CPrinterEntry& p) {
-  return Format("%s;%s;%s;%s\n", F(id).c_str(), F(p.PrinterDesc).c_str(), F(p.Driver).c_str(), L(p.Port).c_str());
-}
-
-std::string FormatLine(const std::string& id, const CNetworkAdapter& n) {
-  return Format("%s;%s;%s;%s;%s;%s;%s;%s;%s\n", F(id).c_str(), F(n.Description).c_str(), F(n.Type).c_str(),
-                F(n.TypeMIB).c_str(), F(n.Speed).c_str(), F(n.HWAddr).c_str(), F(n.Status).c_str(),
-                F(n.IPAddr).c_str(), L(n.IPNetMask).c_str());
-}
-
-// The BIOS line puts serial, model, version and date first.
-std::string FormatLine(const std::string& id, const CBiosData& b) {
-  return Format("%s;%s;%s;%s;%s;%s;%s;%s\n", F(id).c_str(), F(b.SerialNumber).c_str(), F(b.SystemModel).c_str(),
-                F(b.BIOSVersion).c_str(), F(b.BIOSDate).c_str(), F(b.SystemManufacturer).c_str(),
-                F(b.BIOSManufacturer).c_str(), L(b.MachineType).c_str());
-}
-
-std::string FormatLine(const CAccessLog& a) {
-  return Format("%s;%s;%s;%s\n", F(a.MachineID).c_str(), F(a.UserID).c_str(), F(a.LogonDate).c_str(),
-                L(a.Process).c_str());
-}
-
-bool ParseLine(std::string_view line, CComputer& c) {
-  FieldCursor f(line);
-  std::string_view processors, memory, pageFile;
-  if (!f.Skip() || !f.Next(c.OSName) || !f.Next(c.OSVersion) || !f.Next(c.OSComment) ||
-      !f.Next(c.ProcessorType) || !f.Next(c.ProcessorSpeed) || !f.Next(processors) ||
-      !f.Next(memory) || !f.Next(pageFile) || !f.Next(c.IPAddress) || !f.Next(c.ExecutionTime) ||
-      !f.Next(c.LastCheckDate) || !f.Next(c.UserName))
-    return false;
-  c.NumberOfProcessor = CsvToUInt32(processors);
-  c.PhysicalMemory = CsvToInt32(memory);
-  c.PageFileSize = CsvToInt32(pageFile);
-  std::string_view type;
-  if (f.Next(type)) {
-    c.Type = CsvToUInt32(type);
-    c.Description.assign(f.Rest());
-  } else {
-    c.Type = 0;
+// A record as its table's line: integers in decimal, texts by the field rule.
+std::string FormatRecord(const CTable& table, const std::string& machineID, const void* record) {
+  const std::vector<const CColumn*> fields = LineFields(table);
+  std::string line;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    const CColumn& column = *fields[i];
+    const bool last = i + 1 == fields.size();
+    const CDbValue value = column.Mapped() ? column.read(record) : CDbValue::Text(machineID);
+    line += value.type == CDbValue::Type::Text ? Cleaned(value.text, last) : std::to_string(value.integer);
+    line += last ? "\n" : ";";
   }
-  return true;
+  return line;
 }
 
-bool ParseLine(std::string_view line, CLogicalDrive& d) {
-  FieldCursor f(line);
-  std::string_view total, free;
-  if (!f.Skip() || !f.Next(d.DriveLetter) || !f.Next(d.Type) || !f.Next(total) || !f.Next(free) ||
-      !f.Next(d.VolumName) || !f.Next(d.FileSystem))
-    return false;
-  d.TotalSize = CsvToInt32(total);
-  d.FreeSpace = CsvToInt32(free);
-  d.NumberOfFiles = CsvToInt32(f.Rest());
-  return true;
+void SetField(const CColumn& column, std::string_view text, void* record) {
+  if (column.type == ColumnType::Text)
+    column.write(record, CDbValue::Text(std::string(text)));
+  else
+    column.write(record, CDbValue::Int(column.unsignedMember ? int64_t{CsvToUInt32(text)} : int64_t{CsvToInt32(text)}));
 }
 
-bool ParseLine(std::string_view line, CAppResult& r) {
+// Reads a line into a record by its table's line rule.
+bool ParseRecord(const CTable& table, std::string_view line, void* record) {
+  const std::vector<const CColumn*> fields = LineFields(table);
+  const CLineRule& rule = table.line;
+  const size_t required = rule.required ? rule.required : fields.size() - 1;
   FieldCursor f(line);
-  std::string_view appID, size;
-  if (!f.Skip() || !f.Next(appID) || !f.Next(r.Filepath) || !f.Next(r.Filename) || !f.Next(size))
-    return false;
-  r.AppID = CsvToInt32(appID);
-  r.Filesize = CsvToUInt32(size);
-  r.Fileversion.assign(f.Rest());
-  return true;
-}
-
-bool ParseLine(std::string_view line, CGraphicAdapter& g) {
-  FieldCursor f(line);
-  if (!f.Skip() || !f.Next(g.AdapterDesc) || !f.Next(g.Chipset)) return false;
-  if (!f.Next(g.Memory)) g.Memory.assign(f.Rest());
-  else g.Resolution.assign(f.Rest());
-  return true;
-}
-
-bool ParseLine(std::string_view line, CPrinterEntry& p) {
-  FieldCursor f(line);
-  if (!f.Skip() || !f.Next(p.PrinterDesc) || !f.Next(p.Driver)) return false;
-  p.Port.assign(f.Rest());
-  return true;
-}
-
-bool ParseLine(std::string_view line, CNetworkAdapter& n) {
-  FieldCursor f(line);
-  if (!f.Skip() || !f.Next(n.Description) || !f.Next(n.Type) || !f.Next(n.TypeMIB) ||
-      !f.Next(n.Speed) || !f.Next(n.HWAddr) || !f.Next(n.Status) || !f.Next(n.IPAddr))
-    return false;
-  n.IPNetMask.assign(f.Rest());
-  return true;
-}
-
-bool ParseLine(std::string_view line, CBiosData& b) {
-  FieldCursor f(line);
-  if (!f.Skip() || !f.Next(b.SerialNumber) || !f.Next(b.SystemModel) || !f.Next(b.BIOSVersion))
-    return false;
-  // Older writers stop early; what they leave out is not available.
-  std::string* const tail[] = {&b.BIOSDate, &b.SystemManufacturer, &b.BIOSManufacturer};
-  for (size_t i = 0; i < 3; ++i) {
-    if (!f.Next(*tail[i])) {
-      tail[i]->assign(f.Rest());
-      for (size_t j = i + 1; j < 3; ++j) *tail[j] = kNotAvailable;
-      b.MachineType = kNotAvailable;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    const CColumn& column = *fields[i];
+    const bool read = column.Mapped() && (rule.readsKey || !column.Is(kDeviceKey));
+    std::string_view text;
+    if (i + 1 == fields.size()) {
+      text = f.Rest();
+    } else if (!f.Next(text)) {
+      if (i < required) return false;
+      switch (rule.shortLine) {
+        case CLineRule::Short::Dropped: SetField(column, std::string_view(), record); break;
+        case CLineRule::Short::Untouched: SetField(column, f.Rest(), record); break;
+        case CLineRule::Short::NotAvailable:
+          SetField(column, f.Rest(), record);
+          for (size_t j = i + 1; j < fields.size(); ++j) SetField(*fields[j], kNotAvailable, record);
+          break;
+      }
       return true;
     }
+    if (read) SetField(column, text, record);
   }
-  b.MachineType.assign(f.Rest());
   return true;
 }
 
-bool ParseLine(std::string_view line, CAccessLog& a) {
-  FieldCursor f(line);
-  if (!f.Next(a.MachineID) || !f.Next(a.UserID) || !f.Next(a.LogonDate)) return false;
-  a.Process.assign(f.Rest());
-  return true;
-}
+}  // namespace
+
+std::string FormatLine(const CComputer& c) { return FormatRecord(HardwareTable(), c.MachineID, &c); }
+std::string FormatLine(const std::string& id, const CLogicalDrive& d) { return FormatRecord(LogicalDrivesTable(), id, &d); }
+std::string FormatLine(const std::string& id, const CAppResult& r) { return FormatRecord(ResultsTable(), id, &r); }
+std::string FormatLine(const std::string& id, const CGraphicAdapter& g) { return FormatRecord(GraphicsTable(), id, &g); }
+std::string FormatLine(const std::string& id, const CPrinterEntry& p) { return FormatRecord(PrintersTable(), id, &p); }
+std::string FormatLine(const std::string& id, const CNetworkAdapter& n) { return FormatRecord(NetworkTable(), id, &n); }
+std::string FormatLine(const std::string& id, const CBiosData& b) { return FormatRecord(BiosTable(), id, &b); }
+std::string FormatLine(const CAccessLog& a) { return FormatRecord(AccessLogsTable(), a.MachineID, &a); }
+
+bool ParseLine(std::string_view line, CComputer& c) { return ParseRecord(HardwareTable(), line, &c); }
+bool ParseLine(std::string_view line, CLogicalDrive& d) { return ParseRecord(LogicalDrivesTable(), line, &d); }
+bool ParseLine(std::string_view line, CAppResult& r) { return ParseRecord(ResultsTable(), line, &r); }
+bool ParseLine(std::string_view line, CGraphicAdapter& g) { return ParseRecord(GraphicsTable(), line, &g); }
+bool ParseLine(std::string_view line, CPrinterEntry& p) { return ParseRecord(PrintersTable(), line, &p); }
+bool ParseLine(std::string_view line, CNetworkAdapter& n) { return ParseRecord(NetworkTable(), line, &n); }
+bool ParseLine(std::string_view line, CBiosData& b) { return ParseRecord(BiosTable(), line, &b); }
+bool ParseLine(std::string_view line, CAccessLog& a) { return ParseRecord(AccessLogsTable(), line, &a); }
 
 }  // namespace trevlo

@@ -7,6 +7,7 @@
 
 #include "store/Database.h"
 #include "store/Interact.h"
+#include "store/Tables.h"
 
 namespace trevlo {
 
@@ -47,7 +48,8 @@ class CDaoInteract : public CInteract {
   bool UpdateHardware(const CComputer& computer);
   bool UpdateBios(const CComputer& computer);
   template <typename Entry>
-  bool ReplaceRows(const char* log, const char* table, const std::string& machineID, const std::vector<Entry>& rows);
+  bool ReplaceRows(const char* log, const CTableOf<Entry>& table, const std::string& machineID,
+                   const std::vector<Entry>& rows);
 
   IDatabaseEngine& m_engine;
   std::unique_ptr<IDatabase> m_owned;

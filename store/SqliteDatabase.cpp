@@ -11,15 +11,11 @@
 #include <vector>
 
 #include "platform/TextUtil.h"
+#include "store/Tables.h"
 
 namespace trevlo {
 
 namespace {
-
-// Tables every inventory database has.
-constexpr const char* kRequiredTables[] = {"Hardware", "BIOS", "LogicalDrives", "Results", "Graphics",
-                                           "Printers", "Network", "AccessLogs", "Config", "Vendors",
-                                           "Apps", "Licences", "Comments", "Operators"};
 
 CDaoException::Kind KindOf(int code) {
   switch (code & 0xFF) {
@@ -386,12 +382,13 @@ std::unique_ptr<IDatabase> CSqliteEngine::OpenDatabase(const std::string& path, 
   // Reading the catalogue also proves the file is a database and not locked
   // away from us for longer than the wait.
   const auto tables = database->OpenRecordset("SELECT name FROM sqlite_master WHERE type='table'", {});
-  for (const char* table : kRequiredTables) {
+  for (const CTable* table : InventoryTables()) {
     bool found = false;
     for (tables->MoveFirst(); !tables->IsEOF() && !found; tables->MoveNext())
-      found = EqualsNoCase(FieldToText(tables->GetField(size_t{0})), table);
+      found = EqualsNoCase(FieldToText(tables->GetField(size_t{0})), table->name);
     if (!found)
-      throw CDaoException(SQLITE_NOTADB, "'" + path + "' is not an inventory database (no " + table + " table).",
+      throw CDaoException(SQLITE_NOTADB,
+                          "'" + path + "' is not an inventory database (no " + table->name + " table).",
                           CDaoException::Kind::NotADatabase);
   }
   return database;
