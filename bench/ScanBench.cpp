@@ -17,7 +17,7 @@
 
 #include "agent/AgentStatusDlg.h"
 #include "agent/DriveScanner.h"
-#include "platform/LinuxDrives.h"
+#include "platform/linux/Drives.h"
 #include "platform/TextUtil.h"
 
 namespace fs = std::filesystem;

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "driverinstaller/DriverInstaller.h"
-#include "driverinstaller/LinuxSystemFolder.h"
+#include "driverinstaller/linux/SystemFolder.h"
 #include "platform/CommandLine.h"
 #include "platform/StandardOptions.h"
 #include "platform/System.h"
-#include "smbios/LinuxPhysicalMemory.h"
+#include "smbios/linux/PhysicalMemory.h"
 
 namespace {
 

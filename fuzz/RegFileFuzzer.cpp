@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/RegFileRegistry.h"
+#include "platform/testing/RegFileRegistry.h"
 #include "platform/TextEncoding.h"
 #include "platform/TextUtil.h"
 

@@ -24,7 +24,7 @@
 
 #include "smbios/DmiReader.h"
 #include "smbios/FirmwareCopy.h"
-#include "smbios/LinuxPhysicalMemory.h"
+#include "smbios/linux/PhysicalMemory.h"
 #include "smbios/MemoryImage.h"
 #include "smbios/StructureDump.h"
 

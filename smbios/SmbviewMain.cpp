@@ -6,7 +6,7 @@
 #include "platform/CommandLine.h"
 #include "platform/StandardOptions.h"
 #include "platform/System.h"
-#include "smbios/LinuxPhysicalMemory.h"
+#include "smbios/linux/PhysicalMemory.h"
 #include "smbios/Smbview.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <sstream>
 
 #include "platform/DateTime.h"
-#include "platform/LinuxDrives.h"
-#include "platform/LinuxFacts.h"
+#include "platform/linux/Drives.h"
+#include "platform/linux/Facts.h"
 #include "platform/System.h"
 #include "platform/TextEncoding.h"
 #include "store/CsvInteract.h"

@@ -9,7 +9,7 @@
 
 #include "agent/windows/DisplayMetrics.h"
 #include "platform/OsVersion.h"
-#include "platform/RegFileRegistry.h"
+#include "platform/testing/RegFileRegistry.h"
 #include "platform/TextUtil.h"
 #include "store/Computer.h"
 

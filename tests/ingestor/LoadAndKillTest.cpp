@@ -34,7 +34,7 @@
 #include <set>
 #include <thread>
 
-#include "platform/LinuxFacts.h"
+#include "platform/linux/Facts.h"
 #include "platform/TextUtil.h"
 #include "store/DaoInteract.h"
 #include "tests/support/RunProgram.h"

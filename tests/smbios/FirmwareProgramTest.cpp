@@ -13,7 +13,7 @@
 #include "platform/ProgramVersion.h"
 #include "smbios/DmiReader.h"
 #include "smbios/FirmwareCopy.h"
-#include "smbios/LinuxPhysicalMemory.h"
+#include "smbios/linux/PhysicalMemory.h"
 #include "smbios/StructureDump.h"
 #include "tests/smbios/SmbiosFixtures.h"
 #include "tests/support/RunProgram.h"

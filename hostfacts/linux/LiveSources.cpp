@@ -13,7 +13,7 @@
 #endif
 
 #include "hostfacts/HostFactsSources.h"
-#include "platform/LinuxFacts.h"
+#include "platform/linux/Facts.h"
 #include "platform/OsVersion.h"
 
 namespace trevlo {

@@ -1,4 +1,4 @@
-#include "LinuxPhysicalMemory.h"
+#include "smbios/linux/PhysicalMemory.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
