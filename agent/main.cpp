@@ -23,12 +23,12 @@
 #include "hostfacts/HostFacts.h"
 #include "platform/FileName.h"
 #include "platform/FileVersionInfo.h"
-#include "platform/linux/Drives.h"
 #include "platform/ProgramDebugLog.h"
 #include "platform/StandardOptions.h"
 #include "platform/System.h"
 #include "platform/SystemLog.h"
 #include "platform/UserLanguage.h"
+#include "platform/linux/Drives.h"
 #include "smbios/linux/PhysicalMemory.h"
 
 namespace {

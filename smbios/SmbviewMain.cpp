@@ -6,8 +6,8 @@
 #include "platform/CommandLine.h"
 #include "platform/StandardOptions.h"
 #include "platform/System.h"
-#include "smbios/linux/PhysicalMemory.h"
 #include "smbios/Smbview.h"
+#include "smbios/linux/PhysicalMemory.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #endif
 
 #include "hostfacts/HostFactsSources.h"
-#include "platform/linux/Facts.h"
 #include "platform/OsVersion.h"
+#include "platform/linux/Facts.h"
 
 namespace trevlo {
 
