@@ -29,6 +29,8 @@
 #include "platform/SystemLog.h"
 #include "platform/UserLanguage.h"
 #include "platform/linux/Drives.h"
+#include "platform/linux/OsVersion.h"
+#include "platform/linux/System.h"
 #include "smbios/linux/PhysicalMemory.h"
 
 namespace {

@@ -8,6 +8,8 @@
 #include "platform/CommandLine.h"
 #include "platform/StandardOptions.h"
 #include "platform/System.h"
+#include "platform/linux/OsVersion.h"
+#include "platform/linux/System.h"
 #include "smbios/linux/PhysicalMemory.h"
 
 namespace {

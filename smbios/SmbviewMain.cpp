@@ -6,6 +6,7 @@
 #include "platform/CommandLine.h"
 #include "platform/StandardOptions.h"
 #include "platform/System.h"
+#include "platform/linux/System.h"
 #include "smbios/Smbview.h"
 #include "smbios/linux/PhysicalMemory.h"
 

@@ -15,6 +15,7 @@
 #include "hostfacts/HostFactsSources.h"
 #include "platform/OsVersion.h"
 #include "platform/linux/Facts.h"
+#include "platform/linux/OsVersion.h"
 
 namespace trevlo {
 

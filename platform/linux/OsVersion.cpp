@@ -1,4 +1,4 @@
-#include "platform/OsVersion.h"
+#include "platform/linux/OsVersion.h"
 
 #include <cstdlib>
 

@@ -14,6 +14,7 @@
 #include "platform/TextEncoding.h"
 #include "platform/linux/Drives.h"
 #include "platform/linux/Facts.h"
+#include "platform/linux/System.h"
 #include "store/CsvInteract.h"
 #include "tests/support/CsvFields.h"
 #include "tests/support/RunProgram.h"

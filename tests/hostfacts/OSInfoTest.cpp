@@ -6,6 +6,7 @@
 
 #include "hostfacts/HostFacts.h"
 #include "platform/linux/Facts.h"
+#include "platform/linux/OsVersion.h"
 #include "platform/testing/RegFileRegistry.h"
 #include "tests/hostfacts/FakeSources.h"
 #include "tests/support/FakeWindows.h"
