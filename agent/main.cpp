@@ -23,13 +23,15 @@
 #include "hostfacts/HostFacts.h"
 #include "platform/FileName.h"
 #include "platform/FileVersionInfo.h"
-#include "platform/LinuxDrives.h"
 #include "platform/ProgramDebugLog.h"
 #include "platform/StandardOptions.h"
 #include "platform/System.h"
 #include "platform/SystemLog.h"
 #include "platform/UserLanguage.h"
-#include "smbios/LinuxPhysicalMemory.h"
+#include "platform/linux/Drives.h"
+#include "platform/linux/OsVersion.h"
+#include "platform/linux/System.h"
+#include "smbios/linux/PhysicalMemory.h"
 
 namespace {
 

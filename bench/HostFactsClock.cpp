@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "hostfacts/HostFacts.h"
-#include "platform/LinuxFacts.h"
+#include "platform/linux/Facts.h"
 
 int main() {
   const double kernel = trevlo::CLinuxFacts().Cpuinfo().mhz;

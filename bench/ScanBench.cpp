@@ -17,8 +17,8 @@
 
 #include "agent/AgentStatusDlg.h"
 #include "agent/DriveScanner.h"
-#include "platform/LinuxDrives.h"
 #include "platform/TextUtil.h"
+#include "platform/linux/Drives.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;

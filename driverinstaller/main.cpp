@@ -4,11 +4,13 @@
 #include <string>
 
 #include "driverinstaller/DriverInstaller.h"
-#include "driverinstaller/LinuxSystemFolder.h"
+#include "driverinstaller/linux/SystemFolder.h"
 #include "platform/CommandLine.h"
 #include "platform/StandardOptions.h"
 #include "platform/System.h"
-#include "smbios/LinuxPhysicalMemory.h"
+#include "platform/linux/OsVersion.h"
+#include "platform/linux/System.h"
+#include "smbios/linux/PhysicalMemory.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/RegFileRegistry.h"
 #include "platform/TextEncoding.h"
 #include "platform/TextUtil.h"
+#include "platform/testing/RegFileRegistry.h"
 
 namespace {
 

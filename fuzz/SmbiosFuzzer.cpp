@@ -24,9 +24,9 @@
 
 #include "smbios/DmiReader.h"
 #include "smbios/FirmwareCopy.h"
-#include "smbios/LinuxPhysicalMemory.h"
 #include "smbios/MemoryImage.h"
 #include "smbios/StructureDump.h"
+#include "smbios/linux/PhysicalMemory.h"
 
 namespace {
 

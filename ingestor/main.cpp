@@ -8,6 +8,7 @@
 #include "ingestor/Ingestor.h"
 #include "platform/CommandLine.h"
 #include "platform/StandardOptions.h"
+#include "platform/linux/System.h"
 
 namespace {
 

@@ -26,13 +26,4 @@ class ISystem {
 // in front of it passed over; nothing when the host name holds no label.
 std::optional<std::string> ShortHostName(std::string_view hostName);
 
-// Linux answers: /proc/self/exe; the short host name (ShortHostName); the account of the effective user id; the system clock.
-class CLinuxSystem final : public ISystem {
- public:
-  std::optional<std::string> ProgramPath() override;
-  std::optional<std::string> ComputerName() override;
-  std::optional<std::string> UserName() override;
-  std::time_t Now() override;
-};
-
 }  // namespace trevlo

@@ -14,6 +14,7 @@
 #include "platform/FileName.h"
 #include "platform/StandardOptions.h"
 #include "platform/System.h"
+#include "platform/linux/System.h"
 #include "setup/Installation.h"
 #include "setup/SharedInstallation.h"
 #include "store/DatabaseSetup.h"

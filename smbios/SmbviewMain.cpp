@@ -6,8 +6,9 @@
 #include "platform/CommandLine.h"
 #include "platform/StandardOptions.h"
 #include "platform/System.h"
-#include "smbios/LinuxPhysicalMemory.h"
+#include "platform/linux/System.h"
 #include "smbios/Smbview.h"
+#include "smbios/linux/PhysicalMemory.h"
 
 namespace {
 

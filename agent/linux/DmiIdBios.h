@@ -5,7 +5,7 @@
 #pragma once
 
 #include "agent/BiosProbe.h"
-#include "platform/LinuxFacts.h"
+#include "platform/linux/Facts.h"
 
 namespace trevlo {
 

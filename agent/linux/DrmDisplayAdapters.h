@@ -17,7 +17,7 @@
 
 #include "agent/DisplayProbe.h"
 #include "agent/linux/DisplayPciNames.h"
-#include "platform/LinuxFacts.h"
+#include "platform/linux/Facts.h"
 
 namespace trevlo {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "agent/Probes.h"
-#include "platform/LinuxFacts.h"
+#include "platform/linux/Facts.h"
 
 namespace trevlo {
 

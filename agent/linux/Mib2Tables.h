@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/LinuxFacts.h"
+#include "platform/linux/Facts.h"
 
 namespace trevlo {
 

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "platform/System.h"
+#include "platform/linux/System.h"
 #include "store/DaoInteract.h"
 #include "store/DatabaseSetup.h"
 #include "store/StarterCatalog.h"

@@ -10,10 +10,11 @@
 #include <filesystem>
 
 #include "platform/System.h"
+#include "platform/linux/System.h"
 #include "tests/support/CsvFields.h"
 #include "tests/support/RunProgram.h"
-#include "tests/support/TempFolder.h"
 #include "tests/support/SystemUsers.h"
+#include "tests/support/TempFolder.h"
 
 namespace trevlo {
 namespace {

@@ -10,11 +10,12 @@
 
 #include "platform/System.h"
 #include "platform/TextFile.h"
+#include "platform/linux/System.h"
 #include "tests/support/CsvFields.h"
 #include "tests/support/FileHeldElsewhere.h"
 #include "tests/support/RunProgram.h"
-#include "tests/support/TempFolder.h"
 #include "tests/support/TableFolders.h"
+#include "tests/support/TempFolder.h"
 
 namespace trevlo {
 namespace {

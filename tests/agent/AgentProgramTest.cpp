@@ -10,16 +10,17 @@
 #include <sstream>
 
 #include "platform/DateTime.h"
-#include "platform/LinuxDrives.h"
-#include "platform/LinuxFacts.h"
 #include "platform/System.h"
 #include "platform/TextEncoding.h"
+#include "platform/linux/Drives.h"
+#include "platform/linux/Facts.h"
+#include "platform/linux/System.h"
 #include "store/CsvInteract.h"
 #include "tests/support/CsvFields.h"
 #include "tests/support/RunProgram.h"
+#include "tests/support/TableFolders.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/ThisSystem.h"
-#include "tests/support/TableFolders.h"
 
 namespace trevlo {
 namespace {

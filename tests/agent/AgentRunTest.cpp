@@ -15,13 +15,14 @@
 
 #include "agent/linux/AgentLockFile.h"
 #include "platform/System.h"
+#include "platform/linux/System.h"
 #include "store/DaoInteract.h"
 #include "store/DatabaseSetup.h"
 #include "tests/support/PrivateRun.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/SyslogListener.h"
-#include "tests/support/TempFolder.h"
 #include "tests/support/SystemUsers.h"
+#include "tests/support/TempFolder.h"
 
 namespace trevlo {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "agent/linux/DmiIdBios.h"
 #include "agent/windows/BiosRegistry.h"
-#include "platform/RegFileRegistry.h"
+#include "platform/testing/RegFileRegistry.h"
 #include "tests/support/FakeWindows.h"
 #include "tests/support/TempFolder.h"
 

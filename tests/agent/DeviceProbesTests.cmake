@@ -6,6 +6,6 @@ trevlo_test(display_printer_tests
   DisplayRegistryTest.cpp
   PrinterCupsServerTest.cpp
   PrinterCupsTest.cpp
-  PrinterRegistryTest.cpp
-  ../support/RunProgram.cpp)
-target_link_libraries(display_printer_tests PRIVATE trevlo_agent)
+  PrinterRegistryTest.cpp)
+target_link_libraries(display_printer_tests PRIVATE trevlo_test_support)
+target_link_libraries(display_printer_tests PRIVATE trevlo_agent_linux trevlo_agent_windows trevlo_platform_testing)

@@ -7,6 +7,7 @@
 
 #include "agent/linux/DrmDisplayAdapters.h"
 #include "agent/windows/DisplayRegistry.h"
+#include "platform/linux/OsVersion.h"
 #include "tests/agent/DisplayPrinterFakes.h"
 #include "tests/support/FakeWindows.h"
 #include "tests/support/TempFolder.h"

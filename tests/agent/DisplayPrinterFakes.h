@@ -9,8 +9,8 @@
 
 #include "agent/windows/DisplayMetrics.h"
 #include "platform/OsVersion.h"
-#include "platform/RegFileRegistry.h"
 #include "platform/TextUtil.h"
+#include "platform/testing/RegFileRegistry.h"
 #include "store/Computer.h"
 
 namespace trevlo::test {

@@ -14,8 +14,8 @@
 #include <filesystem>
 
 #include "agent/AgentStatusDlg.h"
-#include "platform/FixtureDrives.h"
-#include "platform/LinuxDrives.h"
+#include "platform/linux/Drives.h"
+#include "platform/testing/FixtureDrives.h"
 #include "tests/agent/RecordingAgentUi.h"
 #include "tests/support/TempFolder.h"
 

@@ -4,7 +4,7 @@
 
 #include "agent/linux/LinuxHostIdentity.h"
 #include "agent/windows/WindowsHostIdentity.h"
-#include "platform/RegFileRegistry.h"
+#include "platform/testing/RegFileRegistry.h"
 #include "tests/support/FakeWindows.h"
 
 namespace trevlo {

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "agent/linux/CupsPrinters.h"
+#include "platform/linux/OsVersion.h"
 #include "tests/agent/DisplayPrinterFakes.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempFolder.h"

@@ -7,6 +7,7 @@
 
 #include "agent/linux/CupsPrinters.h"
 #include "agent/windows/PrinterRegistry.h"
+#include "platform/linux/OsVersion.h"
 #include "tests/agent/DisplayPrinterFakes.h"
 #include "tests/support/FakeWindows.h"
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "driverinstaller/DriverInstaller.h"
-#include "driverinstaller/LinuxSystemFolder.h"
+#include "driverinstaller/linux/SystemFolder.h"
 #include "tests/support/FakeWindows.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempFolder.h"

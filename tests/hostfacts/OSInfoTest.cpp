@@ -5,8 +5,9 @@
 #include <filesystem>
 
 #include "hostfacts/HostFacts.h"
-#include "platform/LinuxFacts.h"
-#include "platform/RegFileRegistry.h"
+#include "platform/linux/Facts.h"
+#include "platform/linux/OsVersion.h"
+#include "platform/testing/RegFileRegistry.h"
 #include "tests/hostfacts/FakeSources.h"
 #include "tests/support/FakeWindows.h"
 #include "tests/support/TempFolder.h"

@@ -8,6 +8,7 @@
 
 #include "ingestor/Ingestor.h"
 #include "platform/TextFile.h"
+#include "platform/linux/System.h"
 #include "store/CsvInteract.h"
 #include "store/DaoInteract.h"
 #include "store/DatabaseSetup.h"

@@ -34,8 +34,8 @@
 #include <set>
 #include <thread>
 
-#include "platform/LinuxFacts.h"
 #include "platform/TextUtil.h"
+#include "platform/linux/Facts.h"
 #include "store/DaoInteract.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TableFolders.h"

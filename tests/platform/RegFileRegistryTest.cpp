@@ -1,4 +1,4 @@
-#include "platform/RegFileRegistry.h"
+#include "platform/testing/RegFileRegistry.h"
 
 #include <gtest/gtest.h>
 

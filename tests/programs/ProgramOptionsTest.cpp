@@ -8,6 +8,7 @@
 
 #include "platform/ProgramVersion.h"
 #include "platform/System.h"
+#include "platform/linux/System.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempFolder.h"
 

@@ -13,12 +13,12 @@
 #include "platform/ProgramVersion.h"
 #include "smbios/DmiReader.h"
 #include "smbios/FirmwareCopy.h"
-#include "smbios/LinuxPhysicalMemory.h"
 #include "smbios/StructureDump.h"
+#include "smbios/linux/PhysicalMemory.h"
 #include "tests/smbios/SmbiosFixtures.h"
 #include "tests/support/RunProgram.h"
-#include "tests/support/TempFolder.h"
 #include "tests/support/SystemUsers.h"
+#include "tests/support/TempFolder.h"
 
 namespace trevlo {
 namespace {

@@ -10,7 +10,7 @@
 #include <functional>
 
 #include "smbios/DmiReader.h"
-#include "smbios/LinuxPhysicalMemory.h"
+#include "smbios/linux/PhysicalMemory.h"
 #include "tests/smbios/SmbiosFixtures.h"
 #include "tests/smbios/SyntheticTable.h"
 #include "tests/support/TempFolder.h"

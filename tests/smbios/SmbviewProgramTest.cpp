@@ -9,6 +9,7 @@
 
 #include "platform/System.h"
 #include "platform/TextUtil.h"
+#include "platform/linux/System.h"
 #include "smbios/DmiReader.h"
 #include "smbios/StructureDump.h"
 #include "tests/smbios/SmbiosFixtures.h"

@@ -1,4 +1,4 @@
-#include "RegFileRegistry.h"
+#include "platform/testing/RegFileRegistry.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,8 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "TextEncoding.h"
-#include "TextUtil.h"
+#include "platform/TextEncoding.h"
+#include "platform/TextUtil.h"
 
 namespace trevlo {
 

@@ -8,7 +8,7 @@
 #include <map>
 
 #include "platform/Drives.h"
-#include "platform/LinuxFacts.h"
+#include "platform/linux/Facts.h"
 
 namespace trevlo {
 

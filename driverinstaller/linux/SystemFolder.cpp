@@ -1,4 +1,4 @@
-#include "LinuxSystemFolder.h"
+#include "driverinstaller/linux/SystemFolder.h"
 
 namespace trevlo {
 

@@ -1,4 +1,4 @@
-#include "DeviceMemory.h"
+#include "smbios/linux/DeviceMemory.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>

@@ -1,4 +1,4 @@
-#include "LinuxFacts.h"
+#include "platform/linux/Facts.h"
 
 #include <dirent.h>
 
@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "TextUtil.h"
+#include "platform/TextUtil.h"
 
 namespace trevlo {
 

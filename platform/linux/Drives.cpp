@@ -1,4 +1,4 @@
-#include "LinuxDrives.h"
+#include "platform/linux/Drives.h"
 
 #include <dirent.h>
 #include <fcntl.h>

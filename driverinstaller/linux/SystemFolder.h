@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/LinuxFacts.h"
+#include "platform/linux/Facts.h"
 
 namespace trevlo {
 

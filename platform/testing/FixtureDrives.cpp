@@ -1,6 +1,6 @@
-#include "FixtureDrives.h"
+#include "platform/testing/FixtureDrives.h"
 
-#include "platform/LinuxDrives.h"
+#include "platform/linux/Drives.h"
 
 namespace trevlo {
 

@@ -1,4 +1,4 @@
-#include "LinuxPhysicalMemory.h"
+#include "smbios/linux/PhysicalMemory.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "platform/TextUtil.h"
-#include "smbios/DeviceMemory.h"
+#include "smbios/linux/DeviceMemory.h"
 #include "smbios/FileDescriptor.h"
 #include "smbios/FirmwareCopy.h"
 #include "smbios/MemoryImage.h"

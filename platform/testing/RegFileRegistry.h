@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "Registry.h"
+#include "platform/Registry.h"
 
 namespace trevlo {
 

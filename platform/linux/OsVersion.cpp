@@ -1,8 +1,8 @@
-#include "OsVersion.h"
+#include "platform/linux/OsVersion.h"
 
 #include <cstdlib>
 
-#include "LinuxFacts.h"
+#include "platform/linux/Facts.h"
 
 namespace trevlo {
 

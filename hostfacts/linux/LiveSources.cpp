@@ -13,8 +13,9 @@
 #endif
 
 #include "hostfacts/HostFactsSources.h"
-#include "platform/LinuxFacts.h"
 #include "platform/OsVersion.h"
+#include "platform/linux/Facts.h"
+#include "platform/linux/OsVersion.h"
 
 namespace trevlo {
 
