@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "manager/ApplicationDlgIds.h"
 #include "manager/LanguageModule.h"
 #include "manager/ManagerSettings.h"
 #include "manager/ReportException.h"
@@ -27,20 +28,7 @@
 namespace trevlo {
 namespace {
 
-enum : int {
-  kTemplate = 503,
-  kGroup = 222,
-  kVendors = 258,
-  kAddVendor = 267,
-  kName = 202,
-  kFileName = 225,
-  kVersion = 226,
-  kFileSize = 227,
-  kCheck = 228,
-  kBrowse = 243,
-  kCompany = 268,
-  kProduct = 269,
-};
+using namespace application_dlg_ids;
 enum : int {
   kStringDesktopUnknown = 1027,
   kStringEditCaption = 1044,

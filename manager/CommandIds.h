@@ -88,10 +88,7 @@ enum ResourceId : int {
   kResMainFrame = 600,     // menu, accelerators, toolbar, dialog bar, icon
   kResPrintPreview = 30997,  // accelerators of the print preview
   kDlgAbout = 500,
-  kDlgConfigOption = 501,
   kDlgLogin = 504,
-  kDlgOperator = 505,
-  kDlgSearch = 507,
   kDlgExportConfiguration = 527,
   kDlgLanguage = 528,
   kDlgWait = 10000,

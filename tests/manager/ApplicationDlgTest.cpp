@@ -16,6 +16,7 @@
 #include <filesystem>
 
 #include "manager/ApplicationDlg.h"
+#include "manager/ApplicationDlgIds.h"
 #include "manager/ManagerSettings.h"
 #include "manager/VendorDlg.h"
 #include "tests/manager/support/DocumentFixture.h"
@@ -24,18 +25,7 @@
 namespace trevlo {
 namespace {
 
-enum : int {
-  kVendors = 258,
-  kAddVendor = 267,
-  kName = 202,
-  kFileName = 225,
-  kVersion = 226,
-  kFileSize = 227,
-  kCheck = 228,
-  kBrowse = 243,
-  kCompany = 268,
-  kProduct = 269,
-};
+using namespace application_dlg_ids;
 
 // Windows programs made by the platform tests' build from tests/fixtures/versioninfo.
 #ifdef TREVLO_VERSIONINFO_DIR

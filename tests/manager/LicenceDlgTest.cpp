@@ -12,12 +12,13 @@
 #include <QTest>
 
 #include "manager/LicenceDlg.h"
+#include "manager/LicenceDlgIds.h"
 #include "tests/manager/support/ManagerFixture.h"
 
 namespace trevlo {
 namespace {
 
-enum : int { kApplications = 202, kBuyDate = 236, kCopies = 237, kRequired = 238, kComments = 205 };
+using namespace licence_dlg_ids;
 
 class LicenceDlgTest : public test::ManagerTest {
  protected:
