@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "hostfacts/HostFacts.h"
+#include "manager/AboutDlgIds.h"
 #include "manager/CommandIds.h"
 #include "manager/LanguageModule.h"
 #include "platform/FileVersionInfo.h"
@@ -30,7 +31,7 @@ QString BuildText(const QString& programPath) {
 }
 
 CAboutDlg::CAboutDlg(const CManagerContext& context, const QString& programPath, QWidget* parent)
-    : CTemplateDialog(context, kDlgAbout, parent) {
+    : CTemplateDialog(context, about_dlg_ids::kTemplate, parent) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   SetText(*this, 201, context.module.String(kStringAppTitle));
   SetText(*this, 226, BuildText(programPath));

@@ -83,15 +83,11 @@ enum StringId : int {
   kStringIndicatorScroll = 59139,
 };
 
-// Resource numbers of the main window and its dialogs.
+// Resource numbers of the main window. A dialog's template and control
+// numbers are in its own header beside it, manager/<Dialog>Ids.h.
 enum ResourceId : int {
   kResMainFrame = 600,     // menu, accelerators, toolbar, dialog bar, icon
   kResPrintPreview = 30997,  // accelerators of the print preview
-  kDlgAbout = 500,
-  kDlgLogin = 504,
-  kDlgExportConfiguration = 527,
-  kDlgLanguage = 528,
-  kDlgWait = 10000,
   kBmpTree = 101,
   kBmpMandatory = 102,
 };

@@ -5,19 +5,20 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "manager/ExportConfigDlgIds.h"
 #include "manager/LanguageModule.h"
 #include "platform/FileName.h"
 
 namespace trevlo {
 namespace {
 
-enum : int { kDlgExportFolder = 527, kFolderEdit = 259, kBrowseButton = 243 };
+using namespace export_config_dlg_ids;
 enum : int { kBrowseTitle = 1025, kCannotGetFolder = 1026 };
 
 }  // namespace
 
 CExportConfigDlg::CExportConfigDlg(const CManagerContext& context, const QString& folder, QWidget* parent)
-    : CTemplateDialog(context, kDlgExportFolder, parent), m_folder(folder) {
+    : CTemplateDialog(context, kTemplate, parent), m_folder(folder) {
   if (auto* edit = Control<QLineEdit>(kFolderEdit)) {
     edit->setReadOnly(true);
     edit->setText(folder);

@@ -4,24 +4,28 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "manager/ImportDatabaseDlgIds.h"
 #include "manager/LanguageModule.h"
 
 namespace trevlo {
 namespace {
 
-enum : int { kDlgImportDatabase = 508, kDatabaseEdit = 202, kBrowseButton = 243, kOkButton = 1 };
+using namespace import_database_dlg_ids;
 enum : int { kNoDesktop = 1027, kBrowseTitle = 1031, kNothingToImport = 1032 };
 
 // The check box of each part.
 constexpr struct {
   int control;
   int part;
-} kPartBoxes[] = {{241, kImportCatalog}, {244, kImportSettings}, {235, kImportOperators}, {248, kImportDevices}};
+} kPartBoxes[] = {{kCatalogBox, kImportCatalog},
+                  {kSettingsBox, kImportSettings},
+                  {kOperatorsBox, kImportOperators},
+                  {kDevicesBox, kImportDevices}};
 
 }  // namespace
 
 CImportDatabaseDlg::CImportDatabaseDlg(const CManagerContext& context, QWidget* parent)
-    : CImportExportDlg(context, kDlgImportDatabase, parent) {
+    : CImportExportDlg(context, kTemplate, parent) {
   for (const auto& box : kPartBoxes)
     if (auto* check = Control<QCheckBox>(box.control)) check->setChecked(true);
   if (auto* edit = Control<QLineEdit>(kDatabaseEdit)) edit->setReadOnly(true);

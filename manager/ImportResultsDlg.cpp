@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "manager/ImportResultsDlgIds.h"
 #include "manager/LanguageModule.h"
 #include "platform/FileName.h"
 #include "store/CsvInteract.h"
@@ -12,13 +13,13 @@
 namespace trevlo {
 namespace {
 
-enum : int { kDlgImportResults = 516, kFolderEdit = 259, kDeviceList = 248, kBrowseButton = 243, kOkButton = 1 };
+using namespace import_results_dlg_ids;
 enum : int { kCannotGetFolder = 1026, kBrowseTitle = 1029, kNoDevices = 1030 };
 
 }  // namespace
 
 CImportResultsDlg::CImportResultsDlg(const CManagerContext& context, const QString& folder, QWidget* parent)
-    : CImportExportDlg(context, kDlgImportResults, parent), m_folder(folder) {
+    : CImportExportDlg(context, kTemplate, parent), m_folder(folder) {
   // The folder changes only by browsing, so the list always shows its devices.
   if (auto* edit = Control<QLineEdit>(kFolderEdit)) edit->setReadOnly(true);
   if (auto* browse = Control<QPushButton>(kBrowseButton))

@@ -5,18 +5,18 @@
 
 #include "manager/LanguageModule.h"
 #include "manager/VendorFile.h"
+#include "manager/VendorFileDlgIds.h"
 
 namespace trevlo {
 namespace {
 
-enum : int { kDlgImportVendorFile = 523, kDlgExportVendorFile = 524 };
-enum : int { kFileEdit = 259, kBrowseButton = 243, kOkButton = 1 };
+using namespace vendor_file_dlg_ids;
 enum : int { kNoDesktop = 1027, kExportTitle = 1028, kImportTitle = 1033 };
 
 }  // namespace
 
 CVendorFileDlg::CVendorFileDlg(const CManagerContext& context, Direction direction, QWidget* parent)
-    : CImportExportDlg(context, direction == Direction::Export ? kDlgExportVendorFile : kDlgImportVendorFile,
+    : CImportExportDlg(context, direction == Direction::Export ? kExportTemplate : kImportTemplate,
                        parent),
       m_direction(direction) {
   if (auto* edit = Control<QLineEdit>(kFileEdit)) edit->setReadOnly(true);
