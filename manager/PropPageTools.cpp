@@ -3,6 +3,7 @@
 #include <QPushButton>
 
 #include "manager/DeviceKinds.h"
+#include "manager/PropPageToolsIds.h"
 #include "manager/PropSheet.h"
 #include "manager/RemoteControl.h"
 #include "store/Computer.h"
@@ -10,7 +11,7 @@
 namespace trevlo {
 namespace {
 
-enum : int { kRemoteControl = 273, kForceInventory = 252, kDelete = 245 };
+using namespace prop_page_tools_ids;
 enum : int { kStringCaption = 1018, kStringConfirmDelete = 1019, kStringConfirmForce = 1020 };
 
 }  // namespace
