@@ -373,7 +373,7 @@ TEST_F(ImportDatabaseTest, TheCommandRunsThePartsTickedAndShowsAllDevices) {
       allTicked &= dialog.Control<QCheckBox>(box)->isChecked();
     readOnly = dialog.Control<QLineEdit>(kDatabaseEdit)->isReadOnly();
     dialog.Control<QLineEdit>(kDatabaseEdit)->setText(Path());  // as the browse would
-    dialog.Control<QCheckBox>(235)->setChecked(false);
+    dialog.Control<QCheckBox>(kOperatorsBox)->setChecked(false);
     QTest::mouseClick(dialog.Control<QPushButton>(1), Qt::LeftButton);
   });
   EXPECT_TRUE(doc->OnCommand(832));

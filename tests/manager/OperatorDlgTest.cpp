@@ -66,7 +66,7 @@ class OperatorDlgTest : public test::ManagerTest {
 TEST_F(OperatorDlgTest, AddsAnOperatorWithAHashedPassword) {
   COperatorDlg dialog(context, Db(), "", true, nullptr);
   dialog.open();
-  EXPECT_EQ(dialog.Control<QGroupBox>(222)->title(), Text(1040));
+  EXPECT_EQ(dialog.Control<QGroupBox>(kGroup)->title(), Text(1040));
   EXPECT_EQ(dialog.Control<QComboBox>(kLevel)->currentIndex(), 0);
   EXPECT_EQ(dialog.Control<QComboBox>(kLevel)->count(), 3);
   EXPECT_EQ(dialog.Control<QLineEdit>(kPassword)->echoMode(), QLineEdit::Password);
@@ -94,7 +94,7 @@ TEST_F(OperatorDlgTest, EditShowsTheProfileButNeverThePassword) {
   AddOperator("jdoe", "pw", 2, "first shift");
   COperatorDlg dialog(context, Db(), "jdoe", true, nullptr);
   dialog.open();
-  EXPECT_EQ(dialog.Control<QGroupBox>(222)->title(), Text(1041));
+  EXPECT_EQ(dialog.Control<QGroupBox>(kGroup)->title(), Text(1041));
   EXPECT_EQ(dialog.Control<QLineEdit>(kIdentifier)->text(), "jdoe");
   EXPECT_EQ(dialog.Control<QLineEdit>(kFirstName)->text(), "Jane");
   EXPECT_EQ(dialog.Control<QLineEdit>(kLastName)->text(), "Doe");
@@ -114,7 +114,7 @@ TEST_F(OperatorDlgTest, EveryLanguageOffersTheSameControlsAndLevels) {
     const CManagerContext language{test::Module(file), prompter};
     COperatorDlg dialog(language, Db(), "Administrator", true, nullptr);
     ASSERT_TRUE(dialog.HasTemplate()) << file;
-    EXPECT_EQ(dialog.Control<QGroupBox>(222)->title(), language.module.String(1041)) << file;
+    EXPECT_EQ(dialog.Control<QGroupBox>(kGroup)->title(), language.module.String(1041)) << file;
     for (int id : {kIdentifier, kFirstName, kLastName, kPassword, kConfirmation})
       EXPECT_NE(dialog.Control<QLineEdit>(id), nullptr) << id;
     EXPECT_NE(dialog.Control<QPlainTextEdit>(kComments), nullptr) << file;
