@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "manager/ApplicationDlgIds.h"
+#include "manager/CommandIds.h"
 #include "manager/LanguageModule.h"
 #include "manager/ManagerSettings.h"
 #include "manager/ReportException.h"
@@ -30,7 +31,6 @@ namespace {
 
 using namespace application_dlg_ids;
 enum : int {
-  kStringDesktopUnknown = 1027,
   kStringEditCaption = 1044,
   kStringAddCaption = 1045,
   kStringCancelChanges = 1046,
@@ -212,7 +212,7 @@ void CApplicationDlg::Browse() {
   if (!IsFolder(folder)) folder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
   if (!IsFolder(folder)) folder = QDir::homePath();
   if (!IsFolder(folder)) {
-    m_context.Message(this, kStringDesktopUnknown, MessageIcon::Error);
+    m_context.Message(this, kStringNoDesktop, MessageIcon::Error);
     return;
   }
   const QString path = m_chooseFile(this, m_context.module.String(kStringBrowseCaption), folder, kProgramFilter);

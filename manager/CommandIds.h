@@ -72,9 +72,15 @@ enum CommandId : int {
   kCmdStatusBar = 59393,
 };
 
-// Strings of the language module used throughout.
+// Strings of the language module used throughout, and those several parts
+// of the manager share.
 enum StringId : int {
   kStringCountPaneSizing = 276,
+  kStringConfirmDeleteDevice = 1019,  // delete every record of device %1?
+  kStringCannotGetFolder = 1026,
+  kStringNoDesktop = 1027,
+  kStringConfirmClearDeviceLog = 1075,  // clear the access log of device %1?
+  kStringConfirmClearAllLogs = 1076,
   kStringDocumentTemplate = 600,
   kStringAppTitle = 57344,  // "Trevlo Inventory Manager Version 2.01", every dialog's caption
   kStringIdlePrompt = 57345,
@@ -93,7 +99,6 @@ enum ResourceId : int {
 };
 
 // OK and Cancel buttons of every dialog template.
-inline constexpr const char* kOkButton = "1";
-inline constexpr const char* kCancelButton = "2";
+enum DialogButton : int { kOkButton = 1, kCancelButton = 2 };
 
 }  // namespace trevlo

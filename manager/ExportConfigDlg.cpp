@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "manager/CommandIds.h"
 #include "manager/ExportConfigDlgIds.h"
 #include "manager/LanguageModule.h"
 #include "platform/FileName.h"
@@ -13,7 +14,7 @@ namespace trevlo {
 namespace {
 
 using namespace export_config_dlg_ids;
-enum : int { kBrowseTitle = 1025, kCannotGetFolder = 1026 };
+enum : int { kBrowseTitle = 1025 };
 
 }  // namespace
 
@@ -34,7 +35,7 @@ void CExportConfigDlg::OnBrowse() {
                                                      QFileDialog::ShowDirsOnly);
   if (chosen.isEmpty()) return;  // cancelled
   if (!QFileInfo(chosen).isDir()) {
-    m_context.Message(this, kCannotGetFolder, MessageIcon::Error);
+    m_context.Message(this, kStringCannotGetFolder, MessageIcon::Error);
     return;
   }
   if (!chosen.endsWith(QLatin1Char(kPathSeparator))) chosen += QLatin1Char(kPathSeparator);

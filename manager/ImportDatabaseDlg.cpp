@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "manager/CommandIds.h"
 #include "manager/ImportDatabaseDlgIds.h"
 #include "manager/LanguageModule.h"
 
@@ -11,7 +12,7 @@ namespace trevlo {
 namespace {
 
 using namespace import_database_dlg_ids;
-enum : int { kNoDesktop = 1027, kBrowseTitle = 1031, kNothingToImport = 1032 };
+enum : int { kBrowseTitle = 1031, kNothingToImport = 1032 };
 
 // The check box of each part.
 constexpr struct {
@@ -36,7 +37,7 @@ CImportDatabaseDlg::CImportDatabaseDlg(const CManagerContext& context, QWidget* 
 void CImportDatabaseDlg::OnBrowse() {
   const std::optional<QString> desktop = DesktopFolder();
   if (!desktop) {
-    m_context.Message(this, kNoDesktop, MessageIcon::Error);
+    m_context.Message(this, kStringNoDesktop, MessageIcon::Error);
     return;
   }
   const QString chosen = ChooseFileToOpen(m_context.module.String(kBrowseTitle), *desktop,

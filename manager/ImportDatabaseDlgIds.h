@@ -8,7 +8,6 @@ enum : int {
   kTemplate = 508,
   kDatabaseEdit = 202,
   kBrowseButton = 243,
-  kOkButton = 1,
   // The check box of each part to import.
   kCatalogBox = 241,
   kSettingsBox = 244,

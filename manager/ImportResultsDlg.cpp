@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "manager/CommandIds.h"
 #include "manager/ImportResultsDlgIds.h"
 #include "manager/LanguageModule.h"
 #include "platform/FileName.h"
@@ -14,7 +15,7 @@ namespace trevlo {
 namespace {
 
 using namespace import_results_dlg_ids;
-enum : int { kCannotGetFolder = 1026, kBrowseTitle = 1029, kNoDevices = 1030 };
+enum : int { kBrowseTitle = 1029, kNoDevices = 1030 };
 
 }  // namespace
 
@@ -43,7 +44,7 @@ void CImportResultsDlg::OnBrowse() {
   QString chosen = ChooseFolder(m_context.module.String(kBrowseTitle), edit ? edit->text() : m_folder);
   if (chosen.isEmpty()) return;  // cancelled
   if (!QFileInfo(chosen).isDir()) {
-    m_context.Message(this, kCannotGetFolder, MessageIcon::Error);
+    m_context.Message(this, kStringCannotGetFolder, MessageIcon::Error);
     return;
   }
   if (!chosen.endsWith(QLatin1Char(kPathSeparator))) chosen += QLatin1Char(kPathSeparator);

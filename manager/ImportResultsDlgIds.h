@@ -4,6 +4,6 @@
 
 namespace trevlo::import_results_dlg_ids {
 
-enum : int { kTemplate = 516, kFolderEdit = 259, kDeviceList = 248, kBrowseButton = 243, kOkButton = 1 };
+enum : int { kTemplate = 516, kFolderEdit = 259, kDeviceList = 248, kBrowseButton = 243 };
 
 }  // namespace trevlo::import_results_dlg_ids

@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 
+#include "manager/CommandIds.h"
 #include "manager/DeviceKinds.h"
 #include "manager/PropPageToolsIds.h"
 #include "manager/PropSheet.h"
@@ -12,7 +13,7 @@ namespace trevlo {
 namespace {
 
 using namespace prop_page_tools_ids;
-enum : int { kStringCaption = 1018, kStringConfirmDelete = 1019, kStringConfirmForce = 1020 };
+enum : int { kStringCaption = 1018, kStringConfirmForce = 1020 };
 
 }  // namespace
 
@@ -37,7 +38,7 @@ void CComputerToolsPropPage::OnInitDialog() {
   if (auto* button = Control<QPushButton>(kRemoteControl))
     connect(button, &QPushButton::clicked, this, &CComputerToolsPropPage::OnRemoteControl);
   if (auto* button = Control<QPushButton>(kDelete))
-    connect(button, &QPushButton::clicked, this, [this] { EndIfConfirmed(kStringConfirmDelete, kSheetDelete); });
+    connect(button, &QPushButton::clicked, this, [this] { EndIfConfirmed(kStringConfirmDeleteDevice, kSheetDelete); });
   if (auto* button = Control<QPushButton>(kForceInventory))
     connect(button, &QPushButton::clicked, this, [this] { EndIfConfirmed(kStringConfirmForce, kSheetForce); });
 }

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "manager/CommandIds.h"
 #include "manager/LanguageModule.h"
 #include "manager/VendorFile.h"
 #include "manager/VendorFileDlgIds.h"
@@ -11,7 +12,7 @@ namespace trevlo {
 namespace {
 
 using namespace vendor_file_dlg_ids;
-enum : int { kNoDesktop = 1027, kExportTitle = 1028, kImportTitle = 1033 };
+enum : int { kExportTitle = 1028, kImportTitle = 1033 };
 
 }  // namespace
 
@@ -28,7 +29,7 @@ CVendorFileDlg::CVendorFileDlg(const CManagerContext& context, Direction directi
 void CVendorFileDlg::OnBrowse() {
   const std::optional<QString> desktop = DesktopFolder();
   if (!desktop) {
-    m_context.Message(this, kNoDesktop, MessageIcon::Error);
+    m_context.Message(this, kStringNoDesktop, MessageIcon::Error);
     return;
   }
   const QString filter = QStringLiteral("TrevloInventory Vendors (%1);;All files (*)").arg(kVendorFileName);

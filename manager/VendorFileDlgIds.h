@@ -5,6 +5,6 @@
 namespace trevlo::vendor_file_dlg_ids {
 
 enum : int { kImportTemplate = 523, kExportTemplate = 524 };
-enum : int { kFileEdit = 259, kBrowseButton = 243, kOkButton = 1 };
+enum : int { kFileEdit = 259, kBrowseButton = 243 };
 
 }  // namespace trevlo::vendor_file_dlg_ids

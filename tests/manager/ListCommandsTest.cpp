@@ -98,7 +98,7 @@ void Type(QDialog& dialog, int id, const QString& text) {
 }
 
 void PressOk(QDialog& dialog) {
-  if (auto* ok = dialog.findChild<QAbstractButton*>(kOkButton)) ok->click();
+  if (auto* ok = dialog.findChild<QAbstractButton*>(QString::number(kOkButton))) ok->click();
   else dialog.accept();
 }
 
