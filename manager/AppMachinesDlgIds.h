@@ -1,5 +1,5 @@
-// Template and control numbers of the dialog of the devices holding an application, as its layout names them; used by
-// the dialog and by its test.
+// Template and control numbers of the dialog of the devices holding an application, as its layout
+// names them; used by the dialog and by its test.
 #pragma once
 
 namespace trevlo::app_machines_dlg_ids {

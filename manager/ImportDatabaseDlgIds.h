@@ -1,5 +1,5 @@
-// Template and control numbers of the database import dialog, as its layout names them; used by
-// the dialog and by its test.
+// Template and control numbers of the database import dialog, as its layout names them; used by the
+// dialog and by its test.
 #pragma once
 
 namespace trevlo::import_database_dlg_ids {

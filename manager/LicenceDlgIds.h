@@ -1,5 +1,5 @@
-// Template and control numbers of the licence dialog, as its layout names them; used by
-// the dialog and by its test.
+// Template and control numbers of the licence dialog, as its layout names them; used by the dialog
+// and by its test.
 #pragma once
 
 namespace trevlo::licence_dlg_ids {

@@ -1,5 +1,5 @@
-// Template and control numbers of the vendor file import and export dialogs, as its layout names them; used by
-// the dialog and by its test.
+// Template and control numbers of the vendor file import and export dialogs, as its layout names
+// them; used by the dialog and by its test.
 #pragma once
 
 namespace trevlo::vendor_file_dlg_ids {
