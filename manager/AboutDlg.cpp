@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "hostfacts/HostFacts.h"
+#include "manager/AboutDlgIds.h"
 #include "manager/CommandIds.h"
 #include "manager/LanguageModule.h"
 #include "platform/FileVersionInfo.h"
@@ -30,17 +31,20 @@ QString BuildText(const QString& programPath) {
 }
 
 CAboutDlg::CAboutDlg(const CManagerContext& context, const QString& programPath, QWidget* parent)
-    : CTemplateDialog(context, kDlgAbout, parent) {
+    : CTemplateDialog(context, about_dlg_ids::kTemplate, parent) {
+  using namespace about_dlg_ids;
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  SetText(*this, 201, context.module.String(kStringAppTitle));
-  SetText(*this, 226, BuildText(programPath));
+  SetText(*this, kTitle, context.module.String(kStringAppTitle));
+  SetText(*this, kBuild, BuildText(programPath));
   HostFacts facts;
-  SetText(*this, 206, Text(Format("%s %s %s", facts.getOSName(), facts.getOSVersion(), facts.getOSComment())));
-  SetText(*this, 211, Text(Format("%lu %s %s", static_cast<unsigned long>(facts.getCpuNumber()), facts.getCpuVendor(),
-                                  facts.getCpuName())));
-  SetText(*this, 205, Text(Format("%ld MB", static_cast<long>(facts.getTotalRAM() >> 20))));
-  SetText(*this, 209, Text(Format("%lu MB", facts.getAvailableRAM() >> 20)));
-  SetText(*this, 210, Text(Format("%ld MB", static_cast<long>(facts.getAvailableVirtual() >> 20))));
+  SetText(*this, kSystem,
+          Text(Format("%s %s %s", facts.getOSName(), facts.getOSVersion(), facts.getOSComment())));
+  SetText(*this, kProcessors,
+          Text(Format("%lu %s %s", static_cast<unsigned long>(facts.getCpuNumber()), facts.getCpuVendor(),
+                      facts.getCpuName())));
+  SetText(*this, kTotalMemory, Text(Format("%ld MB", static_cast<long>(facts.getTotalRAM() >> 20))));
+  SetText(*this, kAvailableMemory, Text(Format("%lu MB", facts.getAvailableRAM() >> 20)));
+  SetText(*this, kAvailableVirtual, Text(Format("%ld MB", static_cast<long>(facts.getAvailableVirtual() >> 20))));
   QApplication::restoreOverrideCursor();
 }
 

@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QTreeWidget>
 
+#include "manager/AppMachinesDlgIds.h"
 #include "manager/LanguageModule.h"
 #include "manager/ReportException.h"
 #include "store/Database.h"
@@ -10,7 +11,7 @@
 namespace trevlo {
 namespace {
 
-enum : int { kTemplate = 525, kList = 248 };
+using namespace app_machines_dlg_ids;
 enum : int { kStringColumns = 1265 };
 // What a column is wider than its heading.
 constexpr int kColumnMargin = 15;

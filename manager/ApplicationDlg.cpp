@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "manager/ApplicationDlgIds.h"
+#include "manager/CommandIds.h"
 #include "manager/LanguageModule.h"
 #include "manager/ManagerSettings.h"
 #include "manager/ReportException.h"
@@ -27,22 +29,8 @@
 namespace trevlo {
 namespace {
 
+using namespace application_dlg_ids;
 enum : int {
-  kTemplate = 503,
-  kGroup = 222,
-  kVendors = 258,
-  kAddVendor = 267,
-  kName = 202,
-  kFileName = 225,
-  kVersion = 226,
-  kFileSize = 227,
-  kCheck = 228,
-  kBrowse = 243,
-  kCompany = 268,
-  kProduct = 269,
-};
-enum : int {
-  kStringDesktopUnknown = 1027,
   kStringEditCaption = 1044,
   kStringAddCaption = 1045,
   kStringCancelChanges = 1046,
@@ -224,7 +212,7 @@ void CApplicationDlg::Browse() {
   if (!IsFolder(folder)) folder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
   if (!IsFolder(folder)) folder = QDir::homePath();
   if (!IsFolder(folder)) {
-    m_context.Message(this, kStringDesktopUnknown, MessageIcon::Error);
+    m_context.Message(this, kStringNoDesktop, MessageIcon::Error);
     return;
   }
   const QString path = m_chooseFile(this, m_context.module.String(kStringBrowseCaption), folder, kProgramFilter);

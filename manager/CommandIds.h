@@ -72,9 +72,15 @@ enum CommandId : int {
   kCmdStatusBar = 59393,
 };
 
-// Strings of the language module used throughout.
+// Strings of the language module used throughout, and those several parts
+// of the manager share.
 enum StringId : int {
   kStringCountPaneSizing = 276,
+  kStringConfirmDeleteDevice = 1019,  // delete every record of device %1?
+  kStringCannotGetFolder = 1026,
+  kStringNoDesktop = 1027,
+  kStringConfirmClearDeviceLog = 1075,  // clear the access log of device %1?
+  kStringConfirmClearAllLogs = 1076,
   kStringDocumentTemplate = 600,
   kStringAppTitle = 57344,  // "Trevlo Inventory Manager Version 2.01", every dialog's caption
   kStringIdlePrompt = 57345,
@@ -83,24 +89,16 @@ enum StringId : int {
   kStringIndicatorScroll = 59139,
 };
 
-// Resource numbers of the main window and its dialogs.
+// Resource numbers of the main window. A dialog's template and control
+// numbers are in its own header beside it, manager/<Dialog>Ids.h.
 enum ResourceId : int {
   kResMainFrame = 600,     // menu, accelerators, toolbar, dialog bar, icon
   kResPrintPreview = 30997,  // accelerators of the print preview
-  kDlgAbout = 500,
-  kDlgConfigOption = 501,
-  kDlgLogin = 504,
-  kDlgOperator = 505,
-  kDlgSearch = 507,
-  kDlgExportConfiguration = 527,
-  kDlgLanguage = 528,
-  kDlgWait = 10000,
   kBmpTree = 101,
   kBmpMandatory = 102,
 };
 
 // OK and Cancel buttons of every dialog template.
-inline constexpr const char* kOkButton = "1";
-inline constexpr const char* kCancelButton = "2";
+enum DialogButton : int { kOkButton = 1, kCancelButton = 2 };
 
 }  // namespace trevlo

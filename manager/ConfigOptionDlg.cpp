@@ -6,13 +6,14 @@
 #include <cstdint>
 
 #include "manager/CommandIds.h"
+#include "manager/ConfigOptionDlgIds.h"
 #include "manager/ReportException.h"
 #include "store/Computer.h"
 
 namespace trevlo {
 namespace {
 
-enum : int { kName = 202, kIntValue = 203, kTextValue = 204, kNotes = 205 };
+using namespace config_option_dlg_ids;
 enum : int { kStringCancelChanges = 1043 };
 constexpr int kTextLength = 255;
 
@@ -32,7 +33,7 @@ class CUnsigned32Validator final : public QValidator {
 
 CConfigOptionDlg::CConfigOptionDlg(const CManagerContext& context, IDatabase& database, std::string optionName,
                                    QWidget* parent)
-    : CTemplateDialog(context, kDlgConfigOption, parent), m_database(database), m_optionName(std::move(optionName)) {
+    : CTemplateDialog(context, kTemplate, parent), m_database(database), m_optionName(std::move(optionName)) {
   if (auto* value = Control<QLineEdit>(kIntValue)) value->setValidator(new CUnsigned32Validator(value));
   if (auto* text = Control<QLineEdit>(kTextValue)) text->setMaxLength(kTextLength);
   try {

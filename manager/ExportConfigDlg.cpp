@@ -5,19 +5,21 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "manager/CommandIds.h"
+#include "manager/ExportConfigDlgIds.h"
 #include "manager/LanguageModule.h"
 #include "platform/FileName.h"
 
 namespace trevlo {
 namespace {
 
-enum : int { kDlgExportFolder = 527, kFolderEdit = 259, kBrowseButton = 243 };
-enum : int { kBrowseTitle = 1025, kCannotGetFolder = 1026 };
+using namespace export_config_dlg_ids;
+enum : int { kBrowseTitle = 1025 };
 
 }  // namespace
 
 CExportConfigDlg::CExportConfigDlg(const CManagerContext& context, const QString& folder, QWidget* parent)
-    : CTemplateDialog(context, kDlgExportFolder, parent), m_folder(folder) {
+    : CTemplateDialog(context, kTemplate, parent), m_folder(folder) {
   if (auto* edit = Control<QLineEdit>(kFolderEdit)) {
     edit->setReadOnly(true);
     edit->setText(folder);
@@ -33,7 +35,7 @@ void CExportConfigDlg::OnBrowse() {
                                                      QFileDialog::ShowDirsOnly);
   if (chosen.isEmpty()) return;  // cancelled
   if (!QFileInfo(chosen).isDir()) {
-    m_context.Message(this, kCannotGetFolder, MessageIcon::Error);
+    m_context.Message(this, kStringCannotGetFolder, MessageIcon::Error);
     return;
   }
   if (!chosen.endsWith(QLatin1Char(kPathSeparator))) chosen += QLatin1Char(kPathSeparator);

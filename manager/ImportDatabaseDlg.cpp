@@ -4,24 +4,29 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "manager/CommandIds.h"
+#include "manager/ImportDatabaseDlgIds.h"
 #include "manager/LanguageModule.h"
 
 namespace trevlo {
 namespace {
 
-enum : int { kDlgImportDatabase = 508, kDatabaseEdit = 202, kBrowseButton = 243, kOkButton = 1 };
-enum : int { kNoDesktop = 1027, kBrowseTitle = 1031, kNothingToImport = 1032 };
+using namespace import_database_dlg_ids;
+enum : int { kBrowseTitle = 1031, kNothingToImport = 1032 };
 
 // The check box of each part.
 constexpr struct {
   int control;
   int part;
-} kPartBoxes[] = {{241, kImportCatalog}, {244, kImportSettings}, {235, kImportOperators}, {248, kImportDevices}};
+} kPartBoxes[] = {{kCatalogBox, kImportCatalog},
+                  {kSettingsBox, kImportSettings},
+                  {kOperatorsBox, kImportOperators},
+                  {kDevicesBox, kImportDevices}};
 
 }  // namespace
 
 CImportDatabaseDlg::CImportDatabaseDlg(const CManagerContext& context, QWidget* parent)
-    : CImportExportDlg(context, kDlgImportDatabase, parent) {
+    : CImportExportDlg(context, kTemplate, parent) {
   for (const auto& box : kPartBoxes)
     if (auto* check = Control<QCheckBox>(box.control)) check->setChecked(true);
   if (auto* edit = Control<QLineEdit>(kDatabaseEdit)) edit->setReadOnly(true);
@@ -32,7 +37,7 @@ CImportDatabaseDlg::CImportDatabaseDlg(const CManagerContext& context, QWidget* 
 void CImportDatabaseDlg::OnBrowse() {
   const std::optional<QString> desktop = DesktopFolder();
   if (!desktop) {
-    m_context.Message(this, kNoDesktop, MessageIcon::Error);
+    m_context.Message(this, kStringNoDesktop, MessageIcon::Error);
     return;
   }
   const QString chosen = ChooseFileToOpen(m_context.module.String(kBrowseTitle), *desktop,

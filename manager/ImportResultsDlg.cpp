@@ -5,6 +5,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "manager/CommandIds.h"
+#include "manager/ImportResultsDlgIds.h"
 #include "manager/LanguageModule.h"
 #include "platform/FileName.h"
 #include "store/CsvInteract.h"
@@ -12,13 +14,13 @@
 namespace trevlo {
 namespace {
 
-enum : int { kDlgImportResults = 516, kFolderEdit = 259, kDeviceList = 248, kBrowseButton = 243, kOkButton = 1 };
-enum : int { kCannotGetFolder = 1026, kBrowseTitle = 1029, kNoDevices = 1030 };
+using namespace import_results_dlg_ids;
+enum : int { kBrowseTitle = 1029, kNoDevices = 1030 };
 
 }  // namespace
 
 CImportResultsDlg::CImportResultsDlg(const CManagerContext& context, const QString& folder, QWidget* parent)
-    : CImportExportDlg(context, kDlgImportResults, parent), m_folder(folder) {
+    : CImportExportDlg(context, kTemplate, parent), m_folder(folder) {
   // The folder changes only by browsing, so the list always shows its devices.
   if (auto* edit = Control<QLineEdit>(kFolderEdit)) edit->setReadOnly(true);
   if (auto* browse = Control<QPushButton>(kBrowseButton))
@@ -42,7 +44,7 @@ void CImportResultsDlg::OnBrowse() {
   QString chosen = ChooseFolder(m_context.module.String(kBrowseTitle), edit ? edit->text() : m_folder);
   if (chosen.isEmpty()) return;  // cancelled
   if (!QFileInfo(chosen).isDir()) {
-    m_context.Message(this, kCannotGetFolder, MessageIcon::Error);
+    m_context.Message(this, kStringCannotGetFolder, MessageIcon::Error);
     return;
   }
   if (!chosen.endsWith(QLatin1Char(kPathSeparator))) chosen += QLatin1Char(kPathSeparator);

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QListWidget>
 
+#include "manager/LanguageDlgIds.h"
 #include "manager/LanguageModule.h"
 #include "manager/ManagerSettings.h"
 #include "manager/CommandIds.h"
@@ -10,13 +11,14 @@
 namespace trevlo {
 namespace {
 
-enum : int { kLanguageList = 278, kChangedAtNextStart = 1266 };
+using namespace language_dlg_ids;
+enum : int { kChangedAtNextStart = 1266 };
 
 }  // namespace
 
 CLanguageDlg::CLanguageDlg(const CManagerContext& context, CManagerSettings& settings, const QString& folder,
                            QWidget* parent)
-    : CTemplateDialog(context, kDlgLanguage, parent), m_settings(settings) {
+    : CTemplateDialog(context, kTemplate, parent), m_settings(settings) {
   m_list = Control<QListWidget>(kLanguageList);
   if (!m_list) return;
   // Every module of the folder that names its language, in the order the

@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "manager/LanguageModule.h"
+#include "manager/LicenceDlgIds.h"
 #include "manager/ReportException.h"
 #include "platform/DateTime.h"
 #include "store/Computer.h"
@@ -20,15 +21,7 @@
 namespace trevlo {
 namespace {
 
-enum : int {
-  kTemplate = 506,
-  kGroup = 222,
-  kApplications = 202,
-  kBuyDate = 236,
-  kCopies = 237,
-  kRequired = 238,
-  kComments = 205,
-};
+using namespace licence_dlg_ids;
 enum : int {
   kStringNoApplication = 1052,
   kStringAddCaption = 1053,

@@ -25,8 +25,6 @@ namespace trevlo {
 namespace {
 
 enum : int {
-  kDeviceLogQuestion = 1075,  // clear the access log of device %1?
-  kAllLogsQuestion = 1076,
   kNoSelection = 1255,
   kDeleteDevicesQuestion = 1256,  // each with %1 the number of selected lines
   kForceInventoryQuestion = 1257,
@@ -162,8 +160,8 @@ class CListCommand {
     // The list of every device asks about every device and clears them all.
     const bool allDevices = m_list.Mode() == NodeAccessLogs;
     const std::string device = allDevices ? std::string() : KeyText();
-    if (!(allDevices ? Confirmed(kAllLogsQuestion)
-                     : Confirmed(kDeviceLogQuestion, {QString::fromStdString(device)})))
+    if (!(allDevices ? Confirmed(kStringConfirmClearAllLogs)
+                     : Confirmed(kStringConfirmClearDeviceLog, {QString::fromStdString(device)})))
       return;
     m_document.ClearAccessLogs(device);
     m_list.ShowAccessLogs(device);

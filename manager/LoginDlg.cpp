@@ -3,6 +3,7 @@
 #include <QLineEdit>
 
 #include "manager/CommandIds.h"
+#include "manager/LoginDlgIds.h"
 #include "manager/ReportException.h"
 #include "store/Computer.h"
 #include "store/PasswordHash.h"
@@ -10,7 +11,7 @@
 namespace trevlo {
 namespace {
 
-enum : int { kIdentifier = 202, kPassword = 231 };
+using namespace login_dlg_ids;
 enum : int { kStringAccessRefused = 1034, kStringWrongLogin = 1035, kStringUnknownLevel = 1132 };
 constexpr int kAttempts = 3;
 constexpr int kFieldLength = 50;
@@ -24,7 +25,7 @@ bool SameClearPassword(const std::string& stored, const std::string& typed) {
 }  // namespace
 
 CLoginDlg::CLoginDlg(const CManagerContext& context, IDatabase& database, QWidget* parent)
-    : CTemplateDialog(context, kDlgLogin, parent), m_database(database) {
+    : CTemplateDialog(context, kTemplate, parent), m_database(database) {
   for (int id : {kIdentifier, kPassword})
     if (auto* edit = Control<QLineEdit>(id)) edit->setMaxLength(kFieldLength);
   if (auto* password = Control<QLineEdit>(kPassword)) password->setEchoMode(QLineEdit::Password);

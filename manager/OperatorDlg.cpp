@@ -10,6 +10,7 @@
 #include "manager/AccessLevel.h"
 #include "manager/CommandIds.h"
 #include "manager/LanguageModule.h"
+#include "manager/OperatorDlgIds.h"
 #include "manager/ReportException.h"
 #include "store/Computer.h"
 #include "store/PasswordHash.h"
@@ -17,16 +18,7 @@
 namespace trevlo {
 namespace {
 
-enum : int {
-  kGroup = 222,
-  kIdentifier = 230,
-  kPassword = 231,
-  kConfirmation = 232,
-  kFirstName = 233,
-  kLastName = 234,
-  kLevel = 235,
-  kComments = 205,
-};
+using namespace operator_dlg_ids;
 enum : int {
   kStringIdentifierRequired = 1036,
   kStringPasswordRequired = 1037,
@@ -41,7 +33,7 @@ constexpr int kFieldLength = 50;
 
 COperatorDlg::COperatorDlg(const CManagerContext& context, IDatabase& database, std::string operatorId,
                            bool administrator, QWidget* parent)
-    : CTemplateDialog(context, kDlgOperator, parent), m_database(database), m_operatorId(std::move(operatorId)) {
+    : CTemplateDialog(context, kTemplate, parent), m_database(database), m_operatorId(std::move(operatorId)) {
   for (int id : {kIdentifier, kFirstName, kLastName, kPassword, kConfirmation})
     if (auto* edit = Control<QLineEdit>(id)) edit->setMaxLength(kFieldLength);
   for (int id : {kPassword, kConfirmation})

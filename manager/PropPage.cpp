@@ -11,13 +11,14 @@
 
 #include "manager/DeviceKinds.h"
 #include "manager/LanguageModule.h"
+#include "manager/PropPageIds.h"
 #include "manager/ReportException.h"
 #include "store/Computer.h"
 
 namespace trevlo {
 namespace {
 
-enum : int { kGroup = 222, kKindIcon = 257 };
+using namespace prop_page_ids;
 constexpr int kIconSize = 32;
 
 }  // namespace

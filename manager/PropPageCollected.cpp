@@ -2,31 +2,14 @@
 
 #include <initializer_list>
 
+#include "manager/PropPageCollectedIds.h"
 #include "manager/PropSheet.h"
 #include "store/Computer.h"
 
 namespace trevlo {
 namespace {
 
-enum : int {
-  kSystemManufacturer = 274,
-  kSystemModel = 275,
-  kBiosSerialNumber = 261,
-  kMachineType = 262,
-  kBiosManufacturer = 260,
-  kBiosVersion = 263,
-  kBiosDate = 256,
-
-  kProcessorType = 211,
-  kProcessorSpeed = 212,
-  kProcessorCount = 213,
-  kPhysicalMemory = 209,
-  kPageFileSize = 210,
-
-  kOsName = 206,
-  kOsVersion = 207,
-  kOsComment = 208,
-};
+using namespace prop_page_collected_ids;
 enum : int {
   kStringBiosCaption = 1001,
   kStringFirmwareCaption = 1002,

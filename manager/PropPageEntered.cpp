@@ -5,6 +5,7 @@
 #include <ctime>
 #include <initializer_list>
 
+#include "manager/PropPageEnteredIds.h"
 #include "manager/PropSheet.h"
 #include "platform/DateTime.h"
 #include "store/Computer.h"
@@ -12,20 +13,7 @@
 namespace trevlo {
 namespace {
 
-enum : int {
-  kManufacturer = 253,
-  kModel = 254,
-  kSerialNumber = 255,
-
-  kBuyDate = 264,
-  kWarantyProvider = 266,
-  kWarantyLength = 265,
-  kWarantyComments = 205,
-
-  kOwner = 202,
-  kLocation = 259,
-  kComments = 205,
-};
+using namespace prop_page_entered_ids;
 enum : int { kStringManufacturerCaption = 1013, kStringWarantyCaption = 1023, kStringCommentsCaption = 1005 };
 constexpr int kTextLength = 255;
 // A warranty length is shown as an unsigned 32-bit number.

@@ -7,6 +7,7 @@
 
 #include "manager/DeviceKinds.h"
 #include "manager/LanguageModule.h"
+#include "manager/PropPageGeneralIds.h"
 #include "manager/PropSheet.h"
 #include "platform/DateTime.h"
 #include "store/Computer.h"
@@ -15,16 +16,7 @@
 namespace trevlo {
 namespace {
 
-enum : int {
-  kIdentifier = 272,
-  kKind = 270,
-  kLink = 271,
-  kDescription = 205,
-  kLastCheck = 218,
-  kDuration = 219,
-  kUser = 221,
-  kAddress = 217,
-};
+using namespace prop_page_general_ids;
 enum : int {
   kStringNewDeviceCaption = 1007,
   kStringCaption = 1008,

@@ -8,13 +8,14 @@
 #include <QTreeWidget>
 
 #include "manager/LanguageModule.h"
+#include "manager/PropPageListsIds.h"
 #include "store/Computer.h"
 #include "store/Database.h"
 
 namespace trevlo {
 namespace {
 
-enum : int { kList = 216, kTotalSize = 223, kFreeSpace = 224 };
+using namespace prop_page_lists_ids;
 // Each column is as wide as its heading, trailing blanks included, and this much more.
 constexpr int kColumnPadding = 15;
 

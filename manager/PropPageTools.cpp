@@ -2,7 +2,9 @@
 
 #include <QPushButton>
 
+#include "manager/CommandIds.h"
 #include "manager/DeviceKinds.h"
+#include "manager/PropPageToolsIds.h"
 #include "manager/PropSheet.h"
 #include "manager/RemoteControl.h"
 #include "store/Computer.h"
@@ -10,8 +12,8 @@
 namespace trevlo {
 namespace {
 
-enum : int { kRemoteControl = 273, kForceInventory = 252, kDelete = 245 };
-enum : int { kStringCaption = 1018, kStringConfirmDelete = 1019, kStringConfirmForce = 1020 };
+using namespace prop_page_tools_ids;
+enum : int { kStringCaption = 1018, kStringConfirmForce = 1020 };
 
 }  // namespace
 
@@ -36,7 +38,7 @@ void CComputerToolsPropPage::OnInitDialog() {
   if (auto* button = Control<QPushButton>(kRemoteControl))
     connect(button, &QPushButton::clicked, this, &CComputerToolsPropPage::OnRemoteControl);
   if (auto* button = Control<QPushButton>(kDelete))
-    connect(button, &QPushButton::clicked, this, [this] { EndIfConfirmed(kStringConfirmDelete, kSheetDelete); });
+    connect(button, &QPushButton::clicked, this, [this] { EndIfConfirmed(kStringConfirmDeleteDevice, kSheetDelete); });
   if (auto* button = Control<QPushButton>(kForceInventory))
     connect(button, &QPushButton::clicked, this, [this] { EndIfConfirmed(kStringConfirmForce, kSheetForce); });
 }

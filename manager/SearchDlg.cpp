@@ -9,18 +9,12 @@
 #include "manager/CommandIds.h"
 #include "manager/LanguageModule.h"
 #include "manager/ReportException.h"
+#include "manager/SearchDlgIds.h"
 
 namespace trevlo {
 namespace {
 
-enum : int {
-  kMachines = 222,
-  kByMachine = 239,
-  kBySoftware = 240,
-  kVendors = 241,
-  kApplications = 242,
-  kWithout = 277,
-};
+using namespace search_dlg_ids;
 enum : int { kStringAllApplications = 1042 };
 
 QString Text(const IRecordset& rows, size_t field) { return QString::fromStdString(FieldToText(rows.GetField(field))); }
@@ -28,7 +22,7 @@ QString Text(const IRecordset& rows, size_t field) { return QString::fromStdStri
 }  // namespace
 
 CSearchDlg::CSearchDlg(const CManagerContext& context, IDatabase& database, QWidget* parent)
-    : CTemplateDialog(context, kDlgSearch, parent), m_database(database) {
+    : CTemplateDialog(context, kTemplate, parent), m_database(database) {
   try {
     Fill();
   } catch (...) {

@@ -28,11 +28,8 @@ namespace {
 enum : int { kRoleKind = Qt::UserRole, kRoleValue = Qt::UserRole + 1 };
 
 enum : int {
-  kDeviceQuestion = 1019,  // delete every record of device %1?
   kRootTitle = 1073,
   kVendorQuestion = 1074,  // delete vendor %1?
-  kDeviceLogQuestion = 1075,  // clear the access log of device %1?
-  kAllLogsQuestion = 1076,
 };
 
 // The context menus of the node kinds.
@@ -455,7 +452,7 @@ void CTrevloInventoryManagerTreeView::AddDevice() {
 }
 
 void CTrevloInventoryManagerTreeView::DeleteDevice(const Node& node) {
-  if (!Confirmed(m_document.Context(), this, kDeviceQuestion, {QString::fromStdString(node.text)})) return;
+  if (!Confirmed(m_document.Context(), this, kStringConfirmDeleteDevice, {QString::fromStdString(node.text)})) return;
   m_document.DeleteDevice(node.text);
   m_document.Refresh(NodeAllDevices);
 }
@@ -464,8 +461,8 @@ void CTrevloInventoryManagerTreeView::ClearAccessLog(const Node& node) {
   // A device's own log node clears that device's log; the category every device's.
   const bool oneDevice = node.kind == NodeDeviceAccessLog;
   const std::string device = oneDevice ? node.parentText : std::string();
-  if (!(oneDevice ? Confirmed(m_document.Context(), this, kDeviceLogQuestion, {QString::fromStdString(device)})
-                  : Confirmed(m_document.Context(), this, kAllLogsQuestion)))
+  if (!(oneDevice ? Confirmed(m_document.Context(), this, kStringConfirmClearDeviceLog, {QString::fromStdString(device)})
+                  : Confirmed(m_document.Context(), this, kStringConfirmClearAllLogs)))
     return;
   m_document.ClearAccessLogs(device);
   if (IListView* list = m_document.ListView()) list->ShowAccessLogs(device);

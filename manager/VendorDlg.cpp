@@ -7,13 +7,14 @@
 #include "manager/CatalogRoutines.h"
 #include "manager/LanguageModule.h"
 #include "manager/ReportException.h"
+#include "manager/VendorDlgIds.h"
 #include "store/Computer.h"
 #include "store/Database.h"
 
 namespace trevlo {
 namespace {
 
-enum : int { kTemplate = 502, kGroup = 222, kName = 202, kComments = 205 };
+using namespace vendor_dlg_ids;
 enum : int {
   kStringAddCaption = 1048,
   kStringEditCaption = 1049,

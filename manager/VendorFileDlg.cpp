@@ -3,20 +3,21 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "manager/CommandIds.h"
 #include "manager/LanguageModule.h"
 #include "manager/VendorFile.h"
+#include "manager/VendorFileDlgIds.h"
 
 namespace trevlo {
 namespace {
 
-enum : int { kDlgImportVendorFile = 523, kDlgExportVendorFile = 524 };
-enum : int { kFileEdit = 259, kBrowseButton = 243, kOkButton = 1 };
-enum : int { kNoDesktop = 1027, kExportTitle = 1028, kImportTitle = 1033 };
+using namespace vendor_file_dlg_ids;
+enum : int { kExportTitle = 1028, kImportTitle = 1033 };
 
 }  // namespace
 
 CVendorFileDlg::CVendorFileDlg(const CManagerContext& context, Direction direction, QWidget* parent)
-    : CImportExportDlg(context, direction == Direction::Export ? kDlgExportVendorFile : kDlgImportVendorFile,
+    : CImportExportDlg(context, direction == Direction::Export ? kExportTemplate : kImportTemplate,
                        parent),
       m_direction(direction) {
   if (auto* edit = Control<QLineEdit>(kFileEdit)) edit->setReadOnly(true);
@@ -28,7 +29,7 @@ CVendorFileDlg::CVendorFileDlg(const CManagerContext& context, Direction directi
 void CVendorFileDlg::OnBrowse() {
   const std::optional<QString> desktop = DesktopFolder();
   if (!desktop) {
-    m_context.Message(this, kNoDesktop, MessageIcon::Error);
+    m_context.Message(this, kStringNoDesktop, MessageIcon::Error);
     return;
   }
   const QString filter = QStringLiteral("TrevloInventory Vendors (%1);;All files (*)").arg(kVendorFileName);

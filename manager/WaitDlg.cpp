@@ -5,6 +5,7 @@
 
 #include "manager/CommandIds.h"
 #include "manager/LanguageModule.h"
+#include "manager/WaitDlgIds.h"
 
 namespace trevlo {
 
@@ -17,9 +18,9 @@ void CWaitDlg::Show(int id, const QStringList& arguments) {
   // A tool window of the main window: it stays over it without a task bar entry.
   m_window = new QWidget(m_mainWindow, Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
   m_window->setAttribute(Qt::WA_ShowWithoutActivating);
-  m_module.LoadDialogInto(kDlgWait, m_window);
+  m_module.LoadDialogInto(wait_dlg_ids::kTemplate, m_window);
   m_window->setWindowTitle(m_module.String(kStringAppTitle));
-  m_text = m_window->findChild<QLabel*>(QStringLiteral("10001"));
+  m_text = m_window->findChild<QLabel*>(QString::number(wait_dlg_ids::kText));
   if (!m_text) m_text = new QLabel(m_window);
   m_text->setText(m_module.Format(id, arguments));
   if (m_mainWindow) {

@@ -16,26 +16,17 @@
 #include <filesystem>
 
 #include "manager/ApplicationDlg.h"
+#include "manager/ApplicationDlgIds.h"
 #include "manager/ManagerSettings.h"
 #include "manager/VendorDlg.h"
+#include "manager/VendorDlgIds.h"
 #include "tests/manager/support/DocumentFixture.h"
 #include "tests/manager/support/ManagerFixture.h"
 
 namespace trevlo {
 namespace {
 
-enum : int {
-  kVendors = 258,
-  kAddVendor = 267,
-  kName = 202,
-  kFileName = 225,
-  kVersion = 226,
-  kFileSize = 227,
-  kCheck = 228,
-  kBrowse = 243,
-  kCompany = 268,
-  kProduct = 269,
-};
+using namespace application_dlg_ids;
 
 // Windows programs made by the platform tests' build from tests/fixtures/versioninfo.
 #ifdef TREVLO_VERSIONINFO_DIR
@@ -95,7 +86,7 @@ TEST_F(ApplicationDlgTest, AddStartsWithUnknownVersionSizeZeroAndTheVendorGiven)
   CApplicationDlg dialog(context, Db(), settings, VendorId("Borland Corp"), 0, nullptr);
   dialog.open();
   EXPECT_EQ(dialog.Mode(), CApplicationDlg::kAdd);
-  EXPECT_EQ(dialog.Control<QGroupBox>(222)->title(), context.module.String(1045));
+  EXPECT_EQ(dialog.Control<QGroupBox>(kGroup)->title(), context.module.String(1045));
   QStringList vendors;
   for (int i = 0; i < dialog.Control<QComboBox>(kVendors)->count(); ++i)
     vendors << dialog.Control<QComboBox>(kVendors)->itemText(i);
@@ -130,7 +121,7 @@ TEST_F(ApplicationDlgTest, EditShowsTheApplicationAndUpdatesIt) {
     CApplicationDlg dialog(context, Db(), settings, VendorId("acme"), id, nullptr);
     dialog.open();
     EXPECT_EQ(dialog.Mode(), CApplicationDlg::kEdit);
-    EXPECT_EQ(dialog.Control<QGroupBox>(222)->title(), context.module.String(1044));
+    EXPECT_EQ(dialog.Control<QGroupBox>(kGroup)->title(), context.module.String(1044));
     EXPECT_EQ(Vendor(dialog), "acme");
     EXPECT_EQ(Text(dialog, kName), "Writer");
     EXPECT_EQ(Text(dialog, kFileName), "w.exe");
@@ -200,7 +191,7 @@ TEST_F(ApplicationDlgTest, AFoundFileFillsTheFieldsFromItsDescriptor) {
     CApplicationDlg dialog(context, Db(), settings, CDetectedFile{"WRITER.EXE", 123456, c.descriptor}, nullptr);
     dialog.open();
     EXPECT_EQ(dialog.Mode(), CApplicationDlg::kAddDetected);
-    EXPECT_EQ(dialog.Control<QGroupBox>(222)->title(), context.module.String(1045));
+    EXPECT_EQ(dialog.Control<QGroupBox>(kGroup)->title(), context.module.String(1045));
     EXPECT_EQ(Text(dialog, kCompany), c.company) << c.descriptor;
     EXPECT_EQ(Text(dialog, kProduct), c.product) << c.descriptor;
     EXPECT_EQ(Text(dialog, kName), c.name) << c.descriptor;
@@ -248,7 +239,7 @@ TEST_F(ApplicationDlgTest, WithoutTheVendorsTheDialogStaysOpenUninitialised) {
   EXPECT_TRUE(dialog.isVisible());
   ASSERT_EQ(prompter.shown.size(), 1u);
   EXPECT_EQ(prompter.shown[0].icon, MessageIcon::Error);
-  EXPECT_EQ(dialog.Control<QGroupBox>(222)->title(), "");
+  EXPECT_EQ(dialog.Control<QGroupBox>(kGroup)->title(), "");
   EXPECT_EQ(Text(dialog, kVersion), "");
 }
 
@@ -438,7 +429,7 @@ TEST_F(ApplicationDlgTest, AddVendorStartsFromTheCompanyAndSelectsTheNewVendor) 
 
   // Cancelled: nothing changes.
   test::WhenModalDialogOpens<CVendorDlg>([](CVendorDlg& vendor) {
-    EXPECT_EQ(vendor.Control<QLineEdit>(202)->text(), "Quill \"Press\"");
+    EXPECT_EQ(vendor.Control<QLineEdit>(vendor_dlg_ids::kName)->text(), "Quill \"Press\"");
     QTest::mouseClick(vendor.Control<QPushButton>(2), Qt::LeftButton);
   });
   Press(dialog, kAddVendor);
@@ -463,7 +454,7 @@ TEST_F(ApplicationDlgTest, EveryLanguageHasTheControls) {
     const CManagerContext language{test::Module(file), prompter};
     CApplicationDlg dialog(language, Db(), settings, VendorId("acme"), 0, nullptr);
     ASSERT_TRUE(dialog.HasTemplate()) << file;
-    EXPECT_EQ(dialog.Control<QGroupBox>(222)->title(), language.module.String(1045)) << file;
+    EXPECT_EQ(dialog.Control<QGroupBox>(kGroup)->title(), language.module.String(1045)) << file;
     EXPECT_EQ(dialog.windowTitle(), language.module.String(57344)) << file;
     for (int id : {kName, kFileName, kVersion, kFileSize, kCompany, kProduct})
       EXPECT_NE(dialog.Control<QLineEdit>(id), nullptr) << file << " " << id;

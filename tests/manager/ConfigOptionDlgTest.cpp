@@ -7,12 +7,13 @@
 #include <QTest>
 
 #include "manager/ConfigOptionDlg.h"
+#include "manager/ConfigOptionDlgIds.h"
 #include "tests/manager/support/ManagerFixture.h"
 
 namespace trevlo {
 namespace {
 
-enum : int { kName = 202, kIntValue = 203, kTextValue = 204, kNotes = 205 };
+using namespace config_option_dlg_ids;
 
 class ConfigOptionDlgTest : public test::ManagerTest {
  protected:

@@ -13,6 +13,8 @@
 
 #include "manager/DeviceCommands.h"
 #include "manager/PropPage.h"
+#include "manager/PropPageGeneralIds.h"
+#include "manager/PropPageToolsIds.h"
 #include "manager/PropSheet.h"
 #include "platform/DateTime.h"
 #include "store/DaoInteract.h"
@@ -68,7 +70,7 @@ TEST_F(DeviceCommandsTest, TheSheetsResultSavesDeletesOrForces) {
        "SELECT Location FROM Comments WHERE MachineID = 'PC1';", "Hall"},
       {"link saved", kLevelManager,
        [&](CComputerPropSheet& s) {
-         s.Page(512)->Control<QComboBox>(271)->setCurrentIndex(2);  // UNIX1
+         s.Page(kDlgPageGeneral)->Control<QComboBox>(prop_page_general_ids::kLink)->setCurrentIndex(2);  // UNIX1
          ok(s);
        },
        DeviceCommandOutcome::TreeChanged, "SELECT LinkedTo FROM Hardware WHERE MachineID = 'PC1';", "UNIX1"},
@@ -81,15 +83,16 @@ TEST_F(DeviceCommandsTest, TheSheetsResultSavesDeletesOrForces) {
        DeviceCommandOutcome::Nothing, "SELECT LastCheckDate FROM Hardware WHERE MachineID = 'PC1';", "2024-03-01"},
       {"forced", kLevelManager,
        [&](CComputerPropSheet& s) {
-         s.SetCurrentPage(526);
-         QTest::mouseClick(s.Page(526)->Control<QPushButton>(252), Qt::LeftButton);
+         s.SetCurrentPage(kDlgPageTools);
+         QTest::mouseClick(s.Page(kDlgPageTools)->Control<QPushButton>(prop_page_tools_ids::kForceInventory),
+                           Qt::LeftButton);
        },
        DeviceCommandOutcome::DevicesChanged, "SELECT LastCheckDate <> '2024-03-01' FROM Hardware WHERE MachineID = 'PC1';",
        "1"},
       {"deleted", kLevelAdministrator,
        [&](CComputerPropSheet& s) {
-         s.SetCurrentPage(526);
-         QTest::mouseClick(s.Page(526)->Control<QPushButton>(245), Qt::LeftButton);
+         s.SetCurrentPage(kDlgPageTools);
+         QTest::mouseClick(s.Page(kDlgPageTools)->Control<QPushButton>(prop_page_tools_ids::kDelete), Qt::LeftButton);
        },
        DeviceCommandOutcome::TreeChanged, "SELECT COUNT(*) FROM Hardware WHERE MachineID = 'PC1';", "0"},
   };
@@ -128,8 +131,8 @@ TEST_F(DeviceCommandsTest, TheWizardAddsTheDeviceUnderThePresetLink) {
     ASSERT_NE(Started(), nullptr);
     OnSheet([&](CComputerPropSheet& s) {
       auto& wizard = *s.findChild<QWizard*>();
-      s.Page(512)->Control<QComboBox>(270)->setCurrentIndex(12);
-      QWidget* identifier = s.Page(512)->Control(272);
+      s.Page(kDlgPageGeneral)->Control<QComboBox>(prop_page_general_ids::kKind)->setCurrentIndex(12);
+      QWidget* identifier = s.Page(kDlgPageGeneral)->Control(prop_page_general_ids::kIdentifier);
       identifier->setFocus();
       QTest::keyClicks(identifier, "hub9");
       QTest::mouseClick(wizard.button(QWizard::NextButton), Qt::LeftButton);

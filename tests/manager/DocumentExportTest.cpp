@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "manager/ExportConfigDlg.h"
+#include "manager/ExportConfigDlgIds.h"
 #include "tests/manager/support/DocumentFixture.h"
 
 namespace trevlo {
@@ -78,9 +79,9 @@ TEST_F(DocumentExportTest, TheFolderDialogBrowsesForAnotherFolder) {
     browser.setDirectory(QString::fromStdString(folder / "agents"));
     static_cast<QDialog&>(browser).accept();  // its own accept takes the folder shown
   });
-  QTest::mouseClick(dialog.Control<QPushButton>(243), Qt::LeftButton);
+  QTest::mouseClick(dialog.Control<QPushButton>(export_config_dlg_ids::kBrowseButton), Qt::LeftButton);
   // The folder chosen ends in a separator.
-  EXPECT_EQ(dialog.Control<QLineEdit>(259)->text().toStdString(), folder / "agents/");
+  EXPECT_EQ(dialog.Control<QLineEdit>(export_config_dlg_ids::kFolderEdit)->text().toStdString(), folder / "agents/");
   EXPECT_EQ(dialog.Folder().toStdString(), folder.path());  // until OK
   QTest::mouseClick(dialog.Control<QPushButton>(1), Qt::LeftButton);
   EXPECT_EQ(dialog.result(), QDialog::Accepted);

@@ -14,6 +14,8 @@
 #include "manager/ImportDatabase.h"
 #include "manager/ImportDatabaseDlg.h"
 #include "manager/LoginDlg.h"
+#include "manager/ImportDatabaseDlgIds.h"
+#include "manager/LoginDlgIds.h"
 #include "store/DaoInteract.h"
 #include "store/DatabaseSetup.h"
 #include "store/PasswordHash.h"
@@ -185,8 +187,8 @@ TEST_F(ImportDatabaseTest, OperatorsAreReplacedWithTheirPasswordsAsStoredOrKeptW
     SCOPED_TRACE(id);
     CLoginDlg login(context, Db(), nullptr);
     login.open();
-    QTest::keyClicks(login.Control<QLineEdit>(202), id);
-    QTest::keyClicks(login.Control<QLineEdit>(231), password);
+    QTest::keyClicks(login.Control<QLineEdit>(login_dlg_ids::kIdentifier), id);
+    QTest::keyClicks(login.Control<QLineEdit>(login_dlg_ids::kPassword), password);
     QTest::mouseClick(login.Control<QPushButton>(1), Qt::LeftButton);
     EXPECT_EQ(login.result(), QDialog::Accepted);
     EXPECT_EQ(login.Result().accessLevel, level);
@@ -366,10 +368,12 @@ TEST_F(ImportDatabaseTest, TheCommandRunsThePartsTickedAndShowsAllDevices) {
   tree.calls.clear();
   bool allTicked = true, readOnly = false;
   test::WhenModalDialogOpens<CImportDatabaseDlg>([&](CImportDatabaseDlg& dialog) {
-    for (int box : {241, 244, 235, 248}) allTicked &= dialog.Control<QCheckBox>(box)->isChecked();
-    readOnly = dialog.Control<QLineEdit>(202)->isReadOnly();
-    dialog.Control<QLineEdit>(202)->setText(Path());  // as the browse would
-    dialog.Control<QCheckBox>(235)->setChecked(false);
+    using namespace import_database_dlg_ids;
+    for (int box : {kCatalogBox, kSettingsBox, kOperatorsBox, kDevicesBox})
+      allTicked &= dialog.Control<QCheckBox>(box)->isChecked();
+    readOnly = dialog.Control<QLineEdit>(kDatabaseEdit)->isReadOnly();
+    dialog.Control<QLineEdit>(kDatabaseEdit)->setText(Path());  // as the browse would
+    dialog.Control<QCheckBox>(kOperatorsBox)->setChecked(false);
     QTest::mouseClick(dialog.Control<QPushButton>(1), Qt::LeftButton);
   });
   EXPECT_TRUE(doc->OnCommand(832));

@@ -11,11 +11,17 @@
 #include <filesystem>
 
 #include "manager/ImportDatabaseDlg.h"
+#include "manager/ImportDatabaseDlgIds.h"
 #include "manager/VendorFileDlg.h"
+#include "manager/VendorFileDlgIds.h"
 #include "tests/manager/support/DocumentFixture.h"
 
 namespace trevlo {
 namespace {
+
+// The check boxes of the parts the database import dialog imports.
+constexpr int kImportBoxes[] = {import_database_dlg_ids::kCatalogBox, import_database_dlg_ids::kSettingsBox,
+                                 import_database_dlg_ids::kOperatorsBox, import_database_dlg_ids::kDevicesBox};
 
 // What a dialog asked the file choice for.
 struct Asked {
@@ -64,10 +70,10 @@ TEST_F(ImportExportDlgTest, TheDatabaseToImportIsChosenFromTheDesktop) {
   Scripted<CImportDatabaseDlg> dialog(context, &parent);
   ASSERT_TRUE(dialog.HasTemplate());
   dialog.open();
-  for (int box : {241, 244, 235, 248}) EXPECT_TRUE(dialog.Control<QCheckBox>(box)->isChecked()) << box;
-  EXPECT_TRUE(dialog.Control<QLineEdit>(202)->isReadOnly());
+  for (int box : kImportBoxes) EXPECT_TRUE(dialog.Control<QCheckBox>(box)->isChecked()) << box;
+  EXPECT_TRUE(dialog.Control<QLineEdit>(import_database_dlg_ids::kDatabaseEdit)->isReadOnly());
 
-  auto* browse = dialog.Control<QPushButton>(243);
+  auto* browse = dialog.Control<QPushButton>(import_database_dlg_ids::kBrowseButton);
   dialog.answer = "/data/old/TrevloInventory.mdb";
   QTest::mouseClick(browse, Qt::LeftButton);
   ASSERT_EQ(dialog.asked.size(), 1u);
@@ -75,18 +81,18 @@ TEST_F(ImportExportDlgTest, TheDatabaseToImportIsChosenFromTheDesktop) {
   EXPECT_EQ(dialog.asked[0].title, Text(1031));
   EXPECT_EQ(dialog.asked[0].folder, "/home/op/Desktop");
   EXPECT_EQ(dialog.asked[0].filter, "Trevlo Inventory Database (TrevloInventory.mdb);;All files (*)");
-  EXPECT_EQ(dialog.Control<QLineEdit>(202)->text(), dialog.answer);
+  EXPECT_EQ(dialog.Control<QLineEdit>(import_database_dlg_ids::kDatabaseEdit)->text(), dialog.answer);
 
   // A cancelled choice keeps the database; without a desktop nothing is asked.
   dialog.answer.clear();
   QTest::mouseClick(browse, Qt::LeftButton);
-  EXPECT_EQ(dialog.Control<QLineEdit>(202)->text(), "/data/old/TrevloInventory.mdb");
+  EXPECT_EQ(dialog.Control<QLineEdit>(import_database_dlg_ids::kDatabaseEdit)->text(), "/data/old/TrevloInventory.mdb");
   dialog.desktop.reset();
   QTest::mouseClick(browse, Qt::LeftButton);
   EXPECT_EQ(dialog.asked.size(), 2u);
   EXPECT_EQ(prompter.Texts(), std::vector<QString>{Text(1027)});
 
-  dialog.Control<QCheckBox>(244)->setChecked(false);
+  dialog.Control<QCheckBox>(import_database_dlg_ids::kSettingsBox)->setChecked(false);
   QTest::mouseClick(dialog.Control<QPushButton>(1), Qt::LeftButton);
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(dialog.Selection(), kImportCatalog | kImportOperators | kImportDevices);
@@ -105,11 +111,11 @@ TEST_F(ImportExportDlgTest, NothingToImportAsksWhetherToCancel) {
     CImportDatabaseDlg dialog(context, &parent);
     dialog.open();
     if (!c.ticked)
-      for (int box : {241, 244, 235, 248}) dialog.Control<QCheckBox>(box)->setChecked(false);
-    dialog.Control<QLineEdit>(202)->setText(c.path);
+      for (int box : kImportBoxes) dialog.Control<QCheckBox>(box)->setChecked(false);
+    dialog.Control<QLineEdit>(import_database_dlg_ids::kDatabaseEdit)->setText(c.path);
     auto* ok = dialog.Control<QPushButton>(1);
     dialog.Control<QPushButton>(2)->setDefault(true);
-    dialog.Control<QLineEdit>(202)->setFocus();
+    dialog.Control<QLineEdit>(import_database_dlg_ids::kDatabaseEdit)->setFocus();
 
     prompter.answers = {MessageAnswer::No};
     QTest::mouseClick(ok, Qt::LeftButton);
@@ -144,8 +150,8 @@ TEST_F(ImportExportDlgTest, AVendorFileIsChosenBeforeOkIsEnabled) {
     ASSERT_TRUE(dialog.HasTemplate());
     dialog.open();
     auto* ok = dialog.Control<QPushButton>(1);
-    auto* browse = dialog.Control<QPushButton>(243);
-    EXPECT_TRUE(dialog.Control<QLineEdit>(259)->isReadOnly());
+    auto* browse = dialog.Control<QPushButton>(vendor_file_dlg_ids::kBrowseButton);
+    EXPECT_TRUE(dialog.Control<QLineEdit>(vendor_file_dlg_ids::kFileEdit)->isReadOnly());
     EXPECT_FALSE(ok->isEnabled());
     dialog.accept();  // Enter without a file does nothing
     EXPECT_TRUE(dialog.isVisible());

@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "manager/ImportResultsDlg.h"
+#include "manager/ImportResultsDlgIds.h"
 #include "tests/manager/support/DocumentFixture.h"
 
 namespace trevlo {
@@ -36,7 +37,7 @@ class ImportResultsTest : public test::DocumentTest {
   QString Text(int id, const QStringList& arguments = {}) { return context.module.Format(id, arguments); }
   static QStringList Listed(CImportResultsDlg& dialog) {
     QStringList devices;
-    auto* list = dialog.Control<QListWidget>(248);
+    auto* list = dialog.Control<QListWidget>(import_results_dlg_ids::kDeviceList);
     for (int i = 0; i < list->count(); ++i) devices << list->item(i)->text();
     return devices;
   }
@@ -54,8 +55,8 @@ TEST_F(ImportResultsTest, TheDialogListsTheDevicesOfEachFolderAndAllowsOkOnlyWit
   ASSERT_TRUE(dialog.HasTemplate());
   dialog.open();
   auto* ok = dialog.Control<QPushButton>(1);
-  auto* browse = dialog.Control<QPushButton>(243);
-  EXPECT_EQ(dialog.Control<QLineEdit>(259)->text(), Folder());
+  auto* browse = dialog.Control<QPushButton>(import_results_dlg_ids::kBrowseButton);
+  EXPECT_EQ(dialog.Control<QLineEdit>(import_results_dlg_ids::kFolderEdit)->text(), Folder());
   EXPECT_EQ(Listed(dialog), (QStringList{"PC1", "PC2"}));
   EXPECT_TRUE(ok->isEnabled());
   EXPECT_TRUE(prompter.shown.empty());
@@ -81,7 +82,7 @@ TEST_F(ImportResultsTest, TheDialogListsTheDevicesOfEachFolderAndAllowsOkOnlyWit
     QTest::mouseClick(browse, Qt::LeftButton);
     ASSERT_EQ(dialog.asked.size(), 1u);
     EXPECT_EQ(dialog.asked[0].first, Text(1029));
-    EXPECT_EQ(dialog.Control<QLineEdit>(259)->text(), c.shown);
+    EXPECT_EQ(dialog.Control<QLineEdit>(import_results_dlg_ids::kFolderEdit)->text(), c.shown);
     EXPECT_EQ(Listed(dialog), c.devices);
     EXPECT_EQ(ok->isEnabled(), !c.devices.isEmpty());
     EXPECT_EQ(prompter.Texts(), c.messages);
@@ -125,7 +126,7 @@ TEST_F(ImportResultsTest, TheCommandImportsTheDatabaseFolderAndShowsAllDevices) 
   QString shown;
   test::WhenModalDialogOpens<CImportResultsDlg>([&](CImportResultsDlg& dialog) {
     listed = Listed(dialog);
-    shown = dialog.Control<QLineEdit>(259)->text();
+    shown = dialog.Control<QLineEdit>(import_results_dlg_ids::kFolderEdit)->text();
     QTest::mouseClick(dialog.Control<QPushButton>(1), Qt::LeftButton);
   });
   EXPECT_TRUE(doc->OnCommand(834));

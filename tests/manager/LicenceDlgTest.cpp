@@ -12,12 +12,13 @@
 #include <QTest>
 
 #include "manager/LicenceDlg.h"
+#include "manager/LicenceDlgIds.h"
 #include "tests/manager/support/ManagerFixture.h"
 
 namespace trevlo {
 namespace {
 
-enum : int { kApplications = 202, kBuyDate = 236, kCopies = 237, kRequired = 238, kComments = 205 };
+using namespace licence_dlg_ids;
 
 class LicenceDlgTest : public test::ManagerTest {
  protected:
@@ -85,7 +86,7 @@ TEST_F(LicenceDlgTest, AddOffersTheVendorsApplicationsAndSavesTheLicence) {
     CLicenceDlg dialog(context, Db(), c.vendor, c.app, 0, nullptr);
     ASSERT_TRUE(dialog.IsReady()) << c.caller;
     dialog.open();
-    EXPECT_EQ(dialog.Control<QGroupBox>(222)->title(), context.module.Format(1053, {"Acme \"Soft\""})) << c.caller;
+    EXPECT_EQ(dialog.Control<QGroupBox>(kGroup)->title(), context.module.Format(1053, {"Acme \"Soft\""})) << c.caller;
     EXPECT_EQ(Entries(dialog), QStringList({"Draw version 1.5", "Draw version 2.0", "Writer version 1.0"}));
     EXPECT_EQ(Selected(dialog), c.selected) << c.caller;
     EXPECT_EQ(dialog.Control<QDateEdit>(kBuyDate)->date(), QDate::currentDate());
@@ -112,7 +113,7 @@ TEST_F(LicenceDlgTest, EditShowsTheLicenceAndUpdatesIt) {
   Db().Execute("DELETE FROM Writes;");
   CLicenceDlg dialog(context, Db(), acme, draw2, id, nullptr);
   dialog.open();
-  EXPECT_EQ(dialog.Control<QGroupBox>(222)->title(), context.module.Format(1054, {"Acme \"Soft\""}));
+  EXPECT_EQ(dialog.Control<QGroupBox>(kGroup)->title(), context.module.Format(1054, {"Acme \"Soft\""}));
   EXPECT_EQ(Selected(dialog), "Draw version 2.0");
   EXPECT_EQ(dialog.Control<QDateEdit>(kBuyDate)->date(), QDate(2021, 3, 4));
   EXPECT_EQ(dialog.Control<QLineEdit>(kCopies)->text(), "7");
@@ -239,7 +240,7 @@ TEST_F(LicenceDlgTest, EveryLanguageHasTheControlsAndCaptions) {
       CLicenceDlg dialog(language, Db(), acme, writer, licence, nullptr);
       ASSERT_TRUE(dialog.HasTemplate()) << file;
       EXPECT_EQ(dialog.windowTitle(), language.module.String(57344)) << file;
-      EXPECT_EQ(dialog.Control<QGroupBox>(222)->title(),
+      EXPECT_EQ(dialog.Control<QGroupBox>(kGroup)->title(),
                 language.module.Format(licence ? 1054 : 1053, {"Acme \"Soft\""}))
           << file;
       EXPECT_EQ(Selected(dialog), "Writer version 1.0") << file;

@@ -30,6 +30,7 @@
 #include "manager/ListCommands.h"
 #include "manager/ListView.h"
 #include "manager/OperatorDlg.h"
+#include "manager/PropPage.h"
 #include "manager/PropSheet.h"
 #include "manager/TreeView.h"
 #include "manager/VendorDlg.h"
@@ -97,7 +98,7 @@ void Type(QDialog& dialog, int id, const QString& text) {
 }
 
 void PressOk(QDialog& dialog) {
-  if (auto* ok = dialog.findChild<QAbstractButton*>(kOkButton)) ok->click();
+  if (auto* ok = dialog.findChild<QAbstractButton*>(QString::number(kOkButton))) ok->click();
   else dialog.accept();
 }
 
@@ -711,7 +712,7 @@ TEST_F(ListCommandsTest, ThePropertiesOfTheFirstSelectedDeviceEndInWhatTheirTool
     {
       const ModalDialogs dialogs([&](QDialog& dialog) {
         auto& sheet = dynamic_cast<CComputerPropSheet&>(dialog);
-        sheet.SetCurrentPage(526);
+        sheet.SetCurrentPage(kDlgPageTools);
         if (auto* button = ControlOf<QAbstractButton>(dialog, std::stoi(c.button))) button->click();
       });
       RunListCommand(list, kCmdDeviceProperties);

@@ -10,6 +10,7 @@
 #include "manager/CommandIds.h"
 #include "manager/ListView.h"
 #include "manager/SearchDlg.h"
+#include "manager/SearchDlgIds.h"
 #include "tests/manager/support/DocumentFixture.h"
 #include "tests/manager/support/InventoryFiller.h"
 
@@ -506,7 +507,7 @@ void Pick(QComboBox* list, const QString& entry) {
 }
 
 TEST_F(ListViewTest, TheSearchListsWhatTheSearchDialogAsksFor) {
-  enum : int { kMachines = 222, kBySoftware = 240, kVendors = 241, kApplications = 242, kWithout = 277 };
+  using namespace search_dlg_ids;
   auto& list = View();
   list.show();
   const struct {

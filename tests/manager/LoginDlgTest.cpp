@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "manager/LoginDlg.h"
+#include "manager/LoginDlgIds.h"
 #include "manager/ReportException.h"
 #include "store/PasswordHash.h"
 #include "tests/manager/support/ManagerFixture.h"
@@ -37,7 +38,7 @@ class LoginDlgTest : public test::ManagerTest {
 TEST_F(LoginDlgTest, ThreeWrongAttemptsWarnTwiceThenRefuseAccess) {
   CLoginDlg dialog(context, Db(), nullptr);
   dialog.open();
-  EXPECT_TRUE(dialog.Control<QLineEdit>(231)->echoMode() == QLineEdit::Password);
+  EXPECT_TRUE(dialog.Control<QLineEdit>(login_dlg_ids::kPassword)->echoMode() == QLineEdit::Password);
   for (const char* password : {"wrong", "Wrong", "secret "}) Attempt(dialog, "Administrator", password);
 
   ASSERT_EQ(prompter.shown.size(), 3u);
@@ -83,7 +84,7 @@ TEST_F(LoginDlgTest, AcceptsTheRightPasswordOnly) {
     } else {
       EXPECT_TRUE(dialog.isVisible()) << c.id;
       EXPECT_EQ(prompter.Texts(), std::vector<QString>{Text(1035)}) << c.id;
-      EXPECT_EQ(dialog.focusWidget(), dialog.Control(202)) << c.id;
+      EXPECT_EQ(dialog.focusWidget(), dialog.Control(login_dlg_ids::kIdentifier)) << c.id;
     }
   }
 }
@@ -187,9 +188,9 @@ TEST_F(LoginDlgTest, RunLoginDialogGivesWhoLoggedInOrNothing) {
       auto* dialog = qobject_cast<CTemplateDialog*>(QApplication::activeModalWidget());
       ASSERT_NE(dialog, nullptr);
       if (cancel) return QTest::mouseClick(dialog->Control<QPushButton>(2), Qt::LeftButton);
-      QTest::keyClicks(dialog->Control<QLineEdit>(202), "Administrator");
-      QTest::keyClicks(dialog->Control<QLineEdit>(231), password);
-      QTest::keyClick(dialog->Control<QLineEdit>(231), Qt::Key_Return);
+      QTest::keyClicks(dialog->Control<QLineEdit>(login_dlg_ids::kIdentifier), "Administrator");
+      QTest::keyClicks(dialog->Control<QLineEdit>(login_dlg_ids::kPassword), password);
+      QTest::keyClick(dialog->Control<QLineEdit>(login_dlg_ids::kPassword), Qt::Key_Return);
     });
   };
   typeWhenShown("secret", false);

@@ -11,21 +11,14 @@
 
 #include "manager/ManagerDoc.h"
 #include "manager/OperatorDlg.h"
+#include "manager/OperatorDlgIds.h"
 #include "store/PasswordHash.h"
 #include "tests/manager/support/ManagerFixture.h"
 
 namespace trevlo {
 namespace {
 
-enum : int {
-  kId = 230,
-  kPassword = 231,
-  kConfirmation = 232,
-  kFirst = 233,
-  kLast = 234,
-  kLevel = 235,
-  kComments = 205
-};
+using namespace operator_dlg_ids;
 
 class OperatorDlgTest : public test::ManagerTest {
  protected:
@@ -73,13 +66,13 @@ class OperatorDlgTest : public test::ManagerTest {
 TEST_F(OperatorDlgTest, AddsAnOperatorWithAHashedPassword) {
   COperatorDlg dialog(context, Db(), "", true, nullptr);
   dialog.open();
-  EXPECT_EQ(dialog.Control<QGroupBox>(222)->title(), Text(1040));
+  EXPECT_EQ(dialog.Control<QGroupBox>(kGroup)->title(), Text(1040));
   EXPECT_EQ(dialog.Control<QComboBox>(kLevel)->currentIndex(), 0);
   EXPECT_EQ(dialog.Control<QComboBox>(kLevel)->count(), 3);
   EXPECT_EQ(dialog.Control<QLineEdit>(kPassword)->echoMode(), QLineEdit::Password);
-  Type(dialog, kId, "j\"doe");
-  Type(dialog, kFirst, "John");
-  Type(dialog, kLast, "D\"oe");
+  Type(dialog, kIdentifier, "j\"doe");
+  Type(dialog, kFirstName, "John");
+  Type(dialog, kLastName, "D\"oe");
   Type(dialog, kPassword, "pa\"ss");
   Type(dialog, kConfirmation, "pa\"ss");
   ChooseLevel(dialog, kLevelManager);
@@ -101,15 +94,15 @@ TEST_F(OperatorDlgTest, EditShowsTheProfileButNeverThePassword) {
   AddOperator("jdoe", "pw", 2, "first shift");
   COperatorDlg dialog(context, Db(), "jdoe", true, nullptr);
   dialog.open();
-  EXPECT_EQ(dialog.Control<QGroupBox>(222)->title(), Text(1041));
-  EXPECT_EQ(dialog.Control<QLineEdit>(kId)->text(), "jdoe");
-  EXPECT_EQ(dialog.Control<QLineEdit>(kFirst)->text(), "Jane");
-  EXPECT_EQ(dialog.Control<QLineEdit>(kLast)->text(), "Doe");
+  EXPECT_EQ(dialog.Control<QGroupBox>(kGroup)->title(), Text(1041));
+  EXPECT_EQ(dialog.Control<QLineEdit>(kIdentifier)->text(), "jdoe");
+  EXPECT_EQ(dialog.Control<QLineEdit>(kFirstName)->text(), "Jane");
+  EXPECT_EQ(dialog.Control<QLineEdit>(kLastName)->text(), "Doe");
   EXPECT_EQ(dialog.Control<QPlainTextEdit>(kComments)->toPlainText(), "first shift");
   EXPECT_EQ(dialog.Control<QComboBox>(kLevel)->currentIndex(), 2);
   EXPECT_TRUE(dialog.Control<QLineEdit>(kPassword)->text().isEmpty());
   EXPECT_TRUE(dialog.Control<QLineEdit>(kConfirmation)->text().isEmpty());
-  EXPECT_TRUE(dialog.Control(kId)->isEnabled());
+  EXPECT_TRUE(dialog.Control(kIdentifier)->isEnabled());
   EXPECT_TRUE(dialog.Control(kLevel)->isEnabled());
   EXPECT_FALSE(dialog.IsModified());
 }
@@ -121,8 +114,8 @@ TEST_F(OperatorDlgTest, EveryLanguageOffersTheSameControlsAndLevels) {
     const CManagerContext language{test::Module(file), prompter};
     COperatorDlg dialog(language, Db(), "Administrator", true, nullptr);
     ASSERT_TRUE(dialog.HasTemplate()) << file;
-    EXPECT_EQ(dialog.Control<QGroupBox>(222)->title(), language.module.String(1041)) << file;
-    for (int id : {kId, kFirst, kLast, kPassword, kConfirmation})
+    EXPECT_EQ(dialog.Control<QGroupBox>(kGroup)->title(), language.module.String(1041)) << file;
+    for (int id : {kIdentifier, kFirstName, kLastName, kPassword, kConfirmation})
       EXPECT_NE(dialog.Control<QLineEdit>(id), nullptr) << id;
     EXPECT_NE(dialog.Control<QPlainTextEdit>(kComments), nullptr) << file;
     QStringList entries;
@@ -140,8 +133,8 @@ TEST_F(OperatorDlgTest, AnEditKeepsThePasswordUnlessANewPairIsTyped) {
   {
     COperatorDlg dialog(context, Db(), "jdoe", true, nullptr);
     dialog.open();
-    Type(dialog, kLast, "Smith");
-    Type(dialog, kId, "jsmith");
+    Type(dialog, kLastName, "Smith");
+    Type(dialog, kIdentifier, "jsmith");
     PressOK(dialog);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
   }
@@ -187,23 +180,23 @@ TEST_F(OperatorDlgTest, OKRefusesAnIncompleteProfile) {
     int message;
     int focus;
   } cases[] = {
-      {"", true, "", "pw", "pw", 1036, kId},
+      {"", true, "", "pw", "pw", 1036, kIdentifier},
       {"", true, "new", "", "", 1037, kPassword},
       {"", true, "new", "pw", "PW", 1038, kPassword},  // the confirmation is exact
       {"", true, "new", "pw", "", 1038, kPassword},
-      {"jdoe", true, "", "", "", 1036, kId},
+      {"jdoe", true, "", "", "", 1036, kIdentifier},
       {"jdoe", true, nullptr, "", "pw", 1037, kPassword},
       {"jdoe", true, nullptr, "pw", "", 1038, kPassword},
       // A non-administrator cannot type an identifier, so he cannot add anyone.
-      {"", false, nullptr, "pw", "pw", 1036, kId},
+      {"", false, nullptr, "pw", "pw", 1036, kIdentifier},
   };
   const long writes = Writes();
   for (const auto& c : cases) {
     prompter.shown.clear();
     COperatorDlg dialog(context, Db(), c.editing, c.administrator, nullptr);
     dialog.open();
-    Type(dialog, kFirst, "Ann");
-    if (c.id) Type(dialog, kId, c.id);
+    Type(dialog, kFirstName, "Ann");
+    if (c.id) Type(dialog, kIdentifier, c.id);
     Type(dialog, kPassword, c.password);
     Type(dialog, kConfirmation, c.confirmation);
     PressOK(dialog);
@@ -222,7 +215,7 @@ TEST_F(OperatorDlgTest, OKRefusesAnIncompleteProfile) {
 TEST_F(OperatorDlgTest, ADuplicateIdentifierIsReportedAndTheDialogStaysOpen) {
   COperatorDlg dialog(context, Db(), "", true, nullptr);
   dialog.open();
-  Type(dialog, kId, "ADMINISTRATOR");  // identifiers are unique without regard to case
+  Type(dialog, kIdentifier, "ADMINISTRATOR");  // identifiers are unique without regard to case
   Type(dialog, kPassword, "pw");
   Type(dialog, kConfirmation, "pw");
   PressOK(dialog);
@@ -231,7 +224,7 @@ TEST_F(OperatorDlgTest, ADuplicateIdentifierIsReportedAndTheDialogStaysOpen) {
   EXPECT_TRUE(dialog.isVisible());
   EXPECT_EQ(Count("Operators"), 1);
 
-  Type(dialog, kId, "Deputy");
+  Type(dialog, kIdentifier, "Deputy");
   PressOK(dialog);
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(Count("Operators"), 2);
@@ -241,7 +234,7 @@ TEST_F(OperatorDlgTest, ANonAdministratorEditsHisProfileButNotHisIdentifierOrLev
   AddOperator("jdoe", "pw", 1);
   COperatorDlg dialog(context, Db(), "jdoe", false, nullptr);
   dialog.open();
-  EXPECT_FALSE(dialog.Control(kId)->isEnabled());
+  EXPECT_FALSE(dialog.Control(kIdentifier)->isEnabled());
   EXPECT_FALSE(dialog.Control(kLevel)->isEnabled());
   EXPECT_EQ(dialog.Control<QComboBox>(kLevel)->currentIndex(), 1);
   Type(dialog, kComments, "on call");

@@ -15,6 +15,7 @@
 #include <filesystem>
 
 #include "manager/PropPage.h"
+#include "manager/PropPageGeneralIds.h"
 #include "manager/PropSheet.h"
 #include "store/DaoInteract.h"
 #include "tests/manager/support/DocumentFixture.h"
@@ -66,8 +67,8 @@ TEST_F(PropSheetScreenshotTest, TheSheetAndTheWizardInEachLanguage) {
     QTimer::singleShot(0, &wizard, [&] {
       auto& steps = *wizard.findChild<QWizard*>();
       save(wizard, "wizard-512");
-      QTest::keyClicks(wizard.Page(512)->Control(272), "printer-2f");
-      wizard.Page(512)->Control<QComboBox>(270)->setCurrentIndex(11);
+      QTest::keyClicks(wizard.Page(kDlgPageGeneral)->Control(prop_page_general_ids::kIdentifier), "printer-2f");
+      wizard.Page(kDlgPageGeneral)->Control<QComboBox>(prop_page_general_ids::kKind)->setCurrentIndex(11);
       QTest::mouseClick(steps.button(QWizard::NextButton), Qt::LeftButton);
       save(wizard, "wizard-520");
       while (steps.button(QWizard::NextButton)->isVisible())

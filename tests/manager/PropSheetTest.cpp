@@ -23,6 +23,8 @@
 #include <map>
 
 #include "manager/PropPage.h"
+#include "manager/PropPageGeneralIds.h"
+#include "manager/PropPageListsIds.h"
 #include "manager/PropSheet.h"
 #include "store/DaoInteract.h"
 #include "tests/manager/support/DocumentFixture.h"
@@ -296,9 +298,9 @@ TEST_F(PropSheetTest, AnotherKindKeepsTheDeviceValuesAndAWorkgroupHasNoAddress) 
     EXPECT_EQ(kinds->currentText(), "Unix Server");
     EXPECT_EQ(kinds->itemText(5), "Apple MasOS Server");
     kinds->setCurrentIndex(17);
-    EXPECT_TRUE(s.Page(512)->Control<QLineEdit>(217)->isReadOnly());
+    EXPECT_TRUE(s.Page(kDlgPageGeneral)->Control<QLineEdit>(prop_page_general_ids::kAddress)->isReadOnly());
     kinds->setCurrentIndex(12);
-    EXPECT_FALSE(s.Page(512)->Control<QLineEdit>(217)->isReadOnly());
+    EXPECT_FALSE(s.Page(kDlgPageGeneral)->Control<QLineEdit>(prop_page_general_ids::kAddress)->isReadOnly());
     Press(s, QDialogButtonBox::Ok);
   });
   EXPECT_EQ(result, kSheetOk);
@@ -372,8 +374,8 @@ TEST_F(PropSheetTest, ListPagesShowTheDeviceRows) {
       EXPECT_EQ(rows, c.rows);
     }
     // The drive totals count only the sizes known.
-    EXPECT_EQ(s.Page(513)->Control<QLabel>(223)->text(), "102000 MB");
-    EXPECT_EQ(s.Page(513)->Control<QLabel>(224)->text(), "40500 MB");
+    EXPECT_EQ(s.Page(kDlgPageDrives)->Control<QLabel>(prop_page_lists_ids::kTotalSize)->text(), "102000 MB");
+    EXPECT_EQ(s.Page(kDlgPageDrives)->Control<QLabel>(prop_page_lists_ids::kFreeSpace)->text(), "40500 MB");
   });
   EXPECT_TRUE(prompter.shown.empty());
 }

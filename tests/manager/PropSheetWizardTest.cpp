@@ -13,6 +13,9 @@
 #include <functional>
 
 #include "manager/PropPage.h"
+#include "manager/PropPageCollectedIds.h"
+#include "manager/PropPageGeneralIds.h"
+#include "manager/PropPageIds.h"
 #include "manager/PropSheet.h"
 #include "platform/DateTime.h"
 #include "store/Computer.h"
@@ -63,7 +66,7 @@ class PropSheetWizardTest : public test::ManagerTest {
     QTest::keyClicks(edit, text);
   }
   static QComboBox& List(CComputerPropSheet& sheet, int control) {
-    return *sheet.Page(512)->Control<QComboBox>(control);
+    return *sheet.Page(kDlgPageGeneral)->Control<QComboBox>(control);
   }
 
   test::RecordingLauncher launcher;
@@ -80,8 +83,9 @@ TEST_F(PropSheetWizardTest, TheKindChosenDecidesThePagesThatFollow) {
     CComputer device;
     const int result = RunWizard(device, [&](CComputerPropSheet& s) {
       EXPECT_EQ(s.PageTemplates(), Pages{512});
-      EXPECT_EQ(s.Page(512)->Control<QGroupBox>(222)->title(), "General Properties of the New Device...");
-      EXPECT_EQ(s.Page(512)->Control<QLineEdit>(272)->text(), "");
+      EXPECT_EQ(s.Page(kDlgPageGeneral)->Control<QGroupBox>(prop_page_ids::kGroup)->title(),
+                "General Properties of the New Device...");
+      EXPECT_EQ(s.Page(kDlgPageGeneral)->Control<QLineEdit>(prop_page_general_ids::kIdentifier)->text(), "");
       EXPECT_EQ(List(s, 270).currentText(), "Novell Netware Server");
       EXPECT_EQ(Shown(s), "N");
       List(s, 270).setCurrentIndex(c.kind);
@@ -126,7 +130,8 @@ TEST_F(PropSheetWizardTest, GoingBackToAnotherKindStartsTheDeviceOver) {
     EXPECT_EQ(device.BIOS.SystemManufacturer, "");
     Click(s, QWizard::NextButton);
     EXPECT_EQ(s.PageTemplates(), (Pages{512, 520, 509, 519, 521, 522}));
-    EXPECT_EQ(s.Page(520)->Control<QLineEdit>(274)->text(), "");  // read again from the new record
+    // read again from the new record
+    EXPECT_EQ(s.Page(kDlgPageBios)->Control<QLineEdit>(prop_page_collected_ids::kSystemManufacturer)->text(), "");
     Click(s, QWizard::BackButton);
     List(s, 270).setCurrentIndex(17);
     Click(s, QWizard::NextButton);
@@ -171,7 +176,7 @@ TEST_F(PropSheetWizardTest, GeneralRefusesAMissingOrTakenIdentifierAndAMissingLi
           EXPECT_EQ(prompter.Texts(), c.messages);
           EXPECT_EQ(Current(s), c.messages.empty() ? 520 : 512);
           if (c.messages.size() == 2) {  // back to the identifier
-            EXPECT_EQ(s.focusWidget(), s.Page(512)->Control(272));
+            EXPECT_EQ(s.focusWidget(), s.Page(kDlgPageGeneral)->Control(prop_page_general_ids::kIdentifier));
           }
         },
         c.accessLevel);

@@ -12,19 +12,13 @@
 
 #include "manager/ReportException.h"
 #include "manager/SearchDlg.h"
+#include "manager/SearchDlgIds.h"
 #include "tests/manager/support/ManagerFixture.h"
 
 namespace trevlo {
 namespace {
 
-enum : int {
-  kMachines = 222,
-  kByMachine = 239,
-  kBySoftware = 240,
-  kVendors = 241,
-  kApplications = 242,
-  kWithout = 277
-};
+using namespace search_dlg_ids;
 
 class SearchDlgTest : public test::ManagerTest {
  protected:

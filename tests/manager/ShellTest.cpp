@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "manager/AboutDlg.h"
+#include "manager/AboutDlgIds.h"
 #include "manager/CommandIds.h"
 #include "manager/LanguageDlg.h"
 #include "manager/ListView.h"
@@ -209,14 +210,16 @@ TEST_F(ShellTest, TheViewOptionsShowTheirCheckMarksAndSurviveARestart) {
 
 TEST_F(ShellTest, TheAboutBoxTellsTheTitleBuildAndThisComputer) {
   CAboutDlg about(context, QString::fromStdString(folder / "Trevlo Inventory Manager"), nullptr);
-  EXPECT_EQ(about.Control<QLabel>(201)->text(), "Trevlo Inventory Manager Version 2.01");
+  EXPECT_EQ(about.Control<QLabel>(about_dlg_ids::kTitle)->text(), "Trevlo Inventory Manager Version 2.01");
   // A program file without a version resource (as every Linux program).
-  EXPECT_EQ(about.Control<QLabel>(226)->text(), "Build N/A, Jul 12 2003");
+  EXPECT_EQ(about.Control<QLabel>(about_dlg_ids::kBuild)->text(), "Build N/A, Jul 12 2003");
   EXPECT_EQ(BuildText(QString()), "Build N/A");
-  EXPECT_TRUE(about.Control<QLabel>(205)->text().endsWith(" MB"));
-  EXPECT_TRUE(about.Control<QLabel>(211)->text().startsWith(QString::number(std::thread::hardware_concurrency())))
-      << about.Control<QLabel>(211)->text().toStdString();
-  EXPECT_FALSE(about.Control<QLabel>(206)->text().trimmed().isEmpty());
+  EXPECT_TRUE(about.Control<QLabel>(about_dlg_ids::kTotalMemory)->text().endsWith(" MB"));
+  EXPECT_TRUE(about.Control<QLabel>(about_dlg_ids::kProcessors)
+                  ->text()
+                  .startsWith(QString::number(std::thread::hardware_concurrency())))
+      << about.Control<QLabel>(about_dlg_ids::kProcessors)->text().toStdString();
+  EXPECT_FALSE(about.Control<QLabel>(about_dlg_ids::kSystem)->text().trimmed().isEmpty());
 }
 
 TEST_F(ShellTest, TheLanguageDialogOffersTheModulesThatNameTheirLanguage) {

@@ -10,12 +10,13 @@
 #include <QTest>
 
 #include "manager/VendorDlg.h"
+#include "manager/VendorDlgIds.h"
 #include "tests/manager/support/ManagerFixture.h"
 
 namespace trevlo {
 namespace {
 
-enum : int { kName = 202, kComments = 205 };
+using namespace vendor_dlg_ids;
 
 class VendorDlgTest : public test::ManagerTest {
  protected:

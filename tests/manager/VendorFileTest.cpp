@@ -10,6 +10,7 @@
 
 #include "manager/CatalogRoutines.h"
 #include "manager/VendorFileDlg.h"
+#include "manager/VendorFileDlgIds.h"
 #include "manager/VendorFileTransfer.h"
 #include "store/DatabaseSetup.h"
 #include "tests/manager/support/DocumentFixture.h"
@@ -226,7 +227,7 @@ TEST_F(VendorFileTest, TheCommandsExportAndImportTheFileChosenAndShowTheVendors)
     test::WhenModalDialogOpens<CVendorFileDlg>([this](CVendorFileDlg& dialog) {
       auto* ok = dialog.Control<QPushButton>(1);
       EXPECT_FALSE(ok->isEnabled());
-      dialog.Control<QLineEdit>(259)->setText(QFilePath());  // as the browse does
+      dialog.Control<QLineEdit>(vendor_file_dlg_ids::kFileEdit)->setText(QFilePath());  // as the browse does
       ok->setEnabled(true);
       QTest::mouseClick(ok, Qt::LeftButton);
     });

@@ -1,0 +1,9 @@
+// Template and control numbers of the configuration option dialog, as its layout names them; used
+// by the dialog and by its test.
+#pragma once
+
+namespace trevlo::config_option_dlg_ids {
+
+enum : int { kTemplate = 501, kName = 202, kIntValue = 203, kTextValue = 204, kNotes = 205 };
+
+}  // namespace trevlo::config_option_dlg_ids

@@ -1,0 +1,18 @@
+// Template and control numbers of the database import dialog, as its layout names them; used by the
+// dialog and by its test.
+#pragma once
+
+namespace trevlo::import_database_dlg_ids {
+
+enum : int {
+  kTemplate = 508,
+  kDatabaseEdit = 202,
+  kBrowseButton = 243,
+  // The check box of each part to import.
+  kCatalogBox = 241,
+  kSettingsBox = 244,
+  kOperatorsBox = 235,
+  kDevicesBox = 248,
+};
+
+}  // namespace trevlo::import_database_dlg_ids

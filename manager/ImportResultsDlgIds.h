@@ -1,0 +1,9 @@
+// Template and control numbers of the results import dialog, as its layout names them; used by the
+// dialog and by its test.
+#pragma once
+
+namespace trevlo::import_results_dlg_ids {
+
+enum : int { kTemplate = 516, kFolderEdit = 259, kDeviceList = 248, kBrowseButton = 243 };
+
+}  // namespace trevlo::import_results_dlg_ids

@@ -1,0 +1,17 @@
+// Template and control numbers of the licence dialog, as its layout names them; used by the dialog
+// and by its test.
+#pragma once
+
+namespace trevlo::licence_dlg_ids {
+
+enum : int {
+  kTemplate = 506,
+  kGroup = 222,
+  kApplications = 202,
+  kBuyDate = 236,
+  kCopies = 237,
+  kRequired = 238,
+  kComments = 205,
+};
+
+}  // namespace trevlo::licence_dlg_ids

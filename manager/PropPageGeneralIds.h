@@ -1,0 +1,18 @@
+// Control numbers of the general page, as the layouts name them; used by the page code and by its
+// tests. The pages' template numbers are in PropPage.h.
+#pragma once
+
+namespace trevlo::prop_page_general_ids {
+
+enum : int {
+  kIdentifier = 272,
+  kKind = 270,
+  kLink = 271,
+  kDescription = 205,
+  kLastCheck = 218,
+  kDuration = 219,
+  kUser = 221,
+  kAddress = 217,
+};
+
+}  // namespace trevlo::prop_page_general_ids

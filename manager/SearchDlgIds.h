@@ -1,0 +1,17 @@
+// Template and control numbers of the search dialog, as its layout names them; used by the dialog
+// and by its test.
+#pragma once
+
+namespace trevlo::search_dlg_ids {
+
+enum : int {
+  kTemplate = 507,
+  kMachines = 222,
+  kByMachine = 239,
+  kBySoftware = 240,
+  kVendors = 241,
+  kApplications = 242,
+  kWithout = 277,
+};
+
+}  // namespace trevlo::search_dlg_ids
