@@ -2,53 +2,18 @@
 
 #include <algorithm>
 
+#include "manager/ListModes.h"
 #include "manager/ListPrintSource.h"
 #include "manager/Views.h"
 
 namespace trevlo {
-namespace {
-
-const CListPrintLayout kDevices{
-    1092, {0, 12, 27, 47, 57, 62, 87, 96, 116, 126, 138, 150}, 2, CellFit::Wrap, -1, -1, true};
-const CListPrintLayout kDrives{1101, {0, 10, 25, 40, 55, 70, 85, 100, 150}};
-const CListPrintLayout kSoftware{1093, {0, 15, 30, 50, 60, 90, 105, 115, 150}, 1, CellFit::Clip, 1, 7};
-const CListPrintLayout kCompliance{1094, {0, 40, 80, 90, 110, 130, 150}};
-const CListPrintLayout kSoftwareCount{1095, {0, 40, 80, 90, 150}};
-const CListPrintLayout kVendors{1096, {0, 40, 135, 150}, 1, CellFit::Clip, 1, 1};
-const CListPrintLayout kVendorApps{1097, {0, 50, 80, 100, 120, 150}};
-const CListPrintLayout kVendorLicences{1098, {0, 60, 70, 85, 95, 150}, 1, CellFit::Clip, 4, 4};
-const CListPrintLayout kSettings{1099, {0, 20, 30, 90, 150}, 1, CellFit::Clip, 3, 3};
-const CListPrintLayout kOperators{1100, {0, 25, 50, 75, 90, 150}, 1, CellFit::Clip, 4, 4};
-const CListPrintLayout kAccessLogs{1102, {0, 20, 40, 55, 150}, 1, CellFit::Clip, 3, 3};
-const CListPrintLayout kGraphics{1103, {0, 70, 110, 130, 150}};
-const CListPrintLayout kPrinters{1104, {0, 70, 110, 150}};
-const CListPrintLayout kNetwork{1105, {0, 15, 65, 75, 90, 105, 120, 130, 150}};
-
-}  // namespace
 
 const CListPrintLayout* ListPrintLayout(int mode) {
-  if (mode >= NodeDevice && mode <= NodeDeviceLast) return &kDevices;
-  switch (mode) {
-    case NodeAllDevices: return &kDevices;
-    case NodeDeviceDrives: return &kDrives;
-    case NodeDeviceSoftware:
-    case NodeAllSoftware:
-    case NodeSearch: return &kSoftware;
-    case NodeLicenceCompliance: return &kCompliance;
-    case NodeSoftwareCount: return &kSoftwareCount;
-    case NodeVendors:
-    case NodeVendor: return &kVendors;
-    case NodeVendorApps: return &kVendorApps;
-    case NodeVendorLicences: return &kVendorLicences;
-    case NodeSettings: return &kSettings;
-    case NodeOperators: return &kOperators;
-    case NodeAccessLogs:
-    case NodeDeviceAccessLog: return &kAccessLogs;
-    case NodeDeviceGraphics: return &kGraphics;
-    case NodeDevicePrinters: return &kPrinters;
-    case NodeDeviceNetwork: return &kNetwork;
-    default: return nullptr;
-  }
+  // A device node and a vendor node print as the list of devices and of vendors.
+  if (mode >= NodeDevice && mode <= NodeDeviceLast) mode = NodeAllDevices;
+  if (mode == NodeVendor) mode = NodeVendors;
+  const CListMode* entry = FindListMode(mode);
+  return entry ? entry->print : nullptr;
 }
 
 int ListPrintRowsPerPage(int mode) {

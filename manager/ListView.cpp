@@ -10,6 +10,7 @@
 
 #include "manager/LanguageModule.h"
 #include "manager/ListCommands.h"
+#include "manager/ListModes.h"
 #include "manager/ListQueries.h"
 #include "manager/ManagerDoc.h"
 #include "manager/ReportException.h"
@@ -69,31 +70,33 @@ void CTrevloInventoryManagerListView::Columns(int headerId, bool leaveDeviceOut,
   if (leaveDeviceOut && !headings.isEmpty()) headings.removeFirst();
 }
 
-template <typename Row, typename Read>
-void CTrevloInventoryManagerListView::Fill(int mode, int headerId, bool leaveDeviceOut, const QString& title,
-                                           const std::string& keyText, long keyNumber, const std::string& sql,
-                                           const CDbParams& params, Read read) {
+void CTrevloInventoryManagerListView::Fill(int mode, const std::string& key, const std::string& keyText,
+                                           long keyNumber, const CDbParams& params,
+                                           const CListReadContext& context, const char* sql, int titleId) {
+  const CListMode* entry = FindListMode(mode);
+  if (!entry) return;
+  const bool one = !params.empty();
+  if (!sql) sql = one && entry->keyQuery ? entry->keyQuery : entry->query;
+  if (!titleId) titleId = one && entry->keyTitleId ? entry->keyTitleId : entry->titleId;
   std::exception_ptr failure;
   {
     CWaitCursor wait;
     Clear();
     QStringList headings;
-    Columns(headerId, leaveDeviceOut, headings);
+    Columns(entry->headerId, entry->leaveDeviceOut, headings);
     m_sortColumn = 0, m_ascending = true;
-    m_document.SetTitle(title);
+    m_document.SetTitle(Title(titleId, key));
     m_document.SetView(mode);
     m_document.SetViewKey(keyText, keyNumber);
-    std::vector<Row> rows;
+    std::unique_ptr<IRecordset> set;
     if (m_database) {
       try {
-        std::unique_ptr<IRecordset> set = m_database->OpenRecordset(sql, params);
-        read(*set, rows);
-        set->Close();
+        set = m_database->OpenRecordset(sql, params);
       } catch (...) {
         failure = std::current_exception();
       }
     }
-    m_model.Reset(headings, std::make_unique<CListRows<Row>>(std::move(rows)), leaveDeviceOut ? 1 : 0);
+    m_model.Reset(headings, entry->read(set.get(), context, failure), entry->leaveDeviceOut ? 1 : 0);
     const QFontMetrics metrics(header()->font());
     for (int column = 0; column < headings.size(); ++column)
       header()->resizeSection(column, metrics.horizontalAdvance(headings[column]) + 15);
@@ -110,88 +113,69 @@ void CTrevloInventoryManagerListView::Fill(int mode, int headerId, bool leaveDev
 
 void CTrevloInventoryManagerListView::ShowDevices(const std::string& deviceId) {
   const bool flat = m_document.FlatView() != 0, one = !deviceId.empty();
+  // The table names the flat list's titles; the network map has its own.
   const int title = flat ? (one ? 1219 : 1263) : (one ? 1218 : 1264);
-  const CDeviceViews views{m_document.BiosView(), m_document.UserView()};
-  Fill<MachineRow>(NodeAllDevices, 1078, false, Title(title, deviceId), deviceId, 0, DevicesQuery(flat, one),
-                   one ? Key(deviceId) : CDbParams{},
-                   [&](IRecordset& set, std::vector<MachineRow>& rows) { ReadMachines(set, views, rows); });
+  CListReadContext context;
+  context.views = CDeviceViews{m_document.BiosView(), m_document.UserView()};
+  const std::string sql = DevicesQuery(flat, one);
+  Fill(NodeAllDevices, deviceId, deviceId, 0, one ? Key(deviceId) : CDbParams{}, context, sql.c_str(), title);
 }
 
 void CTrevloInventoryManagerListView::ShowDrives(const std::string& deviceId) {
-  Fill<DriveRow>(NodeDeviceDrives, 1087, false, Title(1237, deviceId), deviceId, 0, kDrivesQuery,
-                 Key(deviceId), ReadDrives);
+  Fill(NodeDeviceDrives, deviceId, deviceId, 0, Key(deviceId));
 }
 
 void CTrevloInventoryManagerListView::ShowAdapters(const std::string& deviceId) {
-  Fill<TextRow>(NodeDeviceGraphics, 1089, false, Title(1238, deviceId), deviceId, 0, kAdaptersQuery,
-                Key(deviceId), ReadTexts);
+  Fill(NodeDeviceGraphics, deviceId, deviceId, 0, Key(deviceId));
 }
 
 void CTrevloInventoryManagerListView::ShowPrinters(const std::string& deviceId) {
-  Fill<TextRow>(NodeDevicePrinters, 1090, false, Title(1239, deviceId), deviceId, 0, kPrintersQuery,
-                Key(deviceId), ReadTexts);
+  Fill(NodeDevicePrinters, deviceId, deviceId, 0, Key(deviceId));
 }
 
 void CTrevloInventoryManagerListView::ShowNetwork(const std::string& deviceId) {
-  Fill<TextRow>(NodeDeviceNetwork, 1091, false, Title(1240, deviceId), deviceId, 0, kNetworkQuery,
-                Key(deviceId), ReadTexts);
+  Fill(NodeDeviceNetwork, deviceId, deviceId, 0, Key(deviceId));
 }
 
 void CTrevloInventoryManagerListView::ShowSoftware(const std::string& deviceId) {
   if (deviceId.empty())
-    Fill<SoftwareRow>(NodeAllSoftware, 1079, false, Title(1241), "", 0, kAllSoftwareQuery, {}, ReadSoftware);
+    Fill(NodeAllSoftware, "", "", 0, {});
   else
-    Fill<SoftwareRow>(NodeDeviceSoftware, 1079, true, Title(1242, deviceId), deviceId, 0,
-                      kDeviceSoftwareQuery, Key(deviceId), ReadSoftware);
+    Fill(NodeDeviceSoftware, deviceId, deviceId, 0, Key(deviceId));
 }
 
-void CTrevloInventoryManagerListView::ShowCompliance() {
-  Fill<ComplianceRow>(NodeLicenceCompliance, 1080, false, Title(1243), "", 0, kComplianceQuery, {},
-                      ReadCompliance);
-}
+void CTrevloInventoryManagerListView::ShowCompliance() { Fill(NodeLicenceCompliance, "", "", 0, {}); }
 
-void CTrevloInventoryManagerListView::ShowSoftwareCount() {
-  Fill<CountRow>(NodeSoftwareCount, 1081, false, Title(1244), "", 0, kSoftwareCountQuery, {}, ReadCounts);
-}
+void CTrevloInventoryManagerListView::ShowSoftwareCount() { Fill(NodeSoftwareCount, "", "", 0, {}); }
 
-void CTrevloInventoryManagerListView::ShowSettings() {
-  Fill<OptionRow>(NodeSettings, 1085, false, Title(1248), "", 0, kSettingsQuery, {}, ReadOptions);
-}
+void CTrevloInventoryManagerListView::ShowSettings() { Fill(NodeSettings, "", "", 0, {}); }
 
 void CTrevloInventoryManagerListView::ShowVendors(long vendorId) {
-  const bool one = vendorId > 0;
-  Fill<VendorRow>(NodeVendors, 1082, false, Title(one ? 1246 : 1245), "", vendorId,
-                  one ? kVendorQuery : kVendorsQuery, one ? Key(vendorId) : CDbParams{}, ReadVendors);
+  Fill(NodeVendors, "", "", vendorId, vendorId > 0 ? Key(vendorId) : CDbParams{});
 }
 
 void CTrevloInventoryManagerListView::ShowVendorApps(const std::string& vendorName, long vendorId) {
-  Fill<ApplicationRow>(NodeVendorApps, 1083, false, Title(1247, vendorName), vendorName, vendorId,
-                       kVendorAppsQuery, Key(vendorId),
-                       [vendorId](IRecordset& set, std::vector<ApplicationRow>& rows) {
-                         ReadApplications(set, vendorId, rows);
-                       });
+  CListReadContext context;
+  context.vendorId = vendorId;
+  Fill(NodeVendorApps, vendorName, vendorName, vendorId, Key(vendorId), context);
 }
 
 void CTrevloInventoryManagerListView::ShowVendorLicences(const std::string& vendorName, long vendorId) {
-  Fill<LicenceRow>(
-      NodeVendorLicences, 1084, false, Title(1253, vendorName), vendorName, vendorId, kVendorLicencesQuery,
-      Key(vendorId),
-      [vendorId](IRecordset& set, std::vector<LicenceRow>& rows) { ReadLicences(set, vendorId, rows); });
+  CListReadContext context;
+  context.vendorId = vendorId;
+  Fill(NodeVendorLicences, vendorName, vendorName, vendorId, Key(vendorId), context);
 }
 
 void CTrevloInventoryManagerListView::ShowOperators(const std::string& operatorId) {
   const bool one = !operatorId.empty();
-  Fill<OperatorRow>(NodeOperators, 1086, false, Title(one ? 1250 : 1249, operatorId), operatorId, 0,
-                    one ? kOperatorQuery : kOperatorsQuery, one ? Key(operatorId) : CDbParams{},
-                    ReadOperators);
+  Fill(NodeOperators, operatorId, operatorId, 0, one ? Key(operatorId) : CDbParams{});
 }
 
 void CTrevloInventoryManagerListView::ShowAccessLogs(const std::string& deviceId) {
   if (deviceId.empty())
-    Fill<AccessRow>(NodeAccessLogs, 1088, false, Title(1251), "", 0, kAccessLogsQuery, {}, ReadAccesses);
+    Fill(NodeAccessLogs, "", "", 0, {});
   else
-    Fill<AccessRow>(NodeDeviceAccessLog, 1088, true, Title(1252, deviceId), deviceId, 0,
-                    kDeviceAccessLogQuery, Key(deviceId), ReadAccesses);
+    Fill(NodeDeviceAccessLog, deviceId, deviceId, 0, Key(deviceId));
 }
 
 void CTrevloInventoryManagerListView::RunSearch() {
@@ -221,8 +205,7 @@ void CTrevloInventoryManagerListView::RunSearch() {
       params = Key(request.machineId);
       break;
   }
-  Fill<TextRow>(NodeSearch, 1079, false, Title(1254), m_document.ViewKeyText(), m_document.ViewKeyNumber(),
-                sql, params, ReadTexts);
+  Fill(NodeSearch, "", m_document.ViewKeyText(), m_document.ViewKeyNumber(), params, {}, sql);
   m_sortable = false;  // the search results keep the order they were found in
 }
 

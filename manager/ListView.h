@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "manager/ListModel.h"
+#include "manager/ListModes.h"
 #include "manager/ListRows.h"
 #include "manager/Views.h"
 #include "store/Database.h"
@@ -72,13 +73,15 @@ class CTrevloInventoryManagerListView : public QTreeView, public IListView {
   void CountChanged(int count);
 
  private:
-  // Clears the list, builds the columns of header string headerId, sets the
-  // document's title and view, and fills the lines from the query, each read
-  // into a record by read. A database error is reported; the lines read
+  // Clears the list, builds the columns and title of the mode's line of the
+  // list table, sets the document's view and fills the lines from its
+  // statement (sql where given; its one-key statement when params holds the
+  // key), read into the mode's records. titleId, when given, is the title
+  // instead of the table's. A database error is reported; the lines read
   // before it stay.
-  template <typename Row, typename Read>
-  void Fill(int mode, int headerId, bool leaveDeviceOut, const QString& title, const std::string& keyText,
-            long keyNumber, const std::string& sql, const CDbParams& params, Read read);
+  void Fill(int mode, const std::string& key, const std::string& keyText, long keyNumber,
+            const CDbParams& params, const CListReadContext& context = {}, const char* sql = nullptr,
+            int titleId = 0);
   void Columns(int headerId, bool leaveDeviceOut, QStringList& headings);
   QString Title(int id, const std::string& insert = {}) const;
 

@@ -277,6 +277,23 @@ bool CTrevloInventoryManagerDoc::RefusedAsFileName(const std::string& deviceId) 
   return true;
 }
 
+std::vector<CTrevloInventoryManagerDoc::CTreeDevice> CTrevloInventoryManagerDoc::TreeDevices() const {
+  std::vector<CTreeDevice> devices;
+  auto rows = m_database->OpenRecordset("SELECT MachineID, Type, LinkedTo FROM Hardware ORDER BY MachineID;");
+  for (; !rows->IsEOF(); rows->MoveNext())
+    devices.push_back({FieldToText(rows->GetField(size_t{0})), FieldToInt(rows->GetField(1)),
+                       FieldToText(rows->GetField(2))});
+  return devices;
+}
+
+std::vector<std::pair<std::string, long>> CTrevloInventoryManagerDoc::TreeVendors() const {
+  std::vector<std::pair<std::string, long>> vendors;
+  auto rows = m_database->OpenRecordset("SELECT Name, VendorID FROM Vendors ORDER BY Name;");
+  for (; !rows->IsEOF(); rows->MoveNext())
+    vendors.emplace_back(FieldToText(rows->GetField(size_t{0})), FieldToInt(rows->GetField(1)));
+  return vendors;
+}
+
 bool CTrevloInventoryManagerDoc::DeleteDevice(const std::string& deviceId) {
   const CDbParams id = {T(deviceId)};
   const bool deleted = Guarded(true, [&](IDatabase& db) {

@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "manager/AccessLevel.h"
 #include "manager/Prompter.h"
@@ -112,6 +114,17 @@ class CTrevloInventoryManagerDoc {
   IProgramLauncher& Launcher() const { return m_deps.launcher; }
   CManagerSettings& Settings() const { return m_deps.settings; }
   QWidget* MainWindow() const { return m_mainWindow; }
+
+  // What the tree shows: every device with its kind and the device it is
+  // linked to, by identifier; every vendor's name and identifier, by name.
+  // Throw on a database error.
+  struct CTreeDevice {
+    std::string id;
+    long type = 0;
+    std::string linkedTo;
+  };
+  std::vector<CTreeDevice> TreeDevices() const;
+  std::vector<std::pair<std::string, long>> TreeVendors() const;
 
   // The maintenance operations; each reports its own failures and returns
   // false after undoing its transaction.

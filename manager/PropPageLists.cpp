@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 
 #include "manager/LanguageModule.h"
+#include "manager/ListQueries.h"
 #include "manager/PropPageListsIds.h"
 #include "store/Computer.h"
 #include "store/Database.h"
@@ -66,17 +67,16 @@ QStringList CComputerListPropPage::Cells(const IRecordset& row) {
 
 // ------------------------------------------------------------ display adapters
 
+// The device's drives, adapters, network adapters and printers are read by the statements of
+// their lists.
+
 CComputerGraphicPropPage::CComputerGraphicPropPage(const CManagerContext& context)
-    : CComputerListPropPage(context, {kDlgPageGraphics, 1011, 1089, false,
-                                      "SELECT AdapterDesc, Chipset, Memory, Resolution FROM Graphics "
-                                      "WHERE MachineID = ? ORDER BY AdapterDesc;"}) {}
+    : CComputerListPropPage(context, {kDlgPageGraphics, 1011, 1089, false, kAdaptersQuery}) {}
 
 // ------------------------------------------------------------ logical drives
 
 CComputerDrivesPropPage::CComputerDrivesPropPage(const CManagerContext& context)
-    : CComputerListPropPage(context, {kDlgPageDrives, 1006, 1087, false,
-                                      "SELECT DriveLetter, Type, FileSystem, TotalSize, FreeSpace, NumberOfFiles, "
-                                      "VolumName FROM LogicalDrives WHERE MachineID = ? ORDER BY DriveLetter;"}) {}
+    : CComputerListPropPage(context, {kDlgPageDrives, 1006, 1087, false, kDrivesQuery}) {}
 
 void CComputerDrivesPropPage::OnInitDialog() {
   m_totalSize = m_freeSpace = 0;
@@ -105,16 +105,12 @@ QStringList CComputerDrivesPropPage::Cells(const IRecordset& row) {
 // ------------------------------------------------------------ network adapters
 
 CComputerNetworkPropPage::CComputerNetworkPropPage(const CManagerContext& context)
-    : CComputerListPropPage(context, {kDlgPageNetwork, 1014, 1091, false,
-                                      "SELECT Type, Description, Speed, HWAddr, IPAddr, IPNetMask, Status, TypeMIB "
-                                      "FROM Network WHERE MachineID = ? ORDER BY Type, Description;"}) {}
+    : CComputerListPropPage(context, {kDlgPageNetwork, 1014, 1091, false, kNetworkQuery}) {}
 
 // ------------------------------------------------------------ printers
 
 CComputerPrintersPropPage::CComputerPrintersPropPage(const CManagerContext& context)
-    : CComputerListPropPage(context, {kDlgPagePrinters, 1016, 1090, false,
-                                      "SELECT PrinterDesc, Driver, Port FROM Printers WHERE MachineID = ? "
-                                      "ORDER BY PrinterDesc;"}) {}
+    : CComputerListPropPage(context, {kDlgPagePrinters, 1016, 1090, false, kPrintersQuery}) {}
 
 // ------------------------------------------------------------ software
 

@@ -194,11 +194,10 @@ void CTrevloInventoryManagerTreeView::FillDevices(QTreeWidgetItem* parent) {
   };
   std::vector<Device> top;
   std::map<QString, std::vector<Device>> linked;  // by case-folded LinkedTo
-  auto rows = m_database->OpenRecordset("SELECT MachineID, Type, LinkedTo FROM Hardware ORDER BY MachineID;");
   const bool flat = m_document.FlatView() != 0;
-  for (; !rows->IsEOF(); rows->MoveNext()) {
-    Device device{QString::fromStdString(FieldToText(rows->GetField(size_t{0}))), FieldToInt(rows->GetField(1))};
-    const QString link = QString::fromStdString(FieldToText(rows->GetField(2)));
+  for (const auto& row : m_document.TreeDevices()) {
+    Device device{QString::fromStdString(row.id), row.type};
+    const QString link = QString::fromStdString(row.linkedTo);
     if (flat || link.isEmpty()) top.push_back(device);
     else linked[link.toCaseFolded()].push_back(device);
   }
@@ -225,10 +224,8 @@ void CTrevloInventoryManagerTreeView::FillDevices(QTreeWidgetItem* parent) {
 
 void CTrevloInventoryManagerTreeView::FillVendors(QTreeWidgetItem* parent) {
   const CLanguageModule& module = m_document.Context().module;
-  auto rows = m_database->OpenRecordset("SELECT Name, VendorID FROM Vendors ORDER BY Name;");
-  for (; !rows->IsEOF(); rows->MoveNext()) {
-    QTreeWidgetItem* vendor = AddNode(parent, QString::fromStdString(FieldToText(rows->GetField(size_t{0}))),
-                                      NodeVendor, FieldToInt(rows->GetField(1)));
+  for (const auto& [name, vendorId] : m_document.TreeVendors()) {
+    QTreeWidgetItem* vendor = AddNode(parent, QString::fromStdString(name), NodeVendor, vendorId);
     AddNode(vendor, module.String(1061), NodeVendorApps);
     AddNode(vendor, module.String(1062), NodeVendorLicences);
   }
