@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "manager/ManagerApp.h"
+#include "manager/shell/ManagerApp.h"
 #include "platform/CommandLine.h"
 #include "platform/StandardOptions.h"
 

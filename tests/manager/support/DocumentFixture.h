@@ -16,10 +16,10 @@
 #include <type_traits>
 #include <vector>
 
-#include "manager/ManagerDoc.h"
-#include "manager/ManagerSettings.h"
-#include "manager/ProgramLauncher.h"
-#include "manager/ReportException.h"
+#include "manager/document/ManagerDoc.h"
+#include "manager/ui/ManagerSettings.h"
+#include "manager/document/ProgramLauncher.h"
+#include "manager/ui/ReportException.h"
 #include "platform/DebugLog.h"
 #include "store/CsvInteract.h"
 #include "store/ErrorReporter.h"

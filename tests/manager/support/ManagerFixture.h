@@ -11,10 +11,10 @@
 
 #include <QString>
 
-#include "manager/LanguageModule.h"
-#include "manager/ManagerApp.h"
-#include "manager/ManagerDoc.h"
-#include "manager/Prompter.h"
+#include "manager/ui/LanguageModule.h"
+#include "manager/shell/ManagerApp.h"
+#include "manager/document/ManagerDoc.h"
+#include "manager/ui/Prompter.h"
 #include "store/Database.h"
 #include "tests/manager/support/ScriptedPrompter.h"
 #include "tests/support/TempFolder.h"

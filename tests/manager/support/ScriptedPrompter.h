@@ -5,7 +5,7 @@
 #include <deque>
 #include <vector>
 
-#include "manager/Prompter.h"
+#include "manager/ui/Prompter.h"
 
 namespace trevlo::test {
 

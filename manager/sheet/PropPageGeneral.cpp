@@ -1,0 +1,152 @@
+#include "manager/sheet/PropPageGeneral.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QValidator>
+#include <ctime>
+
+#include "manager/document/DeviceKinds.h"
+#include "manager/ui/LanguageModule.h"
+#include "manager/sheet/PropPageGeneralIds.h"
+#include "manager/sheet/PropSheet.h"
+#include "platform/DateTime.h"
+#include "store/Computer.h"
+#include "store/Database.h"
+
+namespace trevlo {
+namespace {
+
+using namespace prop_page_general_ids;
+enum : int {
+  kStringNewDeviceCaption = 1007,
+  kStringCaption = 1008,
+  kStringIdentifierRequired = 1009,
+  kStringIdentifierExists = 1010,
+  kStringNetworkMapRoot = 1077,
+};
+// The kind list offers the kinds 0 to 17 in value order; a new device starts at "Novell Netware Server".
+constexpr int kKindCount = 18;
+constexpr int kFirstKindOfNewDevice = 3;
+
+// Identifiers are typed in upper case.
+class CUpperCaseValidator final : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int&) const override {
+    input = input.toUpper();
+    return Acceptable;
+  }
+};
+
+}  // namespace
+
+CComputerGeneralPropPage::CComputerGeneralPropPage(const CManagerContext& context)
+    : CComputerPropPage(context, kDlgPageGeneral) {}
+
+unsigned CComputerGeneralPropPage::ModifiedBit() const { return kPageGeneral; }
+
+void CComputerGeneralPropPage::OnInitDialog() {
+  const CComputer& device = *m_device;
+  SetGroupCaption(m_wizard ? kStringNewDeviceCaption : kStringCaption);
+  ShowKindIcon();
+
+  auto* identifier = Control<QLineEdit>(kIdentifier);
+  if (identifier) identifier->setValidator(new CUpperCaseValidator(identifier));
+  SetText(kIdentifier, device.Type == kKindNewDevice ? std::string() : device.MachineID);
+  if (auto* kinds = Control<QComboBox>(kKind)) {
+    kinds->clear();
+    for (int kind = 0; kind < kKindCount; ++kind) kinds->addItem(QString::fromUtf8(DeviceKindName(kind)));
+    // The list index is the kind; a kind beyond the list selects nothing.
+    int index = device.Type < static_cast<uint32_t>(kKindCount) ? static_cast<int>(device.Type) : -1;
+    if (device.Type == kKindNewDevice) index = kFirstKindOfNewDevice;
+    kinds->setCurrentIndex(index);
+  }
+  FillLinks();
+  SetText(kDescription, device.Description);
+  SetText(kLastCheck, device.LastCheckDate);
+  SetText(kDuration, device.ExecutionTime);
+  SetText(kUser, device.UserName);
+  SetText(kAddress, device.IPAddress);
+
+  SetReadOnly({kIdentifier}, !m_wizard || ViewOnly());
+  SetReadOnly({kDescription, kAddress, kKind}, ViewOnly() || AgentKind());
+  SetReadOnly({kLink}, ViewOnly());
+  SetReadOnly({kLastCheck, kDuration, kUser}, true);
+
+  WatchChanges({kIdentifier, kDescription, kAddress, kLink});
+  if (auto* kinds = Control<QComboBox>(kKind))
+    connect(kinds, &QComboBox::currentIndexChanged, this, &CComputerGeneralPropPage::OnKindChanged);
+}
+
+void CComputerGeneralPropPage::FillLinks() {
+  auto* links = Control<QComboBox>(kLink);
+  if (!links) return;
+  links->clear();
+  links->addItem(m_context.module.String(kStringNetworkMapRoot));
+  const auto rows = m_database->OpenRecordset("SELECT Hardware.MachineID FROM Hardware ORDER BY Hardware.MachineID;");
+  for (; !rows->IsEOF(); rows->MoveNext()) links->addItem(QString::fromStdString(FieldToText(rows->GetField(size_t{0}))));
+  rows->Close();
+  // The device it hangs from, by its identifier in any letter case; the root
+  // when it hangs from none. A link to a device that is gone selects nothing.
+  const QString linkedTo = QString::fromStdString(m_device->LinkedTo);
+  if (linkedTo.isEmpty()) {
+    links->setCurrentIndex(0);
+    return;
+  }
+  links->setCurrentIndex(-1);
+  for (int i = 1; i <= links->count(); ++i) {
+    const int index = i % links->count();  // the root entry is tried last
+    if (links->itemText(index).compare(linkedTo, Qt::CaseInsensitive) == 0) {
+      links->setCurrentIndex(index);
+      return;
+    }
+  }
+}
+
+void CComputerGeneralPropPage::OnKindChanged() {
+  if (m_wizard) {
+    // A new device starts over with the kind chosen: values typed for another
+    // kind's pages are dropped. It keeps the inventory date the wizard gave it.
+    const std::string lastCheck = m_device->LastCheckDate;
+    m_device->Reset();
+    m_device->SetLastCheckDate(lastCheck);
+  }
+  OnSetActive();
+  SetModified(true);
+}
+
+void CComputerGeneralPropPage::OnSetActive() {
+  // A user workgroup has no address of its own.
+  const auto* kinds = Control<QComboBox>(kKind);
+  const bool workgroup = kinds && kinds->currentIndex() == static_cast<int>(kKindUserWorkgroup);
+  SetReadOnly({kAddress}, ViewOnly() || AgentKind() || workgroup);
+}
+
+void CComputerGeneralPropPage::Warn(int stringId) {
+  m_context.Message(this, stringId, MessageIcon::Warning);
+  if (auto* identifier = Control(kIdentifier)) identifier->setFocus();
+}
+
+bool CComputerGeneralPropPage::SaveToRecord() {
+  const std::string identifier = Text(kIdentifier);
+  if (identifier.empty()) {
+    Warn(kStringIdentifierRequired);
+    return false;
+  }
+  const auto* links = Control<QComboBox>(kLink);
+  const auto* kinds = Control<QComboBox>(kKind);
+  if (m_wizard && links && links->findText(QString::fromStdString(identifier), Qt::MatchFixedString) >= 0) {
+    Warn(kStringIdentifierExists);
+    return false;
+  }
+  if (!links || !kinds || links->currentIndex() < 0 || kinds->currentIndex() < 0) return false;
+  m_device->SetMachineID(identifier);
+  m_device->Description = Text(kDescription);
+  m_device->IPAddress = Text(kAddress);
+  m_device->SetType(static_cast<uint32_t>(kinds->currentIndex()));
+  m_device->SetLinkedTo(links->currentIndex() == 0 ? std::string() : links->currentText().toStdString());
+  ClearEditsModified();
+  return true;
+}
+
+}  // namespace trevlo

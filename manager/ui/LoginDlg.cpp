@@ -1,0 +1,114 @@
+#include "manager/ui/LoginDlg.h"
+
+#include <QLineEdit>
+
+#include "manager/shell/CommandIds.h"
+#include "manager/ui/LoginDlgIds.h"
+#include "manager/ui/ReportException.h"
+#include "store/Computer.h"
+#include "store/PasswordHash.h"
+
+namespace trevlo {
+namespace {
+
+using namespace login_dlg_ids;
+enum : int { kStringAccessRefused = 1034, kStringWrongLogin = 1035, kStringUnknownLevel = 1132 };
+constexpr int kAttempts = 3;
+constexpr int kFieldLength = 50;
+
+// A password still kept as typed compares as the database's text columns do:
+// without regard to case.
+bool SameClearPassword(const std::string& stored, const std::string& typed) {
+  return QString::fromStdString(stored).compare(QString::fromStdString(typed), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+CLoginDlg::CLoginDlg(const CManagerContext& context, IDatabase& database, QWidget* parent)
+    : CTemplateDialog(context, kTemplate, parent), m_database(database) {
+  for (int id : {kIdentifier, kPassword})
+    if (auto* edit = Control<QLineEdit>(id)) edit->setMaxLength(kFieldLength);
+  if (auto* password = Control<QLineEdit>(kPassword)) password->setEchoMode(QLineEdit::Password);
+}
+
+std::optional<long> CLoginDlg::CheckLogin(const std::string& id, const std::string& password) {
+  std::optional<long> level;
+  std::optional<std::string> clearPassword;  // the matching row's password when it is not a hash yet
+  auto rows = m_database.OpenRecordset("SELECT OperatorAccess, OperatorPassword FROM Operators WHERE OperatorID = ?;",
+                                       {CDbValue::Text(id)});
+  for (; !rows->IsEOF(); rows->MoveNext()) {
+    const CDbValue stored = rows->GetField(1);
+    if (stored.IsNull()) continue;
+    const std::string text = FieldToText(stored);
+    const bool hashed = IsPasswordHash(text);
+    if (hashed ? !VerifyPassword(password, text) : !SameClearPassword(text, password)) continue;
+    level = FieldToInt(rows->GetField(size_t{0}));
+    clearPassword = hashed ? std::nullopt : std::optional(text);
+  }
+  rows->Close();
+  if (level && IsKnownLevel(*level) && clearPassword) UpgradePassword(id, *clearPassword);
+  return level;
+}
+
+void CLoginDlg::UpgradePassword(const std::string& id, const std::string& clearPassword) {
+  // The hash is made from the password as it was stored, not as it was typed
+  // (which matched it without regard to case): the stored password goes on
+  // logging in, from now on with its letter case. The login stands even when
+  // the row cannot be rewritten; the next one tries again.
+  try {
+    const std::string hash = HashPassword(clearPassword);
+    if (hash.empty()) return;
+    m_database.Execute("UPDATE Operators SET OperatorPassword = ? WHERE OperatorID = ? AND OperatorPassword = ?;",
+                       {CDbValue::Text(hash), CDbValue::Text(id), CDbValue::Text(clearPassword)});
+  } catch (...) {
+    ReportCurrentException(m_context, this);
+  }
+}
+
+void CLoginDlg::OnOK() {
+  ++m_attempt;
+  const auto typed = [this](int id) {
+    const auto* edit = Control<QLineEdit>(id);
+    return ReplaceQuotes(edit ? edit->text().toStdString() : std::string());
+  };
+  m_result = {typed(kIdentifier), -1};
+  std::optional<long> level;
+  try {
+    level = CheckLogin(m_result.operatorId, typed(kPassword));
+  } catch (...) {
+    // A failed query counts as a failed attempt.
+    ReportCurrentException(m_context, this);
+  }
+  if (level && IsKnownLevel(*level)) {
+    m_result.accessLevel = static_cast<int>(*level);
+    EndOK();
+    return;
+  }
+  const bool unknownLevel = level.has_value();
+  if (m_attempt <= kAttempts) {
+    // The password was right, but the level gives no rights: say why
+    // instead of letting the operator search for a typing error.
+    if (unknownLevel)
+      UnknownLevelMessage(*level);
+    else
+      m_context.Message(this, kStringWrongLogin, MessageIcon::Warning);
+    if (auto* identifier = Control(kIdentifier)) identifier->setFocus();
+    return;
+  }
+  if (unknownLevel) UnknownLevelMessage(*level);
+  m_context.Message(this, kStringAccessRefused, MessageIcon::Error);
+  EndCancel();
+}
+
+void CLoginDlg::UnknownLevelMessage(long level) {
+  m_context.Message(this, kStringUnknownLevel, MessageIcon::Error, MessageButtons::Ok,
+                    {QString::fromStdString(m_result.operatorId), QString::number(level)});
+}
+
+std::optional<CLoginResult> RunLoginDialog(const CManagerContext& context, IDatabase& database, QWidget* parent) {
+  CLoginDlg dialog(context, database, parent);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.Result();
+}
+
+}  // namespace trevlo

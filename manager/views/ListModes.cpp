@@ -1,0 +1,101 @@
+#include "manager/views/ListModes.h"
+
+#include "manager/views/Views.h"
+
+namespace trevlo {
+
+namespace {
+
+template <typename Row, void (*Read)(IRecordset&, const CListReadContext&, std::vector<Row>&)>
+std::unique_ptr<IListRows> ReadRows(IRecordset* set, const CListReadContext& context,
+                                    std::exception_ptr& failure) {
+  std::vector<Row> rows;
+  if (set) {
+    try {
+      Read(*set, context, rows);
+      set->Close();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  }
+  return std::make_unique<CListRows<Row>>(std::move(rows));
+}
+
+// The readers of ListQueries.h with the context they take.
+template <typename Row, void (*Read)(IRecordset&, std::vector<Row>&)>
+void Plain(IRecordset& set, const CListReadContext&, std::vector<Row>& rows) {
+  Read(set, rows);
+}
+void Machines(IRecordset& set, const CListReadContext& context, std::vector<MachineRow>& rows) {
+  ReadMachines(set, context.views, rows);
+}
+void Applications(IRecordset& set, const CListReadContext& context, std::vector<ApplicationRow>& rows) {
+  ReadApplications(set, context.vendorId, rows);
+}
+void Licences(IRecordset& set, const CListReadContext& context, std::vector<LicenceRow>& rows) {
+  ReadLicences(set, context.vendorId, rows);
+}
+
+template <typename Row, void (*Read)(IRecordset&, std::vector<Row>&)>
+constexpr ListReader kPlain = ReadRows<Row, Plain<Row, Read>>;
+
+// How each list prints.
+const CListPrintLayout kDevices{
+    1092, {0, 12, 27, 47, 57, 62, 87, 96, 116, 126, 138, 150}, 2, CellFit::Wrap, -1, -1, true};
+const CListPrintLayout kDrives{1101, {0, 10, 25, 40, 55, 70, 85, 100, 150}};
+const CListPrintLayout kSoftware{1093, {0, 15, 30, 50, 60, 90, 105, 115, 150}, 1, CellFit::Clip, 1, 7};
+const CListPrintLayout kCompliance{1094, {0, 40, 80, 90, 110, 130, 150}};
+const CListPrintLayout kSoftwareCount{1095, {0, 40, 80, 90, 150}};
+const CListPrintLayout kVendors{1096, {0, 40, 135, 150}, 1, CellFit::Clip, 1, 1};
+const CListPrintLayout kVendorApps{1097, {0, 50, 80, 100, 120, 150}};
+const CListPrintLayout kVendorLicences{1098, {0, 60, 70, 85, 95, 150}, 1, CellFit::Clip, 4, 4};
+const CListPrintLayout kSettings{1099, {0, 20, 30, 90, 150}, 1, CellFit::Clip, 3, 3};
+const CListPrintLayout kOperators{1100, {0, 25, 50, 75, 90, 150}, 1, CellFit::Clip, 4, 4};
+const CListPrintLayout kAccessLogs{1102, {0, 20, 40, 55, 150}, 1, CellFit::Clip, 3, 3};
+const CListPrintLayout kGraphics{1103, {0, 70, 110, 130, 150}};
+const CListPrintLayout kPrinters{1104, {0, 70, 110, 150}};
+const CListPrintLayout kNetwork{1105, {0, 15, 65, 75, 90, 105, 120, 130, 150}};
+
+const CListMode kListModes[] = {
+    // Devices: four titles (flat or map, one or all) and a built statement.
+    {NodeAllDevices, 1078, 1263, 1219, false, nullptr, nullptr, &kDevices, ReadRows<MachineRow, Machines>},
+    {NodeDeviceDrives, 1087, 1237, 0, false, kDrivesQuery, nullptr, &kDrives, kPlain<DriveRow, ReadDrives>},
+    {NodeDeviceGraphics, 1089, 1238, 0, false, kAdaptersQuery, nullptr, &kGraphics,
+     kPlain<TextRow, ReadTexts>},
+    {NodeDevicePrinters, 1090, 1239, 0, false, kPrintersQuery, nullptr, &kPrinters,
+     kPlain<TextRow, ReadTexts>},
+    {NodeDeviceNetwork, 1091, 1240, 0, false, kNetworkQuery, nullptr, &kNetwork, kPlain<TextRow, ReadTexts>},
+    {NodeAllSoftware, 1079, 1241, 0, false, kAllSoftwareQuery, nullptr, &kSoftware,
+     kPlain<SoftwareRow, ReadSoftware>},
+    {NodeDeviceSoftware, 1079, 1242, 0, true, kDeviceSoftwareQuery, nullptr, &kSoftware,
+     kPlain<SoftwareRow, ReadSoftware>},
+    {NodeLicenceCompliance, 1080, 1243, 0, false, kComplianceQuery, nullptr, &kCompliance,
+     kPlain<ComplianceRow, ReadCompliance>},
+    {NodeSoftwareCount, 1081, 1244, 0, false, kSoftwareCountQuery, nullptr, &kSoftwareCount,
+     kPlain<CountRow, ReadCounts>},
+    {NodeSettings, 1085, 1248, 0, false, kSettingsQuery, nullptr, &kSettings, kPlain<OptionRow, ReadOptions>},
+    {NodeVendors, 1082, 1245, 1246, false, kVendorsQuery, kVendorQuery, &kVendors,
+     kPlain<VendorRow, ReadVendors>},
+    {NodeVendorApps, 1083, 1247, 0, false, kVendorAppsQuery, nullptr, &kVendorApps,
+     ReadRows<ApplicationRow, Applications>},
+    {NodeVendorLicences, 1084, 1253, 0, false, kVendorLicencesQuery, nullptr, &kVendorLicences,
+     ReadRows<LicenceRow, Licences>},
+    {NodeOperators, 1086, 1249, 1250, false, kOperatorsQuery, kOperatorQuery, &kOperators,
+     kPlain<OperatorRow, ReadOperators>},
+    {NodeAccessLogs, 1088, 1251, 0, false, kAccessLogsQuery, nullptr, &kAccessLogs,
+     kPlain<AccessRow, ReadAccesses>},
+    {NodeDeviceAccessLog, 1088, 1252, 0, true, kDeviceAccessLogQuery, nullptr, &kAccessLogs,
+     kPlain<AccessRow, ReadAccesses>},
+    // The search: the statement is the request's.
+    {NodeSearch, 1079, 1254, 0, false, nullptr, nullptr, &kSoftware, kPlain<TextRow, ReadTexts>},
+};
+
+}  // namespace
+
+const CListMode* FindListMode(int mode) {
+  for (const CListMode& entry : kListModes)
+    if (entry.mode == mode) return &entry;
+  return nullptr;
+}
+
+}  // namespace trevlo

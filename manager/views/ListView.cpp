@@ -1,0 +1,254 @@
+#include "manager/views/ListView.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <algorithm>
+#include <exception>
+
+#include "manager/ui/LanguageModule.h"
+#include "manager/views/ListCommands.h"
+#include "manager/views/ListModes.h"
+#include "manager/views/ListQueries.h"
+#include "manager/document/ManagerDoc.h"
+#include "manager/ui/ReportException.h"
+#include "manager/ui/SearchDlg.h"
+#include "manager/ui/WaitCursor.h"
+
+namespace trevlo {
+
+namespace {
+
+CDbParams Key(const std::string& text) { return {CDbValue::Text(text)}; }
+CDbParams Key(long number) { return {CDbValue::Int(number)}; }
+
+}  // namespace
+
+CTrevloInventoryManagerListView::CTrevloInventoryManagerListView(CTrevloInventoryManagerDoc& document,
+                                                                 QWidget* parent)
+    : QTreeView(parent), m_document(document) {
+  setRootIsDecorated(false);
+  setItemsExpandable(false);
+  setUniformRowHeights(true);
+  setAllColumnsShowFocus(true);
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  setSelectionMode(QAbstractItemView::ExtendedSelection);
+  setSortingEnabled(false);
+  setModel(&m_model);
+  header()->setSectionsClickable(true);
+  header()->setStretchLastSection(false);
+  header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  connect(header(), &QHeaderView::sectionClicked, this, &CTrevloInventoryManagerListView::OnColumnClick);
+  for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+    connect(&m_model, signal, this, [this] { emit CountChanged(ItemCount()); });
+  connect(&m_model, &QAbstractItemModel::modelReset, this, [this] { emit CountChanged(ItemCount()); });
+  document.SetListView(this);
+}
+
+void CTrevloInventoryManagerListView::Clear() {
+  CWaitCursor wait;
+  m_model.Clear();
+  m_sortable = false;
+}
+
+void CTrevloInventoryManagerListView::ClearAndUntitle() {
+  Clear();
+  m_document.SetTitle(QString());
+}
+
+int CTrevloInventoryManagerListView::ItemCount() const { return m_model.rowCount(); }
+
+QString CTrevloInventoryManagerListView::Title(int id, const std::string& insert) const {
+  const CLanguageModule& module = m_document.Context().module;
+  return insert.empty() ? module.String(id) : module.Format(id, {QString::fromStdString(insert)});
+}
+
+void CTrevloInventoryManagerListView::Columns(int headerId, bool leaveDeviceOut, QStringList& headings) {
+  headings = m_document.Context().module.String(headerId).split(QLatin1Char(','));
+  if (leaveDeviceOut && !headings.isEmpty()) headings.removeFirst();
+}
+
+void CTrevloInventoryManagerListView::Fill(int mode, const std::string& key, const std::string& keyText,
+                                           long keyNumber, const CDbParams& params,
+                                           const CListReadContext& context, const char* sql, int titleId) {
+  const CListMode* entry = FindListMode(mode);
+  if (!entry) return;
+  const bool one = !params.empty();
+  if (!sql) sql = one && entry->keyQuery ? entry->keyQuery : entry->query;
+  if (!titleId) titleId = one && entry->keyTitleId ? entry->keyTitleId : entry->titleId;
+  std::exception_ptr failure;
+  {
+    CWaitCursor wait;
+    Clear();
+    QStringList headings;
+    Columns(entry->headerId, entry->leaveDeviceOut, headings);
+    m_sortColumn = 0, m_ascending = true;
+    m_document.SetTitle(Title(titleId, key));
+    m_document.SetView(mode);
+    m_document.SetViewKey(keyText, keyNumber);
+    std::unique_ptr<IRecordset> set;
+    if (m_database) {
+      try {
+        set = m_database->OpenRecordset(sql, params);
+      } catch (...) {
+        failure = std::current_exception();
+      }
+    }
+    m_model.Reset(headings, entry->read(set.get(), context, failure), entry->leaveDeviceOut ? 1 : 0);
+    const QFontMetrics metrics(header()->font());
+    for (int column = 0; column < headings.size(); ++column)
+      header()->resizeSection(column, metrics.horizontalAdvance(headings[column]) + 15);
+    m_sortable = true;
+  }
+  if (failure) {
+    try {
+      std::rethrow_exception(failure);
+    } catch (...) {
+      ReportCurrentException(m_document.Context(), this);
+    }
+  }
+}
+
+void CTrevloInventoryManagerListView::ShowDevices(const std::string& deviceId) {
+  const bool flat = m_document.FlatView() != 0, one = !deviceId.empty();
+  // The table names the flat list's titles; the network map has its own.
+  const int title = flat ? (one ? 1219 : 1263) : (one ? 1218 : 1264);
+  CListReadContext context;
+  context.views = CDeviceViews{m_document.BiosView(), m_document.UserView()};
+  const std::string sql = DevicesQuery(flat, one);
+  Fill(NodeAllDevices, deviceId, deviceId, 0, one ? Key(deviceId) : CDbParams{}, context, sql.c_str(), title);
+}
+
+void CTrevloInventoryManagerListView::ShowDrives(const std::string& deviceId) {
+  Fill(NodeDeviceDrives, deviceId, deviceId, 0, Key(deviceId));
+}
+
+void CTrevloInventoryManagerListView::ShowAdapters(const std::string& deviceId) {
+  Fill(NodeDeviceGraphics, deviceId, deviceId, 0, Key(deviceId));
+}
+
+void CTrevloInventoryManagerListView::ShowPrinters(const std::string& deviceId) {
+  Fill(NodeDevicePrinters, deviceId, deviceId, 0, Key(deviceId));
+}
+
+void CTrevloInventoryManagerListView::ShowNetwork(const std::string& deviceId) {
+  Fill(NodeDeviceNetwork, deviceId, deviceId, 0, Key(deviceId));
+}
+
+void CTrevloInventoryManagerListView::ShowSoftware(const std::string& deviceId) {
+  if (deviceId.empty())
+    Fill(NodeAllSoftware, "", "", 0, {});
+  else
+    Fill(NodeDeviceSoftware, deviceId, deviceId, 0, Key(deviceId));
+}
+
+void CTrevloInventoryManagerListView::ShowCompliance() { Fill(NodeLicenceCompliance, "", "", 0, {}); }
+
+void CTrevloInventoryManagerListView::ShowSoftwareCount() { Fill(NodeSoftwareCount, "", "", 0, {}); }
+
+void CTrevloInventoryManagerListView::ShowSettings() { Fill(NodeSettings, "", "", 0, {}); }
+
+void CTrevloInventoryManagerListView::ShowVendors(long vendorId) {
+  Fill(NodeVendors, "", "", vendorId, vendorId > 0 ? Key(vendorId) : CDbParams{});
+}
+
+void CTrevloInventoryManagerListView::ShowVendorApps(const std::string& vendorName, long vendorId) {
+  CListReadContext context;
+  context.vendorId = vendorId;
+  Fill(NodeVendorApps, vendorName, vendorName, vendorId, Key(vendorId), context);
+}
+
+void CTrevloInventoryManagerListView::ShowVendorLicences(const std::string& vendorName, long vendorId) {
+  CListReadContext context;
+  context.vendorId = vendorId;
+  Fill(NodeVendorLicences, vendorName, vendorName, vendorId, Key(vendorId), context);
+}
+
+void CTrevloInventoryManagerListView::ShowOperators(const std::string& operatorId) {
+  const bool one = !operatorId.empty();
+  Fill(NodeOperators, operatorId, operatorId, 0, one ? Key(operatorId) : CDbParams{});
+}
+
+void CTrevloInventoryManagerListView::ShowAccessLogs(const std::string& deviceId) {
+  if (deviceId.empty())
+    Fill(NodeAccessLogs, "", "", 0, {});
+  else
+    Fill(NodeDeviceAccessLog, deviceId, deviceId, 0, Key(deviceId));
+}
+
+void CTrevloInventoryManagerListView::RunSearch() {
+  m_document.SetTitle(Title(1254));
+  Clear();
+  if (!m_database) return;
+  CSearchDlg dialog(m_document.Context(), *m_database, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  const CSearchRequest& request = dialog.Request();
+  const char* sql = nullptr;
+  CDbParams params;
+  bool onlyDevices = false;
+  switch (request.mode) {
+    case kSearchMachinesWith:
+    case kSearchMachinesWithout:
+      onlyDevices = request.mode == kSearchMachinesWithout;
+      if (request.appId != 0) {
+        sql = onlyDevices ? kSearchWithoutAppQuery : kSearchAppFilesQuery;
+        params = Key(request.appId);
+      } else {
+        sql = onlyDevices ? kSearchWithoutVendorQuery : kSearchVendorFilesQuery;
+        params = Key(request.vendorId);
+      }
+      break;
+    default:
+      sql = kSearchDeviceQuery;
+      params = Key(request.machineId);
+      break;
+  }
+  Fill(NodeSearch, "", m_document.ViewKeyText(), m_document.ViewKeyNumber(), params, {}, sql);
+  m_sortable = false;  // the search results keep the order they were found in
+}
+
+int CTrevloInventoryManagerListView::Mode() const { return m_document.ViewMode(); }
+int CTrevloInventoryManagerListView::ColumnCount() const { return m_model.columnCount(); }
+QString CTrevloInventoryManagerListView::CellText(int row, int column) const {
+  return m_model.Cell(row, column);
+}
+QString CTrevloInventoryManagerListView::Heading(int column) const {
+  return m_model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+}
+
+void CTrevloInventoryManagerListView::OnColumnClick(int column) {
+  m_ascending = column == m_sortColumn ? !m_ascending : true;
+  m_sortColumn = column;
+  if (!m_sortable) return;
+  CWaitCursor wait;
+  m_model.Sort(column, m_ascending);
+}
+
+void CTrevloInventoryManagerListView::OnCommand(int id) { RunListCommand(*this, id); }
+
+std::vector<int> CTrevloInventoryManagerListView::SelectedRows() const {
+  std::vector<int> rows;
+  if (!selectionModel()) return rows;
+  for (const QModelIndex& index : selectionModel()->selectedRows()) rows.push_back(index.row());
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+CTrevloInventoryManagerListView::LineKeys CTrevloInventoryManagerListView::KeysOf(int row) const {
+  const IListRows* rows = m_model.Rows();
+  if (!rows || row < 0 || static_cast<size_t>(row) >= rows->Size()) return {};
+  return rows->Keys(static_cast<size_t>(row));
+}
+
+void CTrevloInventoryManagerListView::mouseDoubleClickEvent(QMouseEvent* event) {
+  QTreeView::mouseDoubleClickEvent(event);
+  if (indexAt(event->position().toPoint()).isValid()) RunListDoubleClick(*this);
+}
+
+void CTrevloInventoryManagerListView::contextMenuEvent(QContextMenuEvent* event) {
+  ShowListContextMenu(*this, event->globalPos());
+}
+
+}  // namespace trevlo

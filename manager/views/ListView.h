@@ -1,0 +1,96 @@
+// The right pane: the list the selected tree node stands for, in report
+// style with full-row and multiple selection.
+#pragma once
+
+#include <QTreeView>
+#include <string>
+#include <vector>
+
+#include "manager/views/ListModel.h"
+#include "manager/views/ListModes.h"
+#include "manager/views/ListRows.h"
+#include "manager/views/Views.h"
+#include "store/Database.h"
+
+namespace trevlo {
+
+class CTrevloInventoryManagerDoc;
+
+class CTrevloInventoryManagerListView : public QTreeView, public IListView {
+  Q_OBJECT
+
+ public:
+  CTrevloInventoryManagerListView(CTrevloInventoryManagerDoc& document, QWidget* parent);
+
+  void SetDatabase(IDatabase* database) override { m_database = database; }
+  void Clear() override;
+  void ClearAndUntitle() override;
+  int ItemCount() const override;
+
+  void ShowDevices(const std::string& deviceId) override;
+  void ShowDrives(const std::string& deviceId) override;
+  void ShowAdapters(const std::string& deviceId) override;
+  void ShowPrinters(const std::string& deviceId) override;
+  void ShowNetwork(const std::string& deviceId) override;
+  void ShowSoftware(const std::string& deviceId) override;
+  void ShowCompliance() override;
+  void ShowSoftwareCount() override;
+  void ShowSettings() override;
+  void ShowVendors(long vendorId) override;
+  void ShowVendorApps(const std::string& vendorName, long vendorId) override;
+  void ShowVendorLicences(const std::string& vendorName, long vendorId) override;
+  void ShowOperators(const std::string& operatorId) override;
+  void ShowAccessLogs(const std::string& deviceId) override;
+  void RunSearch() override;
+
+  // What printing reads: the mode the lines belong to, and the cells as shown.
+  int Mode() const;
+  int ColumnCount() const;
+  QString CellText(int row, int column) const;
+
+  // Runs a context-menu command (800 to 822) on the selected lines.
+  void OnCommand(int id);
+
+  // What the commands read: the document, the model rows of the selected lines
+  // in the order the list shows them, and the keys a line's record holds.
+  CTrevloInventoryManagerDoc& Document() const { return m_document; }
+  std::vector<int> SelectedRows() const;
+  using LineKeys = CListLineKeys;
+  LineKeys KeysOf(int row) const;
+
+  // A click on the heading of a shown column: sorts the lines by it, the
+  // other way round when it was the last one sorted.
+  void OnColumnClick(int column);
+  // The heading of a shown column, trailing blanks included.
+  QString Heading(int column) const;
+
+ protected:
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
+ signals:
+  // The number of lines changed.
+  void CountChanged(int count);
+
+ private:
+  // Clears the list, builds the columns and title of the mode's line of the
+  // list table, sets the document's view and fills the lines from its
+  // statement (sql where given; its one-key statement when params holds the
+  // key), read into the mode's records. titleId, when given, is the title
+  // instead of the table's. A database error is reported; the lines read
+  // before it stay.
+  void Fill(int mode, const std::string& key, const std::string& keyText, long keyNumber,
+            const CDbParams& params, const CListReadContext& context = {}, const char* sql = nullptr,
+            int titleId = 0);
+  void Columns(int headerId, bool leaveDeviceOut, QStringList& headings);
+  QString Title(int id, const std::string& insert = {}) const;
+
+  CTrevloInventoryManagerDoc& m_document;
+  IDatabase* m_database = nullptr;
+  CListModel m_model;
+  int m_sortColumn = 0;
+  bool m_ascending = true;
+  bool m_sortable = false;
+};
+
+}  // namespace trevlo

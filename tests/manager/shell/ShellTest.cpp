@@ -1,0 +1,261 @@
+// The manager's start-up and main window, as the program runs them: the
+// language module of the settings loaded from the program's folder, the
+// database of that folder, the menus, toolbar and status bar, the rights of
+// each level on the main menu, the about box and the language choice.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QListWidget>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <filesystem>
+#include <thread>
+
+#include "manager/ui/AboutDlg.h"
+#include "manager/ui/AboutDlgIds.h"
+#include "manager/shell/CommandIds.h"
+#include "manager/ui/LanguageDlg.h"
+#include "manager/views/ListView.h"
+#include "manager/shell/MainFrame.h"
+#include "manager/shell/ManagerApp.h"
+#include "manager/views/TreeView.h"
+#include "tests/manager/support/ManagerFixture.h"
+
+namespace trevlo {
+namespace {
+
+class ShellTest : public test::ManagerTest {
+ protected:
+  ShellTest() {
+    // The installed modules beside the program, as in the installed folder.
+    for (const char* module : {"TrevloLangENG.dll", "TrevloLangFRA.dll", "TrevloLangESP.dll"})
+      std::filesystem::create_symlink(std::string(TREVLO_DIST_DIR) + module, folder / module);
+    std::filesystem::create_symlink(std::string(TREVLO_TEST_MODULES_DIR) + "TrevloLangTST.dll",
+                                    folder / "TrevloLangTST.dll");
+    QSettings(kSettingsOrganisation, "Trevlo Inventory Manager").clear();
+  }
+
+  static void SetLanguage(const QString& file) {
+    QSettings(kSettingsOrganisation, "Trevlo Inventory Manager").setValue("Settings/Language", file);
+  }
+  static QVariant Setting(const char* name) {
+    return QSettings(kSettingsOrganisation, "Trevlo Inventory Manager").value(QString("Settings/") + name);
+  }
+
+  // Starts the manager with the operator of that level logged in; realLogin:
+  // through the login dialog, as the program does.
+  std::unique_ptr<CTrevloInventoryManagerApp> Start(int level = kLevelAdministrator, bool loginAccepted = true,
+                                                    bool realLogin = false) {
+    CTrevloInventoryManagerApp::Options options = AppOptions(level);
+    if (realLogin) options.login = nullptr;
+    if (!loginAccepted) options.login = [](IDatabase&, QWidget*) { return std::optional<CLoginResult>(); };
+    auto app = std::make_unique<CTrevloInventoryManagerApp>(options);
+    started = app->InitInstance();
+    return app;
+  }
+
+  static QStringList MenuTitles(QMainWindow& window) {
+    QStringList titles;
+    for (QAction* action : window.menuBar()->actions()) titles << action->text();
+    return titles;
+  }
+
+  bool started = false;
+};
+
+TEST_F(ShellTest, StartsWithTheModuleTheSettingsName) {
+  const struct {
+    const char* setting;  // nothing: no value
+    const char* module;
+  } cases[] = {{nullptr, "TrevloLangENG.dll"},
+               {"TrevloLangFRA.dll", "TrevloLangFRA.dll"},
+               {"TrevloLangESP.dll", "TrevloLangESP.dll"},
+               // Without GetSupportedLanguage a module still serves as the active one.
+               {"TrevloLangTST.dll", "TrevloLangTST.dll"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.module);
+    if (c.setting) SetLanguage(c.setting);
+    auto app = Start();
+    ASSERT_TRUE(started);
+    EXPECT_EQ(app->Module().FileName(), c.module);
+    CMainFrame& frame = *app->MainFrame();
+    EXPECT_TRUE(frame.isVisible());
+    QStringList expected;
+    for (const CMenuItem& popup : app->Module().Menu(kResMainFrame)) expected << popup.text;
+    EXPECT_EQ(MenuTitles(frame), expected);
+    EXPECT_EQ(MenuTitles(frame).size(), 6);
+    // 13 buttons and 6 gaps, each button with its image and tip.
+    const QList<QAction*> buttons = frame.ToolBar()->actions();
+    EXPECT_EQ(buttons.size(), 19);
+    for (QAction* button : buttons) {
+      if (button->isSeparator()) continue;
+      const int id = button->data().toInt();
+      EXPECT_FALSE(button->icon().isNull()) << id;
+      EXPECT_EQ(button->toolTip(), CommandTip(app->Module(), id)) << id;
+    }
+    EXPECT_EQ(frame.Splitter()->sizes().front(), 200);
+    EXPECT_EQ(frame.Printer().pageLayout().orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(frame.CountPane()->text(), QString("%1 item(s)").arg(frame.List()->ItemCount()));
+    EXPECT_EQ(frame.statusBar()->findChildren<QLabel*>().size(), 5);
+    EXPECT_TRUE(prompter.shown.empty());
+    // Qt's own texts follow the module's language.
+    const QString cancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
+    const QString file = app->Module().FileName();
+    EXPECT_EQ(cancel, file == "TrevloLangFRA.dll" ? "Annuler" : file == "TrevloLangESP.dll" ? "Cancelar" : "Cancel");
+  }
+  // The choice is never written at start-up.
+  EXPECT_EQ(Setting("Language").toString(), "TrevloLangTST.dll");
+}
+
+TEST_F(ShellTest, WithoutItsModuleTheProgramEndsWithTheBuiltInMessage) {
+  for (const char* setting : {"TrevloLangXYZ.dll", "../dist/TrevloLangENG.dll", "/tmp/TrevloLangENG.dll"}) {
+    SCOPED_TRACE(setting);
+    SetLanguage(setting);
+    prompter.shown.clear();
+    auto app = Start();
+    EXPECT_FALSE(started);
+    EXPECT_EQ(app->MainFrame(), nullptr);
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text, "FATAL ERROR: Unable to load language Dll !");
+    EXPECT_EQ(prompter.shown[0].icon, MessageIcon::Error);
+    EXPECT_EQ(Setting("Language").toString(), setting);
+  }
+}
+
+// The operator types the identifier and password into the login dialog
+// when it shows.
+void TypeLogin(const QString& id, const QString& password) {
+  QTimer::singleShot(0, [id, password] {
+    QWidget* login = QApplication::activeModalWidget();
+    ASSERT_NE(login, nullptr);
+    ASSERT_EQ(login->objectName(), "504");
+    QTest::keyClicks(login->findChild<QLineEdit*>("202"), id);
+    QTest::keyClicks(login->findChild<QLineEdit*>("231"), password);
+    QTest::mouseClick(login->findChild<QPushButton*>("1"), Qt::LeftButton);
+  });
+}
+
+TEST_F(ShellTest, TheAdministratorOfTheInstallationLogsInThroughTheDialog) {
+  TypeLogin("Administrator", "secret");
+  auto app = Start(kLevelOperator, true, true);
+  ASSERT_TRUE(started);
+  EXPECT_EQ(app->Document()->OperatorId(), "Administrator");
+  EXPECT_EQ(app->Document()->AccessLevel(), kLevelAdministrator);
+  EXPECT_TRUE(app->MainFrame()->isVisible());
+  EXPECT_TRUE(prompter.shown.empty());
+}
+
+TEST_F(ShellTest, ACancelledLoginEndsTheProgram) {
+  auto app = Start(kLevelAdministrator, false);
+  EXPECT_FALSE(started);
+  EXPECT_FALSE(app->MainFrame()->isVisible());
+}
+
+TEST_F(ShellTest, TheMainMenuFollowsTheLevelOfTheOperator) {
+  // 833, 834, 835 for Manager and Administrator; 832, 836, 837 for Administrator.
+  const struct {
+    int level;
+    bool managerCommands;
+    bool administratorCommands;
+  } cases[] = {{kLevelOperator, false, false}, {kLevelManager, true, false}, {kLevelAdministrator, true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.level);
+    auto app = Start(c.level);
+    ASSERT_TRUE(started);
+    CCommandActions& commands = app->MainFrame()->Commands();
+    app->MainFrame()->UpdateCommandUI();
+    for (int id : {833, 834, 835}) EXPECT_EQ(commands.Find(id)->isEnabled(), c.managerCommands) << id;
+    for (int id : {832, 836, 837}) EXPECT_EQ(commands.Find(id)->isEnabled(), c.administratorCommands) << id;
+    for (int id : {823, 824, 825, 826, 827, 828, 829, 830, 846, 847, 848})
+      EXPECT_TRUE(commands.Find(id)->isEnabled()) << id;
+    // Nothing handles the edit commands; nothing is printed while the list is empty.
+    for (int id : {kCmdCut, kCmdCopy, kCmdPaste}) EXPECT_FALSE(commands.Find(id)->isEnabled()) << id;
+    EXPECT_EQ(commands.Find(kCmdPrint)->isEnabled(), app->MainFrame()->List()->ItemCount() > 0);
+  }
+}
+
+TEST_F(ShellTest, TheViewOptionsShowTheirCheckMarksAndSurviveARestart) {
+  {
+    auto app = Start();
+    ASSERT_TRUE(started);
+    CCommandActions& commands = app->MainFrame()->Commands();
+    EXPECT_TRUE(commands.Find(kCmdNetworkMapView)->isChecked());
+    EXPECT_FALSE(commands.Find(kCmdFlatView)->isChecked());
+    EXPECT_TRUE(commands.Find(kCmdBiosIfKnownView)->isChecked());
+    EXPECT_TRUE(commands.Find(kCmdUserIfKnownView)->isChecked());
+    commands.Find(kCmdFlatView)->trigger();
+    commands.Find(kCmdOwnerView)->trigger();
+    EXPECT_TRUE(commands.Find(kCmdFlatView)->isChecked());
+    EXPECT_FALSE(commands.Find(kCmdNetworkMapView)->isChecked());
+    EXPECT_TRUE(commands.Find(kCmdOwnerView)->isChecked());
+    EXPECT_FALSE(commands.Find(kCmdUserIfKnownView)->isChecked());
+    // The tree is rebuilt at once: the devices node now says "flat".
+    const QTreeWidgetItem* root = app->MainFrame()->Tree()->topLevelItem(0);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->child(0)->text(0), app->Module().String(1063));
+  }
+  EXPECT_EQ(Setting("FlatView").toInt(), 1);
+  EXPECT_EQ(Setting("User View").toInt(), 2);
+  auto app = Start();
+  ASSERT_TRUE(started);
+  EXPECT_TRUE(app->MainFrame()->Commands().Find(kCmdFlatView)->isChecked());
+  EXPECT_TRUE(app->MainFrame()->Commands().Find(kCmdOwnerView)->isChecked());
+}
+
+TEST_F(ShellTest, TheAboutBoxTellsTheTitleBuildAndThisComputer) {
+  CAboutDlg about(context, QString::fromStdString(folder / "Trevlo Inventory Manager"), nullptr);
+  EXPECT_EQ(about.Control<QLabel>(about_dlg_ids::kTitle)->text(), "Trevlo Inventory Manager Version 2.01");
+  // A program file without a version resource (as every Linux program).
+  EXPECT_EQ(about.Control<QLabel>(about_dlg_ids::kBuild)->text(), "Build N/A, Jul 12 2003");
+  EXPECT_EQ(BuildText(QString()), "Build N/A");
+  EXPECT_TRUE(about.Control<QLabel>(about_dlg_ids::kTotalMemory)->text().endsWith(" MB"));
+  EXPECT_TRUE(about.Control<QLabel>(about_dlg_ids::kProcessors)
+                  ->text()
+                  .startsWith(QString::number(std::thread::hardware_concurrency())))
+      << about.Control<QLabel>(about_dlg_ids::kProcessors)->text().toStdString();
+  EXPECT_FALSE(about.Control<QLabel>(about_dlg_ids::kSystem)->text().trimmed().isEmpty());
+}
+
+TEST_F(ShellTest, TheLanguageDialogOffersTheModulesThatNameTheirLanguage) {
+  // Not a library at all: left out, like the module without the export.
+  test::WriteBytes(folder / "TrevloLangXYZ.dll", "not a library");
+  CManagerSettings settings("Trevlo Inventory Manager");
+  CLanguageDlg dialog(context, settings, QString::fromStdString(folder.path()), nullptr);
+  auto* list = dialog.Control<QListWidget>(278);
+  ASSERT_NE(list, nullptr);
+  QStringList names;
+  for (int i = 0; i < list->count(); ++i) names << list->item(i)->text();
+  names.sort();
+  EXPECT_EQ(names, QStringList({"English", "Espa\u00f1ol", "Fran\u00e7ais"}));
+  EXPECT_EQ(list->currentRow(), 0);
+  for (int i = 0; i < list->count(); ++i) {
+    if (list->item(i)->text() != "Fran\u00e7ais") continue;
+    list->setCurrentRow(i);
+  }
+  dialog.accept();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(Setting("Language").toString(), "TrevloLangFRA.dll");
+  ASSERT_EQ(prompter.shown.size(), 1u);
+  EXPECT_EQ(prompter.shown[0].text, context.module.String(1266));
+  EXPECT_EQ(prompter.shown[0].icon, MessageIcon::Information);
+}
+
+TEST_F(ShellTest, OkWithNothingToChooseLeavesTheLanguageDialogOpen) {
+  test::TempFolder empty;
+  CManagerSettings settings("Trevlo Inventory Manager");
+  CLanguageDlg dialog(context, settings, QString::fromStdString(empty.path()), nullptr);
+  dialog.show();
+  dialog.accept();
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_FALSE(Setting("Language").isValid());
+  EXPECT_TRUE(prompter.shown.empty());
+}
+
+}  // namespace
+}  // namespace trevlo
