@@ -20,12 +20,12 @@
 #include <string>
 #include <vector>
 
-#include "manager/LanguageModule.h"
-#include "manager/ListQueries.h"
-#include "manager/ListView.h"
-#include "manager/ManagerDoc.h"
-#include "manager/ManagerSettings.h"
-#include "manager/ProgramLauncher.h"
+#include "manager/ui/LanguageModule.h"
+#include "manager/views/ListQueries.h"
+#include "manager/views/ListView.h"
+#include "manager/document/ManagerDoc.h"
+#include "manager/ui/ManagerSettings.h"
+#include "manager/document/ProgramLauncher.h"
 #include "store/DaoInteract.h"
 #include "store/DatabaseSetup.h"
 

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "manager/TemplateDialog.h"
+#include "manager/ui/TemplateDialog.h"
 #include "tests/manager/support/ManagerFixture.h"
 
 namespace trevlo {

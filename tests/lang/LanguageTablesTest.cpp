@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "manager/CommandIds.h"
-#include "manager/LanguageModule.h"
+#include "manager/shell/CommandIds.h"
+#include "manager/ui/LanguageModule.h"
 #include "tests/manager/support/ManagerFixture.h"
 
 namespace trevlo {
