@@ -288,16 +288,8 @@ void CTextFileWriter::Publish() {
   const char* temp = m_tempName.c_str();
   const char* name = m_name.c_str();
   if (m_lockFd < 0) {
-    int err = 0;
-    if (::renameat2(m_folderFd, temp, m_folderFd, name, RENAME_NOREPLACE) == 0) return;
-    err = errno;
-    if (err == EINVAL || err == ENOSYS || err == ENOTSUP) {
-      if (::linkat(m_folderFd, temp, m_folderFd, name, 0) == 0) {
-        ::unlinkat(m_folderFd, temp, 0);
-        return;
-      }
-      err = errno;
-    }
+    const int err = RenameNoReplace(m_folderFd, temp, m_folderFd, name);
+    if (err == 0) return;
     if (err != EEXIST) throw CFileException::FromErrno(err, m_path);
     CFileException openError;
     m_lockFd = OpenInFolder(m_folderFd, m_name, CTreePath(m_path), O_WRONLY, 0, &openError);

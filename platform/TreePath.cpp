@@ -218,13 +218,27 @@ CFolderListing ListTreeFolder(const CTreePath& folder) {
   return listing;
 }
 
-int CreateTemporaryBeside(int folder, const std::string& name, mode_t mode, std::string& temporaryName) {
+std::optional<std::string> RandomLetters(size_t count) {
   constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::string random(count, '\0');
+  if (::getrandom(random.data(), count, 0) != static_cast<ssize_t>(count)) return std::nullopt;
+  for (char& letter : random) letter = kLetters[static_cast<unsigned char>(letter) % (sizeof kLetters - 1)];
+  return random;
+}
+
+int RenameNoReplace(int fromFolder, const char* from, int toFolder, const char* to) {
+  if (::renameat2(fromFolder, from, toFolder, to, RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
+  if (::linkat(fromFolder, from, toFolder, to, 0) != 0) return errno;
+  ::unlinkat(fromFolder, from, 0);
+  return 0;
+}
+
+int CreateTemporaryBeside(int folder, const std::string& name, mode_t mode, std::string& temporaryName) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    unsigned char random[16];
-    if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) return -1;
-    std::string candidate = name + ".";
-    for (unsigned char byte : random) candidate += kLetters[byte % (sizeof kLetters - 1)];
+    const std::optional<std::string> random = RandomLetters(16);
+    if (!random) return -1;
+    std::string candidate = name + "." + *random;
     candidate += kTemporarySuffix;
     const int fd = ::openat(folder, candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | kNoFollow, mode);
     if (fd >= 0) {

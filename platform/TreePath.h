@@ -101,6 +101,14 @@ CFolderListing ListTreeFolder(const CTreePath& folder);
 // through a link, under a name no other process can guess:
 // "<name>.<16 random letters>.tmp". -1 with errno when it cannot.
 int CreateTemporaryBeside(int folder, const std::string& name, mode_t mode, std::string& temporaryName);
+// count letters and digits from getrandom, for names no other process can
+// guess; nothing when the system gives no random bytes.
+std::optional<std::string> RandomLetters(size_t count);
+// Gives from the name to in one step unless to exists (renameat2 with
+// RENAME_NOREPLACE); a file system without that flag gets linkat, which
+// never replaces either, and from's name is then removed. 0 or the errno
+// (EEXIST when to exists).
+int RenameNoReplace(int fromFolder, const char* from, int toFolder, const char* to);
 
 // True for the names CreateTemporaryBeside gives.
 bool IsTemporaryName(std::string_view name);

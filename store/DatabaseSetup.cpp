@@ -1,7 +1,6 @@
 #include "DatabaseSetup.h"
 
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include <filesystem>
 #include <map>
 
+#include "platform/TreePath.h"
 #include "store/DefaultSettings.h"
 #include "store/PasswordHash.h"
 #include "store/SqliteDatabase.h"
@@ -61,14 +61,10 @@ void MakeBuildingFile(const std::string& path, CBuildingFile& file) {
   const size_t slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   for (int attempt = 0; attempt < 100; ++attempt) {
-    unsigned char random[kRandomLetters];
-    if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random))
-      throw CDaoException(0, "'" + path + "': no random name: " + std::strerror(errno));
-    std::string building = folder + "." + name + ".";
-    for (unsigned char byte : random) building += kLetters[byte % (sizeof kLetters - 1)];
-    building += kBuildingSuffix;
+    const std::optional<std::string> random = RandomLetters(kRandomLetters);
+    if (!random) throw CDaoException(0, "'" + path + "': no random name: " + std::strerror(errno));
+    const std::string building = folder + "." + name + "." + *random + kBuildingSuffix;
     const int fd = ::open(building.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd >= 0) {
       // Where the file system takes no such lock the age alone tells a
@@ -83,16 +79,10 @@ void MakeBuildingFile(const std::string& path, CBuildingFile& file) {
   throw CDaoException(0, "'" + path + "': no free temporary name beside it");
 }
 
-// Gives the finished file its real name unless that name exists: renameat2
-// with RENAME_NOREPLACE, which is atomic and leaves no second name. A file
-// system without it (network ones) gets link(), which also never replaces,
-// and the temporary name is then removed. The error number, or 0.
+// Gives the finished file its real name unless that name exists (never a
+// replaced database). The error number, or 0.
 int Publish(const std::string& building, const std::string& path) {
-  if (::renameat2(AT_FDCWD, building.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
-  if (::link(building.c_str(), path.c_str()) != 0) return errno;
-  ::unlink(building.c_str());
-  return 0;
+  return RenameNoReplace(AT_FDCWD, building.c_str(), AT_FDCWD, path.c_str());
 }
 
 void RemoveBuilding(const std::string& building) {
