@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QWidget>
+#include <algorithm>
 #include <stdexcept>
 
 #include "manager/shell/CommandIds.h"
@@ -29,6 +30,7 @@
 #include "store/DaoInteract.h"
 #include "store/DeviceRecord.h"
 #include "store/ErrorReporter.h"
+#include "store/Tables.h"
 
 namespace trevlo {
 namespace {
@@ -51,9 +53,21 @@ CDbValue N(int64_t number) { return CDbValue::Int(number); }
 std::string Text(const IRecordset& rows, const char* field) { return FieldToText(rows.GetField(field)); }
 long Int(const IRecordset& rows, const char* field) { return FieldToInt(rows.GetField(field)); }
 
-// The tables that hold a device's rows, in the order they are emptied.
-constexpr const char* kDeviceTables[] = {"AccessLogs", "Printers", "Graphics", "Network",  "Results",
-                                         "LogicalDrives", "Comments", "BIOS", "Hardware"};
+// The tables that hold a device's rows (those keyed by the device), in the
+// order they are emptied: the device's own row in Hardware last.
+const std::vector<const char*>& DeviceTables() {
+  static const std::vector<const char*> tables = [] {
+    std::vector<const char*> names;
+    for (const CTable* table : InventoryTables()) {
+      const bool keyed = std::any_of(table->columns.begin(), table->columns.end(),
+                                     [](const CColumn& column) { return column.Is(kDeviceKey); });
+      if (keyed && table != &HardwareTable()) names.push_back(table->name);
+    }
+    names.push_back(HardwareTable().name);
+    return names;
+  }();
+  return tables;
+}
 
 // The tree node each query command selects.
 int NodeOfCommand(int id) {
@@ -299,7 +313,7 @@ bool CTrevloInventoryManagerDoc::DeleteDevice(const std::string& deviceId) {
   const bool deleted = Guarded(true, [&](IDatabase& db) {
     // Devices linked to this one move to the top of the network map.
     db.Execute("UPDATE Hardware SET LinkedTo = NULL WHERE LinkedTo = ?;", id);
-    for (const char* table : kDeviceTables)
+    for (const char* table : DeviceTables())
       db.Execute(std::string("DELETE FROM ") + table + " WHERE MachineID = ?;", id);
   });
   if (!deleted) return false;

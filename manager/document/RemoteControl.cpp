@@ -2,9 +2,9 @@
 
 #include <QProcess>
 
+#include "manager/document/ConfigSettings.h"
 #include "manager/document/ProgramLauncher.h"
 #include "manager/ui/ReportException.h"
-#include "store/Database.h"
 
 namespace trevlo {
 namespace {
@@ -13,14 +13,7 @@ enum : int { kNoRemoteControlTool = 1021, kCannotRunRemoteControl = 1022 };
 
 // The command of the enabled "RemoteControl" row; empty when it is switched off.
 QString RemoteControlCommand(IDatabase& database) {
-  QString command;
-  const auto rows = database.OpenRecordset("SELECT intValue, textValue FROM Config WHERE Name = ?;",
-                                           {CDbValue::Text("RemoteControl")});
-  for (; !rows->IsEOF(); rows->MoveNext())
-    if (FieldToInt(rows->GetField("intValue")) != 0)
-      command = QString::fromStdString(FieldToText(rows->GetField("textValue")));
-  rows->Close();
-  return command;
+  return QString::fromStdString(CConfigSettings(database).TextWhenOn("RemoteControl").value_or(std::string()));
 }
 
 bool Start(IProgramLauncher& launcher, const QString& command) {

@@ -10,8 +10,6 @@
 #include "manager/ui/LanguageModule.h"
 #include "manager/views/ListQueries.h"
 #include "manager/sheet/PropPageListsIds.h"
-#include "store/Computer.h"
-#include "store/Database.h"
 
 namespace trevlo {
 namespace {
@@ -20,10 +18,7 @@ using namespace prop_page_lists_ids;
 // Each column is as wide as its heading, trailing blanks included, and this much more.
 constexpr int kColumnPadding = 15;
 
-QString TextOf(const CDbValue& value) { return QString::fromStdString(FieldToText(value)); }
-
-// A size or count; -1 when it was not collected.
-int64_t NumberOf(const CDbValue& value) { return value.IsNull() ? -1 : FieldToInt(value); }
+QString Text(const std::string& text) { return QString::fromStdString(text); }
 
 QString NumberText(int64_t value, const char* unit = "") {
   return value == -1 ? QString() : QString::number(value) + QString::fromLatin1(unit);
@@ -52,31 +47,37 @@ void CComputerListPropPage::OnInitDialog() {
     list->setColumnWidth(column, metrics.horizontalAdvance(titles[column]) + kColumnPadding);
   }
 
-  const auto rows = m_database->OpenRecordset(m_layout.statement, {CDbValue::Text(m_device->MachineID)});
   QList<QTreeWidgetItem*> items;
-  for (; !rows->IsEOF(); rows->MoveNext()) items.append(new QTreeWidgetItem(Cells(*rows)));
-  rows->Close();
+  for (const QStringList& cells : Lines(*m_database, m_device->MachineID)) items.append(new QTreeWidgetItem(cells));
   list->addTopLevelItems(items);
 }
 
-QStringList CComputerListPropPage::Cells(const IRecordset& row) {
-  QStringList cells;
-  for (size_t i = 0; i < row.FieldCount(); ++i) cells.append(TextOf(row.GetField(i)));
-  return cells;
+QList<QStringList> CComputerListPropPage::Cells(const std::vector<TextRow>& rows, qsizetype skip) {
+  QList<QStringList> lines;
+  for (const TextRow& row : rows) {
+    QStringList cells;
+    for (size_t i = static_cast<size_t>(skip); i < row.cells.size(); ++i) cells.append(Text(row.cells[i]));
+    lines.append(cells);
+  }
+  return lines;
 }
 
 // ------------------------------------------------------------ display adapters
 
-// The device's drives, adapters, network adapters and printers are read by the statements of
-// their lists.
+// The device's drives, adapters, network adapters, printers, files and logons are read as
+// their lists read them.
 
 CComputerGraphicPropPage::CComputerGraphicPropPage(const CManagerContext& context)
-    : CComputerListPropPage(context, {kDlgPageGraphics, 1011, 1089, false, kAdaptersQuery}) {}
+    : CComputerListPropPage(context, {kDlgPageGraphics, 1011, 1089, false}) {}
+
+QList<QStringList> CComputerGraphicPropPage::Lines(IDatabase& database, const std::string& device) {
+  return Cells(DevicePageAdapters(database, device));
+}
 
 // ------------------------------------------------------------ logical drives
 
 CComputerDrivesPropPage::CComputerDrivesPropPage(const CManagerContext& context)
-    : CComputerListPropPage(context, {kDlgPageDrives, 1006, 1087, false, kDrivesQuery}) {}
+    : CComputerListPropPage(context, {kDlgPageDrives, 1006, 1087, false}) {}
 
 void CComputerDrivesPropPage::OnInitDialog() {
   m_totalSize = m_freeSpace = 0;
@@ -85,63 +86,62 @@ void CComputerDrivesPropPage::OnInitDialog() {
   if (auto* free = Control<QLabel>(kFreeSpace)) free->setText(NumberText(m_freeSpace, " MB"));
 }
 
-QStringList CComputerDrivesPropPage::Cells(const IRecordset& row) {
-  const int64_t total = NumberOf(row.GetField("TotalSize"));
-  const int64_t free = NumberOf(row.GetField("FreeSpace"));
-  if (total != -1) m_totalSize += total;
-  if (free != -1) m_freeSpace += free;
-  // The free share only when both sizes are known and the drive has a size.
-  const QString share = total > 0 && free != -1 ? NumberText(free * 100 / total, " %") : QString();
-  return {TextOf(row.GetField("DriveLetter")),
-          TextOf(row.GetField("Type")),
-          TextOf(row.GetField("FileSystem")),
-          NumberText(total, " MB"),
-          NumberText(free, " MB"),
-          share,
-          NumberText(NumberOf(row.GetField("NumberOfFiles"))),
-          TextOf(row.GetField("VolumName"))};
+QList<QStringList> CComputerDrivesPropPage::Lines(IDatabase& database, const std::string& device) {
+  QList<QStringList> lines;
+  for (const DrivePageRow& row : DevicePageDrives(database, device)) {
+    if (row.total != -1) m_totalSize += row.total;
+    if (row.free != -1) m_freeSpace += row.free;
+    // The free share only when both sizes are known and the drive has a size.
+    const QString share =
+        row.total > 0 && row.free != -1 ? NumberText(row.free * 100 / row.total, " %") : QString();
+    lines.append({Text(row.letter), Text(row.type), Text(row.fileSystem), NumberText(row.total, " MB"),
+                  NumberText(row.free, " MB"), share, NumberText(row.files), Text(row.volume)});
+  }
+  return lines;
 }
 
 // ------------------------------------------------------------ network adapters
 
 CComputerNetworkPropPage::CComputerNetworkPropPage(const CManagerContext& context)
-    : CComputerListPropPage(context, {kDlgPageNetwork, 1014, 1091, false, kNetworkQuery}) {}
+    : CComputerListPropPage(context, {kDlgPageNetwork, 1014, 1091, false}) {}
+
+QList<QStringList> CComputerNetworkPropPage::Lines(IDatabase& database, const std::string& device) {
+  return Cells(DevicePageNetwork(database, device));
+}
 
 // ------------------------------------------------------------ printers
 
 CComputerPrintersPropPage::CComputerPrintersPropPage(const CManagerContext& context)
-    : CComputerListPropPage(context, {kDlgPagePrinters, 1016, 1090, false, kPrintersQuery}) {}
+    : CComputerListPropPage(context, {kDlgPagePrinters, 1016, 1090, false}) {}
+
+QList<QStringList> CComputerPrintersPropPage::Lines(IDatabase& database, const std::string& device) {
+  return Cells(DevicePagePrinters(database, device));
+}
 
 // ------------------------------------------------------------ software
 
 CComputerSoftwaresPropPage::CComputerSoftwaresPropPage(const CManagerContext& context)
-    : CComputerListPropPage(
-          context,
-          {kDlgPageSoftware, 1017, 1079, true,
-           "SELECT Results.MachineID, Vendors.Name, Apps.Name, Apps.Version, Results.Filepath, Results.Filename, "
-           "Results.Filesize, Results.Fileversion FROM (Results INNER JOIN Apps ON Results.AppID = Apps.AppID) "
-           "INNER JOIN Vendors ON Apps.VendorID = Vendors.VendorID WHERE Results.MachineID = ? "
-           "ORDER BY Results.MachineID, Vendors.Name, Apps.Name, Apps.Version, Results.Filename;"}) {}
+    : CComputerListPropPage(context, {kDlgPageSoftware, 1017, 1079, true}) {}
 
-QStringList CComputerSoftwaresPropPage::Cells(const IRecordset& row) {
-  QStringList cells = CComputerListPropPage::Cells(row);
-  cells.removeFirst();  // the device itself
-  return cells;
+QList<QStringList> CComputerSoftwaresPropPage::Lines(IDatabase& database, const std::string& device) {
+  return Cells(DevicePageSoftware(database, device), 1);  // without the device itself
 }
 
 // ------------------------------------------------------------ access log
 
 CComputerAccessLogsPropPage::CComputerAccessLogsPropPage(const CManagerContext& context)
-    : CComputerListPropPage(context, {kDlgPageAccessLog, 1000, 1088, true,
-                                      "SELECT MachineID, UserID, LogonDate, Process FROM AccessLogs "
-                                      "WHERE MachineID = ? ORDER BY MachineID, UserID, LogonDate;"}) {}
+    : CComputerListPropPage(context, {kDlgPageAccessLog, 1000, 1088, true}) {}
 
-QStringList CComputerAccessLogsPropPage::Cells(const IRecordset& row) {
-  // Logons are stored as "%Y-%m-%d %H:%M:%S" and shown as the user's locale writes a date and time.
-  const QString stored = TextOf(row.GetField("LogonDate"));
-  const QDateTime logon = QDateTime::fromString(stored, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-  return {TextOf(row.GetField("UserID")), logon.isValid() ? QLocale().toString(logon, QLocale::ShortFormat) : stored,
-          TextOf(row.GetField("Process"))};
+QList<QStringList> CComputerAccessLogsPropPage::Lines(IDatabase& database, const std::string& device) {
+  QList<QStringList> lines;
+  for (const AccessRow& row : DevicePageAccessLog(database, device)) {
+    // Logons are stored as "%Y-%m-%d %H:%M:%S" and shown as the user's locale writes a date and time.
+    const QString stored = Text(row.date);
+    const QDateTime logon = QDateTime::fromString(stored, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    lines.append({Text(row.user), logon.isValid() ? QLocale().toString(logon, QLocale::ShortFormat) : stored,
+                  Text(row.process)});
+  }
+  return lines;
 }
 
 }  // namespace trevlo

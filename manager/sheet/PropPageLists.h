@@ -4,14 +4,18 @@
 // its columns from a heading string and one line per row, in query order.
 #pragma once
 
+#include <QList>
 #include <QStringList>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "manager/sheet/PropPage.h"
+#include "manager/views/ListRows.h"
 
 namespace trevlo {
 
-class IRecordset;
+class IDatabase;
 
 class CComputerListPropPage : public CComputerPropPage {
   Q_OBJECT
@@ -22,13 +26,14 @@ class CComputerListPropPage : public CComputerPropPage {
     int caption;          // group caption string
     int titles;           // comma-separated column headings
     bool skipFirstTitle;  // the heading of the device's own column, which the page leaves out
-    const char* statement;  // the device's rows, its identifier bound
   };
   CComputerListPropPage(const CManagerContext& context, const Layout& layout);
 
   void OnInitDialog() override;
-  // The cells of one row; by default every value as text.
-  virtual QStringList Cells(const IRecordset& row);
+  // The device's lines, each its cells, in the order read.
+  virtual QList<QStringList> Lines(IDatabase& database, const std::string& device) = 0;
+  // Each row's cells from skip on.
+  static QList<QStringList> Cells(const std::vector<TextRow>& rows, qsizetype skip = 0);
 
  private:
   Layout m_layout;
@@ -39,6 +44,9 @@ class CComputerGraphicPropPage final : public CComputerListPropPage {
 
  public:
   explicit CComputerGraphicPropPage(const CManagerContext& context);
+
+ protected:
+  QList<QStringList> Lines(IDatabase& database, const std::string& device) override;
 };
 
 class CComputerDrivesPropPage final : public CComputerListPropPage {
@@ -49,7 +57,7 @@ class CComputerDrivesPropPage final : public CComputerListPropPage {
 
  protected:
   void OnInitDialog() override;
-  QStringList Cells(const IRecordset& row) override;
+  QList<QStringList> Lines(IDatabase& database, const std::string& device) override;
 
  private:
   // The sums of the sizes known, in MB.
@@ -62,6 +70,9 @@ class CComputerNetworkPropPage final : public CComputerListPropPage {
 
  public:
   explicit CComputerNetworkPropPage(const CManagerContext& context);
+
+ protected:
+  QList<QStringList> Lines(IDatabase& database, const std::string& device) override;
 };
 
 class CComputerPrintersPropPage final : public CComputerListPropPage {
@@ -69,6 +80,9 @@ class CComputerPrintersPropPage final : public CComputerListPropPage {
 
  public:
   explicit CComputerPrintersPropPage(const CManagerContext& context);
+
+ protected:
+  QList<QStringList> Lines(IDatabase& database, const std::string& device) override;
 };
 
 class CComputerSoftwaresPropPage final : public CComputerListPropPage {
@@ -78,7 +92,7 @@ class CComputerSoftwaresPropPage final : public CComputerListPropPage {
   explicit CComputerSoftwaresPropPage(const CManagerContext& context);
 
  protected:
-  QStringList Cells(const IRecordset& row) override;
+  QList<QStringList> Lines(IDatabase& database, const std::string& device) override;
 };
 
 class CComputerAccessLogsPropPage final : public CComputerListPropPage {
@@ -88,7 +102,7 @@ class CComputerAccessLogsPropPage final : public CComputerListPropPage {
   explicit CComputerAccessLogsPropPage(const CManagerContext& context);
 
  protected:
-  QStringList Cells(const IRecordset& row) override;
+  QList<QStringList> Lines(IDatabase& database, const std::string& device) override;
 };
 
 }  // namespace trevlo

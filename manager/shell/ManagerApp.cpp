@@ -62,7 +62,7 @@ bool CTrevloInventoryManagerApp::InitInstance() {
   LoginFunction login = m_options.login;
   if (!login) {
     login = [context = m_context.get()](IDatabase& database, QWidget* parent) {
-      return RunLoginDialog(*context, database, parent);
+      return RunLoginDialog(*context, COperators(database), parent);
     };
   }
   const std::string programPath = m_options.programPath.toStdString();

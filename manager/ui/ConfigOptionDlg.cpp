@@ -31,9 +31,9 @@ class CUnsigned32Validator final : public QValidator {
 
 }  // namespace
 
-CConfigOptionDlg::CConfigOptionDlg(const CManagerContext& context, IDatabase& database, std::string optionName,
+CConfigOptionDlg::CConfigOptionDlg(const CManagerContext& context, CConfigSettings settings, std::string optionName,
                                    QWidget* parent)
-    : CTemplateDialog(context, kTemplate, parent), m_database(database), m_optionName(std::move(optionName)) {
+    : CTemplateDialog(context, kTemplate, parent), m_settings(settings), m_optionName(std::move(optionName)) {
   if (auto* value = Control<QLineEdit>(kIntValue)) value->setValidator(new CUnsigned32Validator(value));
   if (auto* text = Control<QLineEdit>(kTextValue)) text->setMaxLength(kTextLength);
   try {
@@ -49,18 +49,14 @@ CConfigOptionDlg::CConfigOptionDlg(const CManagerContext& context, IDatabase& da
 }
 
 void CConfigOptionDlg::Fill() {
-  auto rows = m_database.OpenRecordset("SELECT Name, intValue, textValue, Notes FROM Config WHERE Name = ?;",
-                                       {CDbValue::Text(m_optionName)});
-  for (; !rows->IsEOF(); rows->MoveNext()) {
-    const auto text = [&rows](const char* field) { return QString::fromStdString(FieldToText(rows->GetField(field))); };
-    if (auto* edit = Control<QLineEdit>(kName)) edit->setText(text("Name"));
-    // Shown as the unsigned form of the 32-bit value: -1 reads 4294967295.
-    const auto value = static_cast<uint32_t>(FieldToInt(rows->GetField("intValue")));
-    if (auto* edit = Control<QLineEdit>(kIntValue)) edit->setText(QString::number(value));
-    if (auto* edit = Control<QLineEdit>(kTextValue)) edit->setText(text("textValue"));
-    if (auto* edit = Control<QPlainTextEdit>(kNotes)) edit->setPlainText(text("Notes"));
-  }
-  rows->Close();
+  const std::optional<CConfigSetting> setting = m_settings.Find(m_optionName);
+  if (!setting) return;
+  if (auto* edit = Control<QLineEdit>(kName)) edit->setText(QString::fromStdString(setting->name));
+  // Shown as the unsigned form of the 32-bit value: -1 reads 4294967295.
+  const auto value = static_cast<uint32_t>(setting->intValue);
+  if (auto* edit = Control<QLineEdit>(kIntValue)) edit->setText(QString::number(value));
+  if (auto* edit = Control<QLineEdit>(kTextValue)) edit->setText(QString::fromStdString(setting->textValue));
+  if (auto* edit = Control<QPlainTextEdit>(kNotes)) edit->setPlainText(QString::fromStdString(setting->notes));
 }
 
 void CConfigOptionDlg::OnOK() {
@@ -74,10 +70,8 @@ void CConfigOptionDlg::OnOK() {
   // is stored back as the same value.
   const auto value = static_cast<int32_t>(static_cast<uint32_t>(intValue ? intValue->text().toULongLong() : 0));
   SaveAndEndOK([&] {
-    m_database.Execute("UPDATE Config SET intValue = ?, textValue = ? WHERE Name = ?;",
-                       {CDbValue::Int(value),
-                        CDbValue::Text(ReplaceQuotes(textValue ? textValue->text().toStdString() : std::string())),
-                        CDbValue::Text(m_optionName)});
+    m_settings.Update(m_optionName, value,
+                      ReplaceQuotes(textValue ? textValue->text().toStdString() : std::string()));
   });
 }
 

@@ -4,14 +4,15 @@
 
 #include <string>
 
+#include "manager/document/ConfigSettings.h"
 #include "manager/ui/TemplateDialog.h"
-#include "store/Database.h"
 
 namespace trevlo {
 
 class CConfigOptionDlg final : public CTemplateDialog {
  public:
-  CConfigOptionDlg(const CManagerContext& context, IDatabase& database, std::string optionName, QWidget* parent);
+  CConfigOptionDlg(const CManagerContext& context, CConfigSettings settings, std::string optionName,
+                   QWidget* parent);
 
   bool IsModified() const { return m_modified; }
 
@@ -22,7 +23,7 @@ class CConfigOptionDlg final : public CTemplateDialog {
  private:
   void Fill();
 
-  IDatabase& m_database;
+  CConfigSettings m_settings;
   std::string m_optionName;
   bool m_modified = false;
 };

@@ -6,7 +6,6 @@
 #include "manager/ui/LoginDlgIds.h"
 #include "manager/ui/ReportException.h"
 #include "store/Computer.h"
-#include "store/PasswordHash.h"
 
 namespace trevlo {
 namespace {
@@ -16,38 +15,19 @@ enum : int { kStringAccessRefused = 1034, kStringWrongLogin = 1035, kStringUnkno
 constexpr int kAttempts = 3;
 constexpr int kFieldLength = 50;
 
-// A password still kept as typed compares as the database's text columns do:
-// without regard to case.
-bool SameClearPassword(const std::string& stored, const std::string& typed) {
-  return QString::fromStdString(stored).compare(QString::fromStdString(typed), Qt::CaseInsensitive) == 0;
-}
-
 }  // namespace
 
-CLoginDlg::CLoginDlg(const CManagerContext& context, IDatabase& database, QWidget* parent)
-    : CTemplateDialog(context, kTemplate, parent), m_database(database) {
+CLoginDlg::CLoginDlg(const CManagerContext& context, COperators operators, QWidget* parent)
+    : CTemplateDialog(context, kTemplate, parent), m_operators(operators) {
   for (int id : {kIdentifier, kPassword})
     if (auto* edit = Control<QLineEdit>(id)) edit->setMaxLength(kFieldLength);
   if (auto* password = Control<QLineEdit>(kPassword)) password->setEchoMode(QLineEdit::Password);
 }
 
 std::optional<long> CLoginDlg::CheckLogin(const std::string& id, const std::string& password) {
-  std::optional<long> level;
-  std::optional<std::string> clearPassword;  // the matching row's password when it is not a hash yet
-  auto rows = m_database.OpenRecordset("SELECT OperatorAccess, OperatorPassword FROM Operators WHERE OperatorID = ?;",
-                                       {CDbValue::Text(id)});
-  for (; !rows->IsEOF(); rows->MoveNext()) {
-    const CDbValue stored = rows->GetField(1);
-    if (stored.IsNull()) continue;
-    const std::string text = FieldToText(stored);
-    const bool hashed = IsPasswordHash(text);
-    if (hashed ? !VerifyPassword(password, text) : !SameClearPassword(text, password)) continue;
-    level = FieldToInt(rows->GetField(size_t{0}));
-    clearPassword = hashed ? std::nullopt : std::optional(text);
-  }
-  rows->Close();
-  if (level && IsKnownLevel(*level) && clearPassword) UpgradePassword(id, *clearPassword);
-  return level;
+  const COperatorLogin login = m_operators.CheckLogin(id, password);
+  if (login.level && IsKnownLevel(*login.level) && login.clearPassword) UpgradePassword(id, *login.clearPassword);
+  return login.level;
 }
 
 void CLoginDlg::UpgradePassword(const std::string& id, const std::string& clearPassword) {
@@ -56,10 +36,7 @@ void CLoginDlg::UpgradePassword(const std::string& id, const std::string& clearP
   // logging in, from now on with its letter case. The login stands even when
   // the row cannot be rewritten; the next one tries again.
   try {
-    const std::string hash = HashPassword(clearPassword);
-    if (hash.empty()) return;
-    m_database.Execute("UPDATE Operators SET OperatorPassword = ? WHERE OperatorID = ? AND OperatorPassword = ?;",
-                       {CDbValue::Text(hash), CDbValue::Text(id), CDbValue::Text(clearPassword)});
+    m_operators.UpgradePassword(id, clearPassword);
   } catch (...) {
     ReportCurrentException(m_context, this);
   }
@@ -105,8 +82,8 @@ void CLoginDlg::UnknownLevelMessage(long level) {
                     {QString::fromStdString(m_result.operatorId), QString::number(level)});
 }
 
-std::optional<CLoginResult> RunLoginDialog(const CManagerContext& context, IDatabase& database, QWidget* parent) {
-  CLoginDlg dialog(context, database, parent);
+std::optional<CLoginResult> RunLoginDialog(const CManagerContext& context, COperators operators, QWidget* parent) {
+  CLoginDlg dialog(context, operators, parent);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.Result();
 }

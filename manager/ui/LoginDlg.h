@@ -9,13 +9,14 @@
 #include <string>
 
 #include "manager/document/ManagerDoc.h"
+#include "manager/document/Operators.h"
 #include "manager/ui/TemplateDialog.h"
 
 namespace trevlo {
 
 class CLoginDlg final : public CTemplateDialog {
  public:
-  CLoginDlg(const CManagerContext& context, IDatabase& database, QWidget* parent);
+  CLoginDlg(const CManagerContext& context, COperators operators, QWidget* parent);
 
   // Who logged in; the level stays -1 until a login succeeds.
   const CLoginResult& Result() const { return m_result; }
@@ -31,13 +32,13 @@ class CLoginDlg final : public CTemplateDialog {
   // Says that the password was right but the stored level gives no rights.
   void UnknownLevelMessage(long level);
 
-  IDatabase& m_database;
+  COperators m_operators;
   int m_attempt = 1;
   CLoginResult m_result;
 };
 
-// Shows the login on the open database; who logged in, or nothing when it
-// was cancelled or the third attempt failed.
-std::optional<CLoginResult> RunLoginDialog(const CManagerContext& context, IDatabase& database, QWidget* parent);
+// Shows the login on the operators of the open database; who logged in, or
+// nothing when it was cancelled or the third attempt failed.
+std::optional<CLoginResult> RunLoginDialog(const CManagerContext& context, COperators operators, QWidget* parent);
 
 }  // namespace trevlo

@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <algorithm>
-#include <stdexcept>
 
 #include "manager/document/AccessLevel.h"
 #include "manager/shell/CommandIds.h"
@@ -13,7 +12,6 @@
 #include "manager/ui/OperatorDlgIds.h"
 #include "manager/ui/ReportException.h"
 #include "store/Computer.h"
-#include "store/PasswordHash.h"
 
 namespace trevlo {
 namespace {
@@ -31,9 +29,9 @@ constexpr int kFieldLength = 50;
 
 }  // namespace
 
-COperatorDlg::COperatorDlg(const CManagerContext& context, IDatabase& database, std::string operatorId,
+COperatorDlg::COperatorDlg(const CManagerContext& context, COperators operators, std::string operatorId,
                            bool administrator, QWidget* parent)
-    : CTemplateDialog(context, kTemplate, parent), m_database(database), m_operatorId(std::move(operatorId)) {
+    : CTemplateDialog(context, kTemplate, parent), m_operators(operators), m_operatorId(std::move(operatorId)) {
   for (int id : {kIdentifier, kFirstName, kLastName, kPassword, kConfirmation})
     if (auto* edit = Control<QLineEdit>(id)) edit->setMaxLength(kFieldLength);
   for (int id : {kPassword, kConfirmation})
@@ -64,23 +62,18 @@ void COperatorDlg::Fill() {
   auto* level = Control<QComboBox>(kLevel);
   if (level) level->setCurrentIndex(0);
   if (!editing) return;
-  auto rows = m_database.OpenRecordset(
-      "SELECT OperatorFirstName, OperatorLastName, OperatorAccess, OperatorComments FROM Operators "
-      "WHERE OperatorID = ?;",
-      {CDbValue::Text(m_operatorId)});
-  const auto text = [&rows](const char* field) { return QString::fromStdString(FieldToText(rows->GetField(field))); };
+  const std::optional<COperatorProfile> profile = m_operators.Profile(m_operatorId);
   if (auto* edit = Control<QLineEdit>(kIdentifier)) edit->setText(QString::fromStdString(m_operatorId));
-  for (; !rows->IsEOF(); rows->MoveNext()) {
-    if (auto* edit = Control<QLineEdit>(kFirstName)) edit->setText(text("OperatorFirstName"));
-    if (auto* edit = Control<QLineEdit>(kLastName)) edit->setText(text("OperatorLastName"));
-    if (auto* comments = Control<QPlainTextEdit>(kComments)) comments->setPlainText(text("OperatorComments"));
-    // A level that is none of the three shows as stored, as an entry of its
-    // own that saving keeps: it gives no rights, and must not turn into one.
-    const long access = FieldToInt(rows->GetField("OperatorAccess"));
-    if (level && !IsKnownLevel(access)) level->addItem(QString::number(access), QVariant::fromValue(access));
-    if (level) level->setCurrentIndex(IsKnownLevel(access) ? static_cast<int>(access) : level->count() - 1);
-  }
-  rows->Close();
+  if (!profile) return;
+  if (auto* edit = Control<QLineEdit>(kFirstName)) edit->setText(QString::fromStdString(profile->firstName));
+  if (auto* edit = Control<QLineEdit>(kLastName)) edit->setText(QString::fromStdString(profile->lastName));
+  if (auto* comments = Control<QPlainTextEdit>(kComments))
+    comments->setPlainText(QString::fromStdString(profile->comments));
+  // A level that is none of the three shows as stored, as an entry of its
+  // own that saving keeps: it gives no rights, and must not turn into one.
+  const long access = profile->access;
+  if (level && !IsKnownLevel(access)) level->addItem(QString::number(access), QVariant::fromValue(access));
+  if (level) level->setCurrentIndex(IsKnownLevel(access) ? static_cast<int>(access) : level->count() - 1);
 }
 
 void COperatorDlg::OnOK() {
@@ -108,33 +101,19 @@ std::string COperatorDlg::Typed(int id) const {
 
 void COperatorDlg::Save() {
   const std::string password = Typed(kPassword);
-  // OnOK has checked the pair: an empty password here keeps the stored one.
-  const bool writePassword = m_operatorId.empty() || !password.empty();
-  std::string hash;
-  if (writePassword) {
-    hash = HashPassword(password);
-    if (hash.empty()) throw std::runtime_error("the password could not be hashed");
-  }
   const auto* level = Control<QComboBox>(kLevel);
   const auto* comments = Control<QPlainTextEdit>(kComments);
-  CDbParams values = {CDbValue::Text(Typed(kIdentifier)), CDbValue::Text(Typed(kFirstName)),
-                      CDbValue::Text(Typed(kLastName))};
-  if (writePassword) values.push_back(CDbValue::Text(hash));
   const int entry = level ? std::max(level->currentIndex(), 0) : 0;
-  values.push_back(CDbValue::Int(IsKnownLevel(entry) ? entry : level->currentData().toLongLong()));
-  values.push_back(CDbValue::Text(ReplaceQuotes(comments ? comments->toPlainText().toStdString() : std::string())));
+  const COperatorProfile profile{
+      Typed(kIdentifier), Typed(kFirstName), Typed(kLastName),
+      IsKnownLevel(entry) ? entry : static_cast<long>(level->currentData().toLongLong()),
+      ReplaceQuotes(comments ? comments->toPlainText().toStdString() : std::string())};
   if (m_operatorId.empty()) {
-    m_database.Execute(
-        "INSERT INTO Operators (OperatorID, OperatorFirstName, OperatorLastName, OperatorPassword, OperatorAccess, "
-        "OperatorComments) VALUES (?, ?, ?, ?, ?, ?);",
-        values);
+    m_operators.Add(profile, password);
     return;
   }
-  values.push_back(CDbValue::Text(m_operatorId));
-  m_database.Execute(std::string("UPDATE Operators SET OperatorID = ?, OperatorFirstName = ?, OperatorLastName = ?, ") +
-                         (writePassword ? "OperatorPassword = ?, " : "") +
-                         "OperatorAccess = ?, OperatorComments = ? WHERE OperatorID = ?;",
-                     values);
+  // OnOK has checked the pair: an empty password here keeps the stored one.
+  m_operators.Update(m_operatorId, profile, password.empty() ? std::nullopt : std::optional(password));
 }
 
 void COperatorDlg::OnCancel() { CancelAsking(m_modified, kStringCancelChanges); }

@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "manager/document/Operators.h"
 #include "manager/ui/TemplateDialog.h"
-#include "store/Database.h"
 
 namespace trevlo {
 
@@ -14,7 +14,7 @@ class COperatorDlg final : public CTemplateDialog {
  public:
   // operatorId: the operator to edit, empty to add one; administrator: the
   // logged-in operator may change identifiers and levels.
-  COperatorDlg(const CManagerContext& context, IDatabase& database, std::string operatorId, bool administrator,
+  COperatorDlg(const CManagerContext& context, COperators operators, std::string operatorId, bool administrator,
                QWidget* parent);
 
   bool IsModified() const { return m_modified; }
@@ -29,7 +29,7 @@ class COperatorDlg final : public CTemplateDialog {
   // The text of edit id, double quotes replaced by apostrophes.
   std::string Typed(int id) const;
 
-  IDatabase& m_database;
+  COperators m_operators;
   std::string m_operatorId;
   bool m_modified = false;
 };

@@ -228,7 +228,7 @@ class CListCommand {
   }
 
   void ModifyConfigOption() {
-    CConfigOptionDlg dialog(Context(), m_database, FirstCell(), &m_list);
+    CConfigOptionDlg dialog(Context(), CConfigSettings(m_database), FirstCell(), &m_list);
     if (dialog.exec() != QDialog::Accepted) return;
     m_list.ShowSettings();
     m_document.SetConfigChanged(true);
@@ -239,7 +239,7 @@ class CListCommand {
   void ShowOperators() { m_list.ShowOperators(IsAdministrator() ? KeyText() : m_document.OperatorId()); }
 
   void EditOperator(const std::string& operatorId) {
-    COperatorDlg dialog(Context(), m_database, operatorId, IsAdministrator(), &m_list);
+    COperatorDlg dialog(Context(), COperators(m_database), operatorId, IsAdministrator(), &m_list);
     if (dialog.exec() == QDialog::Accepted) ShowOperators();
   }
 

@@ -56,43 +56,45 @@ const CListPrintLayout kGraphics{1103, {0, 70, 110, 130, 150}};
 const CListPrintLayout kPrinters{1104, {0, 70, 110, 150}};
 const CListPrintLayout kNetwork{1105, {0, 15, 65, 75, 90, 105, 120, 130, 150}};
 
-const CListMode kListModes[] = {
-    // Devices: four titles (flat or map, one or all) and a built statement.
-    {NodeAllDevices, 1078, 1263, 1219, false, nullptr, nullptr, &kDevices, ReadRows<MachineRow, Machines>},
-    {NodeDeviceDrives, 1087, 1237, 0, false, kDrivesQuery, nullptr, &kDrives, kPlain<DriveRow, ReadDrives>},
-    {NodeDeviceGraphics, 1089, 1238, 0, false, kAdaptersQuery, nullptr, &kGraphics,
-     kPlain<TextRow, ReadTexts>},
-    {NodeDevicePrinters, 1090, 1239, 0, false, kPrintersQuery, nullptr, &kPrinters,
-     kPlain<TextRow, ReadTexts>},
-    {NodeDeviceNetwork, 1091, 1240, 0, false, kNetworkQuery, nullptr, &kNetwork, kPlain<TextRow, ReadTexts>},
-    {NodeAllSoftware, 1079, 1241, 0, false, kAllSoftwareQuery, nullptr, &kSoftware,
-     kPlain<SoftwareRow, ReadSoftware>},
-    {NodeDeviceSoftware, 1079, 1242, 0, true, kDeviceSoftwareQuery, nullptr, &kSoftware,
-     kPlain<SoftwareRow, ReadSoftware>},
-    {NodeLicenceCompliance, 1080, 1243, 0, false, kComplianceQuery, nullptr, &kCompliance,
-     kPlain<ComplianceRow, ReadCompliance>},
-    {NodeSoftwareCount, 1081, 1244, 0, false, kSoftwareCountQuery, nullptr, &kSoftwareCount,
-     kPlain<CountRow, ReadCounts>},
-    {NodeSettings, 1085, 1248, 0, false, kSettingsQuery, nullptr, &kSettings, kPlain<OptionRow, ReadOptions>},
-    {NodeVendors, 1082, 1245, 1246, false, kVendorsQuery, kVendorQuery, &kVendors,
-     kPlain<VendorRow, ReadVendors>},
-    {NodeVendorApps, 1083, 1247, 0, false, kVendorAppsQuery, nullptr, &kVendorApps,
-     ReadRows<ApplicationRow, Applications>},
-    {NodeVendorLicences, 1084, 1253, 0, false, kVendorLicencesQuery, nullptr, &kVendorLicences,
-     ReadRows<LicenceRow, Licences>},
-    {NodeOperators, 1086, 1249, 1250, false, kOperatorsQuery, kOperatorQuery, &kOperators,
-     kPlain<OperatorRow, ReadOperators>},
-    {NodeAccessLogs, 1088, 1251, 0, false, kAccessLogsQuery, nullptr, &kAccessLogs,
-     kPlain<AccessRow, ReadAccesses>},
-    {NodeDeviceAccessLog, 1088, 1252, 0, true, kDeviceAccessLogQuery, nullptr, &kAccessLogs,
-     kPlain<AccessRow, ReadAccesses>},
-    // The search: the statement is the request's.
-    {NodeSearch, 1079, 1254, 0, false, nullptr, nullptr, &kSoftware, kPlain<TextRow, ReadTexts>},
-};
-
 }  // namespace
 
+// The table is made on first use: some statements are built from the
+// table descriptions.
 const CListMode* FindListMode(int mode) {
+  static const CListMode kListModes[] = {
+      // Devices: four titles (flat or map, one or all) and a built statement.
+      {NodeAllDevices, 1078, 1263, 1219, false, nullptr, nullptr, &kDevices, ReadRows<MachineRow, Machines>},
+      {NodeDeviceDrives, 1087, 1237, 0, false, DrivesQuery(), nullptr, &kDrives, kPlain<DriveRow, ReadDrives>},
+      {NodeDeviceGraphics, 1089, 1238, 0, false, AdaptersQuery(), nullptr, &kGraphics,
+       kPlain<TextRow, ReadAdapters>},
+      {NodeDevicePrinters, 1090, 1239, 0, false, PrintersQuery(), nullptr, &kPrinters,
+       kPlain<TextRow, ReadPrinters>},
+      {NodeDeviceNetwork, 1091, 1240, 0, false, NetworkQuery(), nullptr, &kNetwork,
+       kPlain<TextRow, ReadNetworks>},
+      {NodeAllSoftware, 1079, 1241, 0, false, kAllSoftwareQuery, nullptr, &kSoftware,
+       kPlain<SoftwareRow, ReadSoftware>},
+      {NodeDeviceSoftware, 1079, 1242, 0, true, kDeviceSoftwareQuery, nullptr, &kSoftware,
+       kPlain<SoftwareRow, ReadSoftware>},
+      {NodeLicenceCompliance, 1080, 1243, 0, false, kComplianceQuery, nullptr, &kCompliance,
+       kPlain<ComplianceRow, ReadCompliance>},
+      {NodeSoftwareCount, 1081, 1244, 0, false, kSoftwareCountQuery, nullptr, &kSoftwareCount,
+       kPlain<CountRow, ReadCounts>},
+      {NodeSettings, 1085, 1248, 0, false, kSettingsQuery, nullptr, &kSettings, kPlain<OptionRow, ReadOptions>},
+      {NodeVendors, 1082, 1245, 1246, false, kVendorsQuery, kVendorQuery, &kVendors,
+       kPlain<VendorRow, ReadVendors>},
+      {NodeVendorApps, 1083, 1247, 0, false, kVendorAppsQuery, nullptr, &kVendorApps,
+       ReadRows<ApplicationRow, Applications>},
+      {NodeVendorLicences, 1084, 1253, 0, false, kVendorLicencesQuery, nullptr, &kVendorLicences,
+       ReadRows<LicenceRow, Licences>},
+      {NodeOperators, 1086, 1249, 1250, false, kOperatorsQuery, kOperatorQuery, &kOperators,
+       kPlain<OperatorRow, ReadOperators>},
+      {NodeAccessLogs, 1088, 1251, 0, false, kAccessLogsQuery, nullptr, &kAccessLogs,
+       kPlain<AccessRow, ReadAccesses>},
+      {NodeDeviceAccessLog, 1088, 1252, 0, true, kDeviceAccessLogQuery, nullptr, &kAccessLogs,
+       kPlain<AccessRow, ReadAccesses>},
+      // The search: the statement is the request's.
+      {NodeSearch, 1079, 1254, 0, false, nullptr, nullptr, &kSoftware, kPlain<TextRow, ReadTexts>},
+  };
   for (const CListMode& entry : kListModes)
     if (entry.mode == mode) return &entry;
   return nullptr;

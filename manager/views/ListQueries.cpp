@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include "manager/document/DeviceKinds.h"
+#include "store/Tables.h"
 
 namespace trevlo {
 
@@ -57,6 +58,11 @@ std::string Joined(const std::string& first, const std::string& second) {
   return {};
 }
 
+// A device's records of a per-device table, in the order given.
+std::string DeviceRecordsQuery(const CTable& table, const char* order) {
+  return SelectSql(table) + " ORDER BY " + order + ";";
+}
+
 template <typename Row, typename Read>
 void ReadAll(IRecordset& set, std::vector<Row>& rows, Read read) {
   rows.reserve(rows.size() + set.RowCount());
@@ -65,6 +71,26 @@ void ReadAll(IRecordset& set, std::vector<Row>& rows, Read read) {
     read(row);
     rows.push_back(std::move(row));
   }
+}
+
+// Reads each row as the table's record and appends what cells makes of it.
+template <typename Record, typename Cells>
+void ReadRecords(IRecordset& set, const CTableOf<Record>& table, std::vector<TextRow>& rows, Cells cells) {
+  ReadAll(set, rows, [&](TextRow& row) {
+    Record record;
+    ReadRecord(table, set, record);
+    row.cells = cells(std::move(record));
+  });
+}
+
+// The statement's rows for one device, its identifier bound.
+template <typename Row, typename Read>
+std::vector<Row> ReadForDevice(IDatabase& database, const char* statement, const std::string& device, Read read) {
+  std::vector<Row> rows;
+  const auto set = database.OpenRecordset(statement, {CDbValue::Text(device)});
+  read(*set, rows);
+  set->Close();
+  return rows;
 }
 
 }  // namespace
@@ -95,16 +121,22 @@ std::string DevicesQuery(bool flat, bool withDevice) {
          where + "ORDER BY Hardware.MachineID;";
 }
 
-const char* const kDrivesQuery =
-    "SELECT DriveLetter, Type, FileSystem, TotalSize, FreeSpace, NumberOfFiles, VolumName FROM LogicalDrives "
-    "WHERE MachineID = ? ORDER BY DriveLetter;";
-const char* const kAdaptersQuery =
-    "SELECT AdapterDesc, Chipset, Memory, Resolution FROM Graphics WHERE MachineID = ? ORDER BY AdapterDesc;";
-const char* const kPrintersQuery =
-    "SELECT PrinterDesc, Driver, Port FROM Printers WHERE MachineID = ? ORDER BY PrinterDesc;";
-const char* const kNetworkQuery =
-    "SELECT Type, Description, Speed, HWAddr, IPAddr, IPNetMask, Status, TypeMIB FROM Network "
-    "WHERE MachineID = ? ORDER BY Type, Description;";
+const char* DrivesQuery() {
+  static const std::string sql = DeviceRecordsQuery(LogicalDrivesTable(), "DriveLetter");
+  return sql.c_str();
+}
+const char* AdaptersQuery() {
+  static const std::string sql = DeviceRecordsQuery(GraphicsTable(), "AdapterDesc");
+  return sql.c_str();
+}
+const char* PrintersQuery() {
+  static const std::string sql = DeviceRecordsQuery(PrintersTable(), "PrinterDesc");
+  return sql.c_str();
+}
+const char* NetworkQuery() {
+  static const std::string sql = DeviceRecordsQuery(NetworkTable(), "Type, Description");
+  return sql.c_str();
+}
 const char* const kDeviceSoftwareQuery = TREVLO_SOFTWARE_COLUMNS
     "WHERE Results.MachineID = ? ORDER BY Results.MachineID, Vendors.Name, Apps.Name, Apps.Version, "
     "Results.Filename;";
@@ -180,13 +212,36 @@ void ReadMachines(IRecordset& set, const CDeviceViews& views, std::vector<Machin
 
 void ReadDrives(IRecordset& set, std::vector<DriveRow>& rows) {
   ReadAll(set, rows, [&](DriveRow& row) {
-    row.letter = Text(set, 0);
-    row.type = Text(set, 1);
-    row.fileSystem = Text(set, 2);
-    row.total = Int32(set, 3);
-    row.free = Int32(set, 4);
-    row.files = Int32(set, 5);
-    row.volume = Text(set, 6);
+    CLogicalDrive drive;
+    ReadRecord(LogicalDrivesTable(), set, drive);
+    row.letter = std::move(drive.DriveLetter);
+    row.type = std::move(drive.Type);
+    row.fileSystem = std::move(drive.FileSystem);
+    row.total = drive.TotalSize;
+    row.free = drive.FreeSpace;
+    row.files = drive.NumberOfFiles;
+    row.volume = std::move(drive.VolumName);
+  });
+}
+
+void ReadAdapters(IRecordset& set, std::vector<TextRow>& rows) {
+  ReadRecords(set, GraphicsTable(), rows, [](CGraphicAdapter a) {
+    return std::vector<std::string>{std::move(a.AdapterDesc), std::move(a.Chipset), std::move(a.Memory),
+                                    std::move(a.Resolution)};
+  });
+}
+
+void ReadPrinters(IRecordset& set, std::vector<TextRow>& rows) {
+  ReadRecords(set, PrintersTable(), rows, [](CPrinterEntry p) {
+    return std::vector<std::string>{std::move(p.PrinterDesc), std::move(p.Driver), std::move(p.Port)};
+  });
+}
+
+void ReadNetworks(IRecordset& set, std::vector<TextRow>& rows) {
+  ReadRecords(set, NetworkTable(), rows, [](CNetworkAdapter n) {
+    return std::vector<std::string>{std::move(n.Type),   std::move(n.Description), std::move(n.Speed),
+                                    std::move(n.HWAddr), std::move(n.IPAddr),      std::move(n.IPNetMask),
+                                    std::move(n.Status), std::move(n.TypeMIB)};
   });
 }
 
@@ -296,6 +351,48 @@ void ReadLicences(IRecordset& set, long vendorId, std::vector<LicenceRow>& rows)
     row.required = Flag(set, 6);
     row.comments = Text(set, 7);
   });
+}
+
+// ------------------------------------------------------------ the device pages
+
+std::vector<DrivePageRow> DevicePageDrives(IDatabase& database, const std::string& device) {
+  // A size or count not stored reads -1: the record would read it as 0.
+  const auto number = [](const IRecordset& set, const char* field) -> int64_t {
+    const CDbValue value = set.GetField(field);
+    return value.IsNull() ? -1 : FieldToInt(value);
+  };
+  return ReadForDevice<DrivePageRow>(database, DrivesQuery(), device,
+                                     [&](IRecordset& set, std::vector<DrivePageRow>& rows) {
+    ReadAll(set, rows, [&](DrivePageRow& row) {
+      row.letter = FieldToText(set.GetField("DriveLetter"));
+      row.type = FieldToText(set.GetField("Type"));
+      row.fileSystem = FieldToText(set.GetField("FileSystem"));
+      row.total = number(set, "TotalSize");
+      row.free = number(set, "FreeSpace");
+      row.files = number(set, "NumberOfFiles");
+      row.volume = FieldToText(set.GetField("VolumName"));
+    });
+  });
+}
+
+std::vector<TextRow> DevicePageAdapters(IDatabase& database, const std::string& device) {
+  return ReadForDevice<TextRow>(database, AdaptersQuery(), device, ReadAdapters);
+}
+
+std::vector<TextRow> DevicePagePrinters(IDatabase& database, const std::string& device) {
+  return ReadForDevice<TextRow>(database, PrintersQuery(), device, ReadPrinters);
+}
+
+std::vector<TextRow> DevicePageNetwork(IDatabase& database, const std::string& device) {
+  return ReadForDevice<TextRow>(database, NetworkQuery(), device, ReadNetworks);
+}
+
+std::vector<TextRow> DevicePageSoftware(IDatabase& database, const std::string& device) {
+  return ReadForDevice<TextRow>(database, kDeviceSoftwareQuery, device, ReadTexts);
+}
+
+std::vector<AccessRow> DevicePageAccessLog(IDatabase& database, const std::string& device) {
+  return ReadForDevice<AccessRow>(database, kDeviceAccessLogQuery, device, ReadAccesses);
 }
 
 }  // namespace trevlo

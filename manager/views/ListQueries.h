@@ -3,6 +3,7 @@
 // appends to rows as it goes, so that the rows read before an error stay.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,10 +15,12 @@ namespace trevlo {
 // The device list: flat (one device or all) or the network map (the devices
 // linked to one, or the top level); one parameter when withDevice.
 std::string DevicesQuery(bool flat, bool withDevice);
-extern const char* const kDrivesQuery;          // (device)
-extern const char* const kAdaptersQuery;        // (device)
-extern const char* const kPrintersQuery;        // (device)
-extern const char* const kNetworkQuery;         // (device)
+// A device's rows of LogicalDrives, Graphics, Printers and Network: the
+// columns of the table's records, in the order of the list.
+const char* DrivesQuery();    // (device)
+const char* AdaptersQuery();  // (device)
+const char* PrintersQuery();  // (device)
+const char* NetworkQuery();   // (device)
 extern const char* const kDeviceSoftwareQuery;  // (device)
 extern const char* const kAllSoftwareQuery;
 // One line per application with a required licence while any file is found:
@@ -48,7 +51,13 @@ struct CDeviceViews {
 };
 
 void ReadMachines(IRecordset& set, const CDeviceViews& views, std::vector<MachineRow>& rows);
+// The rows of the four statements above, each read as its table's record;
+// the adapters', printers' and network adapters' cells in the list's column
+// order.
 void ReadDrives(IRecordset& set, std::vector<DriveRow>& rows);
+void ReadAdapters(IRecordset& set, std::vector<TextRow>& rows);
+void ReadPrinters(IRecordset& set, std::vector<TextRow>& rows);
+void ReadNetworks(IRecordset& set, std::vector<TextRow>& rows);
 // Every value as text, in query order.
 void ReadTexts(IRecordset& set, std::vector<TextRow>& rows);
 void ReadSoftware(IRecordset& set, std::vector<SoftwareRow>& rows);
@@ -60,5 +69,27 @@ void ReadOptions(IRecordset& set, std::vector<OptionRow>& rows);
 void ReadOperators(IRecordset& set, std::vector<OperatorRow>& rows);
 void ReadAccesses(IRecordset& set, std::vector<AccessRow>& rows);
 void ReadLicences(IRecordset& set, long vendorId, std::vector<LicenceRow>& rows);
+
+// ------------------------------------------------------------ the device pages
+
+// The lists of a device's property pages, read for one device with the
+// statements and readers of the device's lists. A drive as its page shows
+// it: the sizes and the count as stored, -1 where none is stored.
+struct DrivePageRow {
+  std::string letter;
+  std::string type;
+  std::string fileSystem;
+  int64_t total = -1;  // MB
+  int64_t free = -1;   // MB
+  int64_t files = -1;
+  std::string volume;
+};
+std::vector<DrivePageRow> DevicePageDrives(IDatabase& database, const std::string& device);
+std::vector<TextRow> DevicePageAdapters(IDatabase& database, const std::string& device);
+std::vector<TextRow> DevicePagePrinters(IDatabase& database, const std::string& device);
+std::vector<TextRow> DevicePageNetwork(IDatabase& database, const std::string& device);
+// The device's files, every value as text with the device first.
+std::vector<TextRow> DevicePageSoftware(IDatabase& database, const std::string& device);
+std::vector<AccessRow> DevicePageAccessLog(IDatabase& database, const std::string& device);
 
 }  // namespace trevlo

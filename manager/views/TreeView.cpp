@@ -510,7 +510,8 @@ void CTrevloInventoryManagerTreeView::AddLicences(const Node& node) {
 }
 
 void CTrevloInventoryManagerTreeView::AddOperator() {
-  COperatorDlg dialog(m_document.Context(), *m_database, {}, HasLevel(m_document.AccessLevel(), kLevelAdministrator), this);
+  COperatorDlg dialog(m_document.Context(), COperators(*m_database), {},
+                      HasLevel(m_document.AccessLevel(), kLevelAdministrator), this);
   if (dialog.exec() != QDialog::Accepted) return;
   if (IListView* list = m_document.ListView()) list->ShowOperators(m_document.ViewKeyText());
 }

@@ -185,7 +185,7 @@ TEST_F(ImportDatabaseTest, OperatorsAreReplacedWithTheirPasswordsAsStoredOrKeptW
   // Both let their operators in here: the clear one becomes a hash at its first login.
   for (const auto& [id, password, level] : {std::tuple{"Administrator", "elsewhere", 2}, {"bob", "typed", 1}}) {
     SCOPED_TRACE(id);
-    CLoginDlg login(context, Db(), nullptr);
+    CLoginDlg login(context, COperators(Db()), nullptr);
     login.open();
     QTest::keyClicks(login.Control<QLineEdit>(login_dlg_ids::kIdentifier), id);
     QTest::keyClicks(login.Control<QLineEdit>(login_dlg_ids::kPassword), password);

@@ -34,7 +34,7 @@ class ConfigOptionDlgTest : public test::ManagerTest {
 };
 
 TEST_F(ConfigOptionDlgTest, ShowsTheSettingAndSavesTheTwoValues) {
-  CConfigOptionDlg dialog(context, Db(), "frequency", nullptr);
+  CConfigOptionDlg dialog(context, CConfigSettings(Db()), "frequency", nullptr);
   dialog.open();
   EXPECT_EQ(dialog.Control<QLineEdit>(kName)->text(), "Frequency");
   EXPECT_TRUE(dialog.Control<QLineEdit>(kName)->isReadOnly());
@@ -56,7 +56,7 @@ TEST_F(ConfigOptionDlgTest, EveryLanguageEditsTheSetting) {
   int value = 1;
   for (const char* file : {"TrevloLangENG.dll", "TrevloLangFRA.dll", "TrevloLangESP.dll"}) {
     const CManagerContext language{test::Module(file), prompter};
-    CConfigOptionDlg dialog(language, Db(), "Frequency", nullptr);
+    CConfigOptionDlg dialog(language, CConfigSettings(Db()), "Frequency", nullptr);
     dialog.open();
     ASSERT_TRUE(dialog.HasTemplate()) << file;
     EXPECT_EQ(dialog.Control<QLineEdit>(kName)->text(), "Frequency") << file;
@@ -76,7 +76,7 @@ TEST_F(ConfigOptionDlgTest, TheIntegerIsShownAndTypedAsAnUnsigned32BitNumber) {
   Db().Execute("DELETE FROM Writes;");
   {
     // Unchanged, the large number is not saved back.
-    CConfigOptionDlg dialog(context, Db(), "Frequency", nullptr);
+    CConfigOptionDlg dialog(context, CConfigSettings(Db()), "Frequency", nullptr);
     dialog.open();
     EXPECT_EQ(dialog.Control<QLineEdit>(kIntValue)->text(), "4294967295");
     PressOK(dialog);
@@ -97,7 +97,7 @@ TEST_F(ConfigOptionDlgTest, TheIntegerIsShownAndTypedAsAnUnsigned32BitNumber) {
       {"", "", "0"},
   };
   for (const auto& c : cases) {
-    CConfigOptionDlg dialog(context, Db(), "Frequency", nullptr);
+    CConfigOptionDlg dialog(context, CConfigSettings(Db()), "Frequency", nullptr);
     dialog.open();
     Type(dialog, kIntValue, c.typed);
     EXPECT_EQ(dialog.Control<QLineEdit>(kIntValue)->text(), c.shown) << c.typed;
@@ -108,7 +108,7 @@ TEST_F(ConfigOptionDlgTest, TheIntegerIsShownAndTypedAsAnUnsigned32BitNumber) {
 }
 
 TEST_F(ConfigOptionDlgTest, TheTextValueHoldsAtMost255Characters) {
-  CConfigOptionDlg dialog(context, Db(), "Company", nullptr);
+  CConfigOptionDlg dialog(context, CConfigSettings(Db()), "Company", nullptr);
   dialog.open();
   Type(dialog, kTextValue, QString(300, 'x'));
   PressOK(dialog);
@@ -116,7 +116,7 @@ TEST_F(ConfigOptionDlgTest, TheTextValueHoldsAtMost255Characters) {
 }
 
 TEST_F(ConfigOptionDlgTest, CancelAfterAChangeAsks) {
-  CConfigOptionDlg dialog(context, Db(), "Company", nullptr);
+  CConfigOptionDlg dialog(context, CConfigSettings(Db()), "Company", nullptr);
   dialog.open();
   Type(dialog, kTextValue, "Other");
   prompter.answers = {MessageAnswer::No, MessageAnswer::Yes};
@@ -134,7 +134,7 @@ TEST_F(ConfigOptionDlgTest, CancelAfterAChangeAsks) {
 TEST_F(ConfigOptionDlgTest, DatabaseErrors) {
   {
     // A failed save is reported and the dialog stays open for another try.
-    CConfigOptionDlg dialog(context, Db(), "Company", nullptr);
+    CConfigOptionDlg dialog(context, CConfigSettings(Db()), "Company", nullptr);
     dialog.open();
     Type(dialog, kTextValue, "Other");
     Db().Execute("CREATE TRIGGER Refuse BEFORE UPDATE ON Config BEGIN SELECT RAISE(ABORT, 'refused'); END;");
@@ -146,7 +146,7 @@ TEST_F(ConfigOptionDlgTest, DatabaseErrors) {
   }
   prompter.shown.clear();
   Db().Execute("DROP TABLE Config;");
-  CConfigOptionDlg dialog(context, Db(), "Company", nullptr);
+  CConfigOptionDlg dialog(context, CConfigSettings(Db()), "Company", nullptr);
   EXPECT_FALSE(dialog.IsReady());
   ASSERT_EQ(prompter.shown.size(), 1u);
   EXPECT_EQ(prompter.shown[0].icon, MessageIcon::Error);

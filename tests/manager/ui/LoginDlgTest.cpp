@@ -36,7 +36,7 @@ class LoginDlgTest : public test::ManagerTest {
 };
 
 TEST_F(LoginDlgTest, ThreeWrongAttemptsWarnTwiceThenRefuseAccess) {
-  CLoginDlg dialog(context, Db(), nullptr);
+  CLoginDlg dialog(context, COperators(Db()), nullptr);
   dialog.open();
   EXPECT_TRUE(dialog.Control<QLineEdit>(login_dlg_ids::kPassword)->echoMode() == QLineEdit::Password);
   for (const char* password : {"wrong", "Wrong", "secret "}) Attempt(dialog, "Administrator", password);
@@ -73,7 +73,7 @@ TEST_F(LoginDlgTest, AcceptsTheRightPasswordOnly) {
   };
   for (const auto& c : cases) {
     prompter.shown.clear();
-    CLoginDlg dialog(context, Db(), nullptr);
+    CLoginDlg dialog(context, COperators(Db()), nullptr);
     dialog.open();
     Attempt(dialog, QString::fromUtf8(c.id), QString::fromUtf8(c.password));
     EXPECT_EQ(dialog.Result().accessLevel, c.level) << c.id << " / " << c.password;
@@ -98,7 +98,7 @@ TEST_F(LoginDlgTest, AnUnknownLevelIsRefusedWithAMessageThatSaysSo) {
     for (const std::string& who : {id, id + "clear"}) {
       const std::string before = StoredPassword(who);
       prompter.shown.clear();
-      CLoginDlg dialog(context, Db(), nullptr);
+      CLoginDlg dialog(context, COperators(Db()), nullptr);
       dialog.open();
       Attempt(dialog, QString::fromStdString(who), who == id ? "x" : "Clear");
       EXPECT_EQ(dialog.Result().accessLevel, -1) << who;
@@ -123,7 +123,7 @@ TEST_F(LoginDlgTest, AnUnknownLevelIsRefusedWithAMessageThatSaysSo) {
 TEST_F(LoginDlgTest, AClearPasswordIsAcceptedOnceInAnyCaseAndThenAsItWasStored) {
   AddOperator("Legacy", CDbValue::Text("Pass'word"), 1);
   const auto login = [this](const char* id, const char* password, IDatabase* database = nullptr) {
-    CLoginDlg dialog(context, database ? *database : Db(), nullptr);
+    CLoginDlg dialog(context, COperators(database ? *database : Db()), nullptr);
     dialog.open();
     Attempt(dialog, id, password);
     return dialog.Result().accessLevel;
@@ -151,7 +151,7 @@ TEST_F(LoginDlgTest, AClearPasswordIsAcceptedOnceInAnyCaseAndThenAsItWasStored) 
 }
 
 TEST_F(LoginDlgTest, ADatabaseErrorIsReportedAndCountsAsAFailedAttempt) {
-  CLoginDlg dialog(context, Db(), nullptr);
+  CLoginDlg dialog(context, COperators(Db()), nullptr);
   dialog.open();
   Db().Execute("DROP TABLE Operators;");
   Attempt(dialog, "Administrator", "secret");
@@ -169,7 +169,7 @@ TEST_F(LoginDlgTest, EveryLanguageLogsIn) {
   for (const char* file : {"TrevloLangENG.dll", "TrevloLangFRA.dll", "TrevloLangESP.dll"}) {
     prompter.shown.clear();
     const CManagerContext language{test::Module(file), prompter};
-    CLoginDlg dialog(language, Db(), nullptr);
+    CLoginDlg dialog(language, COperators(Db()), nullptr);
     dialog.open();
     EXPECT_EQ(dialog.windowTitle(), language.module.String(57344)) << file;
     EXPECT_TRUE(dialog.Control<QPushButton>(1)->isDefault()) << file;
@@ -194,13 +194,13 @@ TEST_F(LoginDlgTest, RunLoginDialogGivesWhoLoggedInOrNothing) {
     });
   };
   typeWhenShown("secret", false);
-  const std::optional<CLoginResult> login = RunLoginDialog(context, Db(), nullptr);
+  const std::optional<CLoginResult> login = RunLoginDialog(context, COperators(Db()), nullptr);
   ASSERT_TRUE(login.has_value());
   EXPECT_EQ(login->operatorId, "Administrator");
   EXPECT_EQ(login->accessLevel, kLevelAdministrator);
 
   typeWhenShown("", true);
-  EXPECT_FALSE(RunLoginDialog(context, Db(), nullptr).has_value());
+  EXPECT_FALSE(RunLoginDialog(context, COperators(Db()), nullptr).has_value());
   EXPECT_TRUE(prompter.shown.empty());
 }
 

@@ -64,7 +64,7 @@ class OperatorDlgTest : public test::ManagerTest {
 };
 
 TEST_F(OperatorDlgTest, AddsAnOperatorWithAHashedPassword) {
-  COperatorDlg dialog(context, Db(), "", true, nullptr);
+  COperatorDlg dialog(context, COperators(Db()), "", true, nullptr);
   dialog.open();
   EXPECT_EQ(dialog.Control<QGroupBox>(kGroup)->title(), Text(1040));
   EXPECT_EQ(dialog.Control<QComboBox>(kLevel)->currentIndex(), 0);
@@ -92,7 +92,7 @@ TEST_F(OperatorDlgTest, AddsAnOperatorWithAHashedPassword) {
 
 TEST_F(OperatorDlgTest, EditShowsTheProfileButNeverThePassword) {
   AddOperator("jdoe", "pw", 2, "first shift");
-  COperatorDlg dialog(context, Db(), "jdoe", true, nullptr);
+  COperatorDlg dialog(context, COperators(Db()), "jdoe", true, nullptr);
   dialog.open();
   EXPECT_EQ(dialog.Control<QGroupBox>(kGroup)->title(), Text(1041));
   EXPECT_EQ(dialog.Control<QLineEdit>(kIdentifier)->text(), "jdoe");
@@ -112,7 +112,7 @@ TEST_F(OperatorDlgTest, EveryLanguageOffersTheSameControlsAndLevels) {
                               "Administrator"};
   for (const char* file : {"TrevloLangENG.dll", "TrevloLangFRA.dll", "TrevloLangESP.dll"}) {
     const CManagerContext language{test::Module(file), prompter};
-    COperatorDlg dialog(language, Db(), "Administrator", true, nullptr);
+    COperatorDlg dialog(language, COperators(Db()), "Administrator", true, nullptr);
     ASSERT_TRUE(dialog.HasTemplate()) << file;
     EXPECT_EQ(dialog.Control<QGroupBox>(kGroup)->title(), language.module.String(1041)) << file;
     for (int id : {kIdentifier, kFirstName, kLastName, kPassword, kConfirmation})
@@ -131,7 +131,7 @@ TEST_F(OperatorDlgTest, AnEditKeepsThePasswordUnlessANewPairIsTyped) {
   AddOperator("jdoe", "pw", 1);
   const std::string before = Column("OperatorPassword", "jdoe");
   {
-    COperatorDlg dialog(context, Db(), "jdoe", true, nullptr);
+    COperatorDlg dialog(context, COperators(Db()), "jdoe", true, nullptr);
     dialog.open();
     Type(dialog, kLastName, "Smith");
     Type(dialog, kIdentifier, "jsmith");
@@ -144,7 +144,7 @@ TEST_F(OperatorDlgTest, AnEditKeepsThePasswordUnlessANewPairIsTyped) {
   EXPECT_EQ(Column("OperatorAccess", "jsmith"), "1");
   EXPECT_EQ(Column("OperatorPassword", "jsmith"), before);
   {
-    COperatorDlg dialog(context, Db(), "jsmith", true, nullptr);
+    COperatorDlg dialog(context, COperators(Db()), "jsmith", true, nullptr);
     dialog.open();
     Type(dialog, kPassword, "New");
     Type(dialog, kConfirmation, "New");
@@ -160,7 +160,7 @@ TEST_F(OperatorDlgTest, AnEditKeepsThePasswordUnlessANewPairIsTyped) {
 TEST_F(OperatorDlgTest, OKWithoutAChangeWritesNothing) {
   AddOperator("jdoe", "pw", 1);
   const long writes = Writes();
-  COperatorDlg dialog(context, Db(), "jdoe", true, nullptr);
+  COperatorDlg dialog(context, COperators(Db()), "jdoe", true, nullptr);
   dialog.open();
   PressOK(dialog);
   EXPECT_EQ(dialog.result(), QDialog::Rejected);
@@ -193,7 +193,7 @@ TEST_F(OperatorDlgTest, OKRefusesAnIncompleteProfile) {
   const long writes = Writes();
   for (const auto& c : cases) {
     prompter.shown.clear();
-    COperatorDlg dialog(context, Db(), c.editing, c.administrator, nullptr);
+    COperatorDlg dialog(context, COperators(Db()), c.editing, c.administrator, nullptr);
     dialog.open();
     Type(dialog, kFirstName, "Ann");
     if (c.id) Type(dialog, kIdentifier, c.id);
@@ -213,7 +213,7 @@ TEST_F(OperatorDlgTest, OKRefusesAnIncompleteProfile) {
 }
 
 TEST_F(OperatorDlgTest, ADuplicateIdentifierIsReportedAndTheDialogStaysOpen) {
-  COperatorDlg dialog(context, Db(), "", true, nullptr);
+  COperatorDlg dialog(context, COperators(Db()), "", true, nullptr);
   dialog.open();
   Type(dialog, kIdentifier, "ADMINISTRATOR");  // identifiers are unique without regard to case
   Type(dialog, kPassword, "pw");
@@ -232,7 +232,7 @@ TEST_F(OperatorDlgTest, ADuplicateIdentifierIsReportedAndTheDialogStaysOpen) {
 
 TEST_F(OperatorDlgTest, ANonAdministratorEditsHisProfileButNotHisIdentifierOrLevel) {
   AddOperator("jdoe", "pw", 1);
-  COperatorDlg dialog(context, Db(), "jdoe", false, nullptr);
+  COperatorDlg dialog(context, COperators(Db()), "jdoe", false, nullptr);
   dialog.open();
   EXPECT_FALSE(dialog.Control(kIdentifier)->isEnabled());
   EXPECT_FALSE(dialog.Control(kLevel)->isEnabled());
@@ -252,7 +252,7 @@ TEST_F(OperatorDlgTest, AnUnknownLevelShowsAsStoredAndIsKeptUntilAnAdministrator
     const std::string id = "odd" + std::to_string(stored);
     AddOperator(id, "pw", stored);
     {
-      COperatorDlg dialog(context, Db(), id, true, nullptr);
+      COperatorDlg dialog(context, COperators(Db()), id, true, nullptr);
       dialog.open();
       auto* list = dialog.Control<QComboBox>(kLevel);
       EXPECT_EQ(list->count(), 4) << stored;
@@ -263,7 +263,7 @@ TEST_F(OperatorDlgTest, AnUnknownLevelShowsAsStoredAndIsKeptUntilAnAdministrator
       EXPECT_EQ(dialog.result(), QDialog::Accepted);
       EXPECT_EQ(Column("OperatorAccess", id), std::to_string(stored)) << "saving the profile keeps the level";
     }
-    COperatorDlg dialog(context, Db(), id, true, nullptr);
+    COperatorDlg dialog(context, COperators(Db()), id, true, nullptr);
     dialog.open();
     ChooseLevel(dialog, kLevelOperator);
     PressOK(dialog);
@@ -275,13 +275,13 @@ TEST_F(OperatorDlgTest, AnUnknownLevelShowsAsStoredAndIsKeptUntilAnAdministrator
 TEST_F(OperatorDlgTest, CancelAsksOnlyWhenSomethingChanged) {
   AddOperator("jdoe", "pw", 1);
   {
-    COperatorDlg dialog(context, Db(), "jdoe", true, nullptr);
+    COperatorDlg dialog(context, COperators(Db()), "jdoe", true, nullptr);
     dialog.open();
     PressCancel(dialog);
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_TRUE(prompter.shown.empty());
   }
-  COperatorDlg dialog(context, Db(), "jdoe", true, nullptr);
+  COperatorDlg dialog(context, COperators(Db()), "jdoe", true, nullptr);
   dialog.open();
   ChooseLevel(dialog, kLevelAdministrator);
   EXPECT_TRUE(dialog.IsModified());
@@ -299,7 +299,7 @@ TEST_F(OperatorDlgTest, CancelAsksOnlyWhenSomethingChanged) {
 
 TEST_F(OperatorDlgTest, AReadErrorEndsTheDialogAsCancelled) {
   Db().Execute("DROP TABLE Operators;");
-  COperatorDlg dialog(context, Db(), "jdoe", true, nullptr);
+  COperatorDlg dialog(context, COperators(Db()), "jdoe", true, nullptr);
   EXPECT_FALSE(dialog.IsReady());
   ASSERT_EQ(prompter.shown.size(), 1u);
   EXPECT_EQ(prompter.shown[0].icon, MessageIcon::Error);
