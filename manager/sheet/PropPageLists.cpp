@@ -10,6 +10,7 @@
 #include "manager/ui/LanguageModule.h"
 #include "manager/views/ListQueries.h"
 #include "manager/sheet/PropPageListsIds.h"
+#include "store/Computer.h"
 
 namespace trevlo {
 namespace {
@@ -18,7 +19,7 @@ using namespace prop_page_lists_ids;
 // Each column is as wide as its heading, trailing blanks included, and this much more.
 constexpr int kColumnPadding = 15;
 
-QString Text(const std::string& text) { return QString::fromStdString(text); }
+QString Shown(const std::string& text) { return QString::fromStdString(text); }
 
 QString NumberText(int64_t value, const char* unit = "") {
   return value == -1 ? QString() : QString::number(value) + QString::fromLatin1(unit);
@@ -56,7 +57,7 @@ QList<QStringList> CComputerListPropPage::Cells(const std::vector<TextRow>& rows
   QList<QStringList> lines;
   for (const TextRow& row : rows) {
     QStringList cells;
-    for (size_t i = static_cast<size_t>(skip); i < row.cells.size(); ++i) cells.append(Text(row.cells[i]));
+    for (size_t i = static_cast<size_t>(skip); i < row.cells.size(); ++i) cells.append(Shown(row.cells[i]));
     lines.append(cells);
   }
   return lines;
@@ -94,8 +95,8 @@ QList<QStringList> CComputerDrivesPropPage::Lines(IDatabase& database, const std
     // The free share only when both sizes are known and the drive has a size.
     const QString share =
         row.total > 0 && row.free != -1 ? NumberText(row.free * 100 / row.total, " %") : QString();
-    lines.append({Text(row.letter), Text(row.type), Text(row.fileSystem), NumberText(row.total, " MB"),
-                  NumberText(row.free, " MB"), share, NumberText(row.files), Text(row.volume)});
+    lines.append({Shown(row.letter), Shown(row.type), Shown(row.fileSystem), NumberText(row.total, " MB"),
+                  NumberText(row.free, " MB"), share, NumberText(row.files), Shown(row.volume)});
   }
   return lines;
 }
@@ -136,10 +137,10 @@ QList<QStringList> CComputerAccessLogsPropPage::Lines(IDatabase& database, const
   QList<QStringList> lines;
   for (const AccessRow& row : DevicePageAccessLog(database, device)) {
     // Logons are stored as "%Y-%m-%d %H:%M:%S" and shown as the user's locale writes a date and time.
-    const QString stored = Text(row.date);
+    const QString stored = Shown(row.date);
     const QDateTime logon = QDateTime::fromString(stored, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    lines.append({Text(row.user), logon.isValid() ? QLocale().toString(logon, QLocale::ShortFormat) : stored,
-                  Text(row.process)});
+    lines.append({Shown(row.user), logon.isValid() ? QLocale().toString(logon, QLocale::ShortFormat) : stored,
+                  Shown(row.process)});
   }
   return lines;
 }
