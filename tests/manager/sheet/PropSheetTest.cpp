@@ -380,6 +380,26 @@ TEST_F(PropSheetTest, ListPagesShowTheDeviceRows) {
   EXPECT_TRUE(prompter.shown.empty());
 }
 
+// The drives page tells a size never stored (null) from a stored 0, which a
+// drive record cannot.
+TEST_F(PropSheetTest, TheDrivesPageShowsASizeNeverStoredAsNothing) {
+  Db().Execute("INSERT INTO LogicalDrives (MachineID, DriveLetter, Type) VALUES ('PC1', 'F:\\', 'Network');");
+  Db().Execute("INSERT INTO LogicalDrives (MachineID, DriveLetter, Type, TotalSize, FreeSpace, NumberOfFiles) "
+               "VALUES ('PC1', 'G:\\', 'Fixed', 0, 0, 0);");
+  auto pc = Load("PC1");
+  auto sheet = Sheet(*pc, kLevelOperator);
+  RunWith(*sheet, [&](CComputerPropSheet& s) {
+    auto* list = Shown<QTreeWidget>(s, kDlgPageDrives, 216);
+    ASSERT_NE(list, nullptr);
+    QStringList rows;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) rows.append(Cells(list->topLevelItem(i)));
+    EXPECT_EQ(rows, QStringList({"/|Fixed|ext4|100000 MB|40000 MB|40 %|12345|root", "D:\\|CD-ROM||||||",
+                                 "E:\\|Removable|FAT32|2000 MB|500 MB|25 %||STICK", "F:\\|Network||||||",
+                                 "G:\\|Fixed||0 MB|0 MB||0|"}));
+    EXPECT_EQ(s.Page(kDlgPageDrives)->Control<QLabel>(prop_page_lists_ids::kTotalSize)->text(), "102000 MB");
+  });
+}
+
 TEST_F(PropSheetTest, ToolsEndTheSheetOnlyWhenConfirmed) {
   Db().Execute("UPDATE Config SET intValue = 1, textValue = 'viewer $IP_ADDR$ -log $IP_ADDR$.log' "
                "WHERE Name = 'RemoteControl';");
