@@ -1,6 +1,7 @@
 // The statements the lists are filled from and the reading of their rows
-// into the lines' records. Every value is bound as a parameter. Each reader
-// appends to rows as it goes, so that the rows read before an error stay.
+// into the lines' records, and the reading of the device pages' lists. Every
+// value is bound as a parameter. Each reader appends to rows as it goes, so
+// that the rows read before an error stay.
 #pragma once
 
 #include <cstdint>
