@@ -8,8 +8,8 @@
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
 #include <algorithm>
-#include <vector>
 #include <stdexcept>
+#include <vector>
 
 #include "manager/ui/LanguageModule.h"
 #include "manager/catalog/LicenceDlgIds.h"
@@ -69,11 +69,11 @@ CLicenceDlg::CLicenceDlg(const CManagerContext& context, const CCatalogData& cat
 
 bool CLicenceDlg::Fill() {
   // The vendor: the application's when one is given.
-  const std::optional<VendorRow> vendor =
+  const std::optional<VendorRow> owner =
       m_appId ? m_catalog.VendorOfApplication(m_appId) : m_catalog.Vendor(m_vendorId);
-  if (!vendor) throw std::runtime_error("The vendor of the licence cannot be found.");
-  m_vendorId = vendor->vendorId;
-  m_vendorName = vendor->name;
+  if (!owner) throw std::runtime_error("The vendor of the licence cannot be found.");
+  m_vendorId = owner->vendorId;
+  m_vendorName = owner->name;
 
   auto* list = Control<QComboBox>(kApplications);
   const std::vector<ApplicationRow> applications = m_catalog.VendorApplications(m_vendorId);
@@ -138,8 +138,7 @@ void CLicenceDlg::Save() {
                        : std::nullopt;
   const long copyCount = copies ? static_cast<long>(copies->text().toULongLong()) : 0;
   const bool isRequired = required && required->isChecked();
-  const std::string typedComments =
-      ReplaceQuotes(comments ? comments->toPlainText().toStdString() : std::string());
+  const std::string typedComments = ReplaceQuotes(comments ? comments->toPlainText().toStdString() : std::string());
   if (!m_licenceId) {
     m_catalog.AddLicence(appId, buyDate, copyCount, isRequired, typedComments);
     return;

@@ -86,10 +86,9 @@ void CCatalogData::UpdateVendor(long vendorId, const std::string& name, const st
 
 long CCatalogData::FindVendor(const std::string& name, const std::optional<std::string>& comments) {
   const long id =
-      FirstId(*m_database, "SELECT VendorID FROM Vendors WHERE COALESCE(Name, '') = ? COLLATE NOCASE ORDER BY VendorID;",
-              {T(name)});
-  if (id && comments)
-    m_database->Execute("UPDATE Vendors SET Comments = ? WHERE VendorID = ?;", {T(*comments), N(id)});
+      FirstId(*m_database,
+              "SELECT VendorID FROM Vendors WHERE COALESCE(Name, '') = ? COLLATE NOCASE ORDER BY VendorID;", {T(name)});
+  if (id && comments) m_database->Execute("UPDATE Vendors SET Comments = ? WHERE VendorID = ?;", {T(*comments), N(id)});
   return id;
 }
 
@@ -153,9 +152,10 @@ long CCatalogData::FindApplication(long vendorId, const std::string& name, const
 
 long CCatalogData::AddApplication(long vendorId, const std::string& name, const std::string& version,
                                   const std::string& fileName, long fileSize, bool search) {
-  m_database->Execute("INSERT INTO Apps (VendorID, Name, Version, Filename, Filesize, CheckForThisApp) "
-                      "VALUES (?, ?, ?, ?, ?, ?);",
-                      {N(vendorId), T(name), T(version), T(fileName), N(fileSize), CDbValue::Bool(search)});
+  m_database->Execute(
+      "INSERT INTO Apps (VendorID, Name, Version, Filename, Filesize, CheckForThisApp) "
+      "VALUES (?, ?, ?, ?, ?, ?);",
+      {N(vendorId), T(name), T(version), T(fileName), N(fileSize), CDbValue::Bool(search)});
   return static_cast<long>(m_database->LastInsertId());
 }
 

@@ -63,11 +63,11 @@ class CCatalogData {
   // The AppID of the vendor's application with exactly these values, 0 when
   // none. When found, its CheckForThisApp becomes search; searchChanged (when
   // given) is set to whether that changed it.
-  long FindApplication(long vendorId, const std::string& name, const std::string& version,
-                       const std::string& fileName, long fileSize, bool search, bool* searchChanged = nullptr);
+  long FindApplication(long vendorId, const std::string& name, const std::string& version, const std::string& fileName,
+                       long fileSize, bool search, bool* searchChanged = nullptr);
   // Inserts the application and returns its AppID.
-  long AddApplication(long vendorId, const std::string& name, const std::string& version,
-                      const std::string& fileName, long fileSize, bool search);
+  long AddApplication(long vendorId, const std::string& name, const std::string& version, const std::string& fileName,
+                      long fileSize, bool search);
   // Every application with its vendor, in vendor, name and version order.
   std::vector<CCatalogEntry> Entries() const;
   // The files found of the application, each as the texts of device, user,

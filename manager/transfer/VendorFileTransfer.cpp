@@ -81,8 +81,7 @@ CVendorFileImport ImportCatalogFromVendorFile(const CManagerContext& context, ID
       if (!vendorId) vendorId = catalog.AddVendor(line.vendor, std::nullopt);
       // An application already present is switched on for searching.
       bool switchedOn = false;
-      if (catalog.FindApplication(vendorId, line.name, line.version, line.fileName, line.fileSize, true,
-                          &switchedOn)) {
+      if (catalog.FindApplication(vendorId, line.name, line.version, line.fileName, line.fileSize, true, &switchedOn)) {
         result.configChanged |= switchedOn;
         continue;
       }

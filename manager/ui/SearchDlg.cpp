@@ -70,9 +70,10 @@ void CSearchDlg::FillApplications() {
   try {
     for (const ApplicationRow& application :
          m_catalog.VendorApplications(static_cast<long>(vendors->currentData().toLongLong())))
-      entries.emplace_back(QStringLiteral("%1 version %2")
-                               .arg(QString::fromStdString(application.name), QString::fromStdString(application.version)),
-                           application.appId);
+      entries.emplace_back(
+          QStringLiteral("%1 version %2")
+              .arg(QString::fromStdString(application.name), QString::fromStdString(application.version)),
+          application.appId);
   } catch (...) {
     ReportCurrentException(m_context, this);
     return;

@@ -500,7 +500,8 @@ void CTrevloInventoryManagerTreeView::AddApplication(const Node& node) {
 
 void CTrevloInventoryManagerTreeView::AddLicences(const Node& node) {
   const bool onVendor = node.kind == NodeVendor;
-  CLicenceDlg dialog(m_document.Context(), CCatalogData(*m_database), onVendor ? node.value : node.parentValue, 0, 0, this);
+  CLicenceDlg dialog(m_document.Context(), CCatalogData(*m_database), onVendor ? node.value : node.parentValue, 0, 0,
+                     this);
   if (dialog.exec() != QDialog::Accepted) return;
   if (!onVendor) {
     if (IListView* list = m_document.ListView()) list->ShowVendorLicences(node.parentText, node.parentValue);

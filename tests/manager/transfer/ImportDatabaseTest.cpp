@@ -108,20 +108,20 @@ TEST_F(ImportDatabaseTest, TheCatalogIsAddedOrUpdatedAndTheSecondImportChangesNo
     return std::optional(Date{std::chrono::year{y}, std::chrono::month{m}, std::chrono::day{d}});
   };
   // Here: Acme with an editor that is not searched for and two licences, and a vendor of our own.
-  const long acme = CCatalogData(Db()).AddVendor("Acme", "old comment");
-  const long editor = CCatalogData(Db()).AddApplication(acme, "Editor", "1.0", "edit.exe", 1000, false);
-  const long renewed = CCatalogData(Db()).AddLicence(editor, date(2020, 1, 15), 5, false, "old");
-  CCatalogData(Db()).AddLicence(editor, date(2021, 1, 1), 3, true, "ours only");
-  const long local = CCatalogData(Db()).AddVendor("Local", std::nullopt);
-  CCatalogData(Db()).AddApplication(local, "Tool", "1", "tool.exe", 0, true);
+  const long acme = Catalog().AddVendor("Acme", "old comment");
+  const long editor = Catalog().AddApplication(acme, "Editor", "1.0", "edit.exe", 1000, false);
+  const long renewed = Catalog().AddLicence(editor, date(2020, 1, 15), 5, false, "old");
+  Catalog().AddLicence(editor, date(2021, 1, 1), 3, true, "ours only");
+  const long local = Catalog().AddVendor("Local", std::nullopt);
+  Catalog().AddApplication(local, "Tool", "1", "tool.exe", 0, true);
   // There: the same editor searched for, the first licence renewed, one bought later, and more.
-  IDatabase& source = Source();
-  const long theirAcme = CCatalogData(source).AddVendor("ACME", "new comment");
-  const long theirEditor = CCatalogData(source).AddApplication(theirAcme, "Editor", "1.0", "edit.exe", 1000, true);
-  CCatalogData(source).AddLicence(theirEditor, date(2020, 1, 15), 5, true, "renewed");
-  CCatalogData(source).AddLicence(theirEditor, date(2022, 6, 1), 5, true, "more");
-  CCatalogData(source).AddApplication(theirAcme, "Viewer", "2", "view.exe", 0, false);
-  CCatalogData(source).AddApplication(CCatalogData(source).AddVendor("Zeta", "z"), "Zip", "9", "zip.exe", 77, true);
+  CCatalogData source(Source());
+  const long theirAcme = source.AddVendor("ACME", "new comment");
+  const long theirEditor = source.AddApplication(theirAcme, "Editor", "1.0", "edit.exe", 1000, true);
+  source.AddLicence(theirEditor, date(2020, 1, 15), 5, true, "renewed");
+  source.AddLicence(theirEditor, date(2022, 6, 1), 5, true, "more");
+  source.AddApplication(theirAcme, "Viewer", "2", "view.exe", 0, false);
+  source.AddApplication(source.AddVendor("Zeta", "z"), "Zip", "9", "zip.exe", 77, true);
 
   EXPECT_TRUE(Import(kImportCatalog));
   EXPECT_TRUE(prompter.shown.empty());
@@ -362,7 +362,8 @@ TEST_F(ImportDatabaseTest, AFileThatIsNotAnInventoryDatabaseChangesNothing) {
 TEST_F(ImportDatabaseTest, TheCommandRunsThePartsTickedAndShowsAllDevices) {
   Source().Execute("INSERT INTO Operators VALUES ('bob', 'typed', 'Bob', 'Smith', 1, '');");
   Inventory(Source(), test::InventoriedComputer("PC1"));
-  CCatalogData(Source()).AddApplication(CCatalogData(Source()).AddVendor("Acme", std::nullopt), "Editor", "1", "edit.exe", 0, true);
+  CCatalogData source(Source());
+  source.AddApplication(source.AddVendor("Acme", std::nullopt), "Editor", "1", "edit.exe", 0, true);
   CTrevloInventoryManagerDoc* doc = Started();
   ASSERT_NE(doc, nullptr);
   tree.calls.clear();
