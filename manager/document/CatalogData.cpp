@@ -1,5 +1,7 @@
 #include "manager/document/CatalogData.h"
 
+#include <utility>
+
 #include "manager/views/ListQueries.h"
 #include "platform/TextUtil.h"
 #include "store/Database.h"

@@ -71,8 +71,8 @@ class CCatalogData {
   // Every application with its vendor, in vendor, name and version order.
   std::vector<CCatalogEntry> Entries() const;
   // The files found of the application, each as the texts of device, user,
-  // vendor, application, version, path, file name, size and file version, in
-  // that order of precedence.
+  // vendor, application, version, path, file name, size and file version;
+  // sorted by device, user, vendor, application, version and file name.
   std::vector<TextRow> ApplicationFiles(long appId) const;
 
   // Licences.
