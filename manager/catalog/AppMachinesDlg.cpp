@@ -6,7 +6,6 @@
 #include "manager/catalog/AppMachinesDlgIds.h"
 #include "manager/ui/LanguageModule.h"
 #include "manager/ui/ReportException.h"
-#include "store/Database.h"
 
 namespace trevlo {
 namespace {
@@ -18,7 +17,8 @@ constexpr int kColumnMargin = 15;
 
 }  // namespace
 
-CAppMachinesDlg::CAppMachinesDlg(const CManagerContext& context, IDatabase& database, long appId, QWidget* parent)
+CAppMachinesDlg::CAppMachinesDlg(const CManagerContext& context, const CCatalogData& catalog, long appId,
+                                 QWidget* parent)
     : CTemplateDialog(context, kTemplate, parent) {
   try {
     auto* list = Control<QTreeWidget>(kList);
@@ -33,22 +33,12 @@ CAppMachinesDlg::CAppMachinesDlg(const CManagerContext& context, IDatabase& data
       list->header()->resizeSection(column, list->fontMetrics().horizontalAdvance(headings[column]) + kColumnMargin);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
 
-    auto rows = database.OpenRecordset(
-        "SELECT Results.MachineID, Hardware.UserName, Vendors.Name, Apps.Name, Apps.Version, Results.Filepath, "
-        "Results.Filename, Results.Filesize, Results.Fileversion "
-        "FROM (Vendors INNER JOIN Apps ON Vendors.VendorID = Apps.VendorID) "
-        "INNER JOIN (Hardware INNER JOIN Results ON Hardware.MachineID = Results.MachineID) "
-        "ON Apps.AppID = Results.AppID WHERE Results.AppID = ? "
-        "ORDER BY Results.MachineID, Hardware.UserName, Vendors.Name, Apps.Name, Apps.Version, Results.Filename;",
-        {CDbValue::Int(appId)});
     QList<QTreeWidgetItem*> items;
-    for (; !rows->IsEOF(); rows->MoveNext()) {
+    for (const TextRow& file : catalog.ApplicationFiles(appId)) {
       QStringList cells;
-      for (size_t field = 0; field < rows->FieldCount(); ++field)
-        cells << QString::fromStdString(FieldToText(rows->GetField(field)));
+      for (const std::string& cell : file.cells) cells << QString::fromStdString(cell);
       items << new QTreeWidgetItem(cells);
     }
-    rows->Close();
     list->addTopLevelItems(items);
   } catch (...) {
     ReportCurrentException(m_context, parentWidget());

@@ -24,7 +24,6 @@
 #include "manager/catalog/VendorDlg.h"
 #include "platform/FileVersionInfo.h"
 #include "store/Computer.h"
-#include "store/Database.h"
 
 namespace trevlo {
 namespace {
@@ -76,10 +75,10 @@ bool IsFolder(const QString& path) { return !path.isEmpty() && QFileInfo(path).i
 
 }  // namespace
 
-CApplicationDlg::CApplicationDlg(const CManagerContext& context, IDatabase& database, CManagerSettings& settings,
-                                 long vendorId, long appId, QWidget* parent)
+CApplicationDlg::CApplicationDlg(const CManagerContext& context, const CCatalogData& catalog,
+                                 CManagerSettings& settings, long vendorId, long appId, QWidget* parent)
     : CTemplateDialog(context, kTemplate, parent),
-      m_database(database),
+      m_catalog(catalog),
       m_settings(settings),
       m_vendorId(vendorId),
       m_appId(appId),
@@ -87,9 +86,9 @@ CApplicationDlg::CApplicationDlg(const CManagerContext& context, IDatabase& data
   Initialise({});
 }
 
-CApplicationDlg::CApplicationDlg(const CManagerContext& context, IDatabase& database, CManagerSettings& settings,
-                                 const CDetectedFile& file, QWidget* parent)
-    : CTemplateDialog(context, kTemplate, parent), m_database(database), m_settings(settings), m_mode(kAddDetected) {
+CApplicationDlg::CApplicationDlg(const CManagerContext& context, const CCatalogData& catalog,
+                                 CManagerSettings& settings, const CDetectedFile& file, QWidget* parent)
+    : CTemplateDialog(context, kTemplate, parent), m_catalog(catalog), m_settings(settings), m_mode(kAddDetected) {
   Initialise(file);
 }
 
@@ -140,11 +139,8 @@ bool CApplicationDlg::FillVendors() {
   auto* list = Control<QComboBox>(kVendors);
   std::vector<std::pair<QString, long>> vendors;
   try {
-    auto rows = m_database.OpenRecordset("SELECT Vendors.VendorID, Vendors.Name FROM Vendors;");
-    for (; !rows->IsEOF(); rows->MoveNext())
-      vendors.emplace_back(QString::fromStdString(FieldToText(rows->GetField(size_t{1}))),
-                           FieldToInt(rows->GetField(size_t{0})));
-    rows->Close();
+    for (const VendorRow& vendor : m_catalog.Vendors())
+      vendors.emplace_back(QString::fromStdString(vendor.name), vendor.vendorId);
   } catch (...) {
     ReportCurrentException(m_context, isVisible() ? this : parentWidget());
     return false;
@@ -161,19 +157,13 @@ bool CApplicationDlg::FillVendors() {
 }
 
 void CApplicationDlg::ReadApplication() {
-  auto rows = m_database.OpenRecordset(
-      "SELECT Apps.Name, Apps.Filename, Apps.Version, Apps.Filesize, Apps.CheckForThisApp FROM Apps "
-      "WHERE Apps.AppID = ?;",
-      {CDbValue::Int(m_appId)});
-  for (; !rows->IsEOF(); rows->MoveNext()) {
-    const auto text = [&rows](size_t field) { return QString::fromStdString(FieldToText(rows->GetField(field))); };
-    SetText(kName, text(0));
-    SetText(kFileName, text(1));
-    SetText(kVersion, text(2));
-    SetText(kFileSize, QString::number(FieldToInt(rows->GetField(size_t{3}))));
-    if (auto* check = Control<QCheckBox>(kCheck)) check->setChecked(text(4).compare("TRUE", Qt::CaseInsensitive) == 0);
-  }
-  rows->Close();
+  const std::optional<CCatalogApplication> application = m_catalog.Application(m_appId);
+  if (!application) return;
+  SetText(kName, QString::fromStdString(application->name));
+  SetText(kFileName, QString::fromStdString(application->fileName));
+  SetText(kVersion, QString::fromStdString(application->version));
+  SetText(kFileSize, QString::number(application->fileSize));
+  if (auto* check = Control<QCheckBox>(kCheck)) check->setChecked(application->search);
 }
 
 void CApplicationDlg::ShowDetectedFile(const CDetectedFile& file) {
@@ -241,7 +231,7 @@ void CApplicationDlg::Browse() {
 
 void CApplicationDlg::AddVendor() {
   const auto* company = Control<QLineEdit>(kCompany);
-  CVendorDlg dialog(m_context, m_database, 0, company ? company->text().toStdString() : std::string(), this);
+  CVendorDlg dialog(m_context, m_catalog, 0, company ? company->text().toStdString() : std::string(), this);
   if (dialog.exec() != QDialog::Accepted) return;
   if (!FillVendors()) {
     EndCancel();
@@ -263,23 +253,16 @@ void CApplicationDlg::Save() {
   if (!vendors || vendors->currentIndex() < 0) throw std::runtime_error("No vendor is selected.");
   const auto* size = Control<QLineEdit>(kFileSize);
   const auto* check = Control<QCheckBox>(kCheck);
-  CDbParams values = {CDbValue::Text(Typed(kName)),
-                      CDbValue::Text(Typed(kFileName)),
-                      CDbValue::Text(Typed(kVersion)),
-                      CDbValue::Int(size ? static_cast<int64_t>(size->text().toULongLong()) : 0),
-                      CDbValue::Bool(check && check->isChecked()),
-                      CDbValue::Int(vendors->currentData().toLongLong())};
+  const CCatalogApplication application{Typed(kName), Typed(kFileName), Typed(kVersion),
+                                        size ? static_cast<long>(size->text().toULongLong()) : 0,
+                                        check && check->isChecked()};
+  const long vendorId = static_cast<long>(vendors->currentData().toLongLong());
   if (m_mode != kEdit) {
-    m_database.Execute(
-        "INSERT INTO Apps (Name, Filename, Version, Filesize, CheckForThisApp, VendorID) VALUES (?, ?, ?, ?, ?, ?);",
-        values);
+    m_catalog.AddApplication(vendorId, application.name, application.version, application.fileName,
+                             application.fileSize, application.search);
     return;
   }
-  values.push_back(CDbValue::Int(m_appId));
-  m_database.Execute(
-      "UPDATE Apps SET Name = ?, Filename = ?, Version = ?, Filesize = ?, CheckForThisApp = ?, VendorID = ? "
-      "WHERE AppID = ?;",
-      values);
+  m_catalog.UpdateApplication(m_appId, vendorId, application);
 }
 
 void CApplicationDlg::OnCancel() { CancelAsking(m_modified, kStringCancelChanges); }

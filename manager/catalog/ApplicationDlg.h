@@ -8,12 +8,12 @@
 
 #include <QString>
 
+#include "manager/document/CatalogData.h"
 #include "manager/ui/TemplateDialog.h"
 
 namespace trevlo {
 
 class CManagerSettings;
-class IDatabase;
 
 // A found file to add to the catalog: its name, size and version text
 // ("company;product;description;version").
@@ -35,10 +35,10 @@ class CApplicationDlg : public CTemplateDialog {
       std::function<QString(QWidget* parent, const QString& caption, const QString& folder, const QString& filter)>;
 
   // appId 0: a new application of vendorId; else that application.
-  CApplicationDlg(const CManagerContext& context, IDatabase& database, CManagerSettings& settings, long vendorId,
-                  long appId, QWidget* parent);
+  CApplicationDlg(const CManagerContext& context, const CCatalogData& catalog, CManagerSettings& settings,
+                  long vendorId, long appId, QWidget* parent);
   // A new application from a found file.
-  CApplicationDlg(const CManagerContext& context, IDatabase& database, CManagerSettings& settings,
+  CApplicationDlg(const CManagerContext& context, const CCatalogData& catalog, CManagerSettings& settings,
                   const CDetectedFile& file, QWidget* parent);
 
   int Mode() const { return m_mode; }
@@ -66,7 +66,7 @@ class CApplicationDlg : public CTemplateDialog {
   // The text of edit id, double quotes replaced by apostrophes.
   std::string Typed(int id) const;
 
-  IDatabase& m_database;
+  CCatalogData m_catalog;
   CManagerSettings& m_settings;
   long m_vendorId = 0;
   long m_appId = 0;

@@ -8,15 +8,14 @@
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
 #include <algorithm>
-#include <cstdint>
 #include <stdexcept>
+#include <vector>
 
 #include "manager/ui/LanguageModule.h"
 #include "manager/catalog/LicenceDlgIds.h"
 #include "manager/ui/ReportException.h"
 #include "platform/DateTime.h"
 #include "store/Computer.h"
-#include "store/Database.h"
 
 namespace trevlo {
 namespace {
@@ -33,10 +32,10 @@ QVariant Id(long id) { return QVariant::fromValue<qlonglong>(id); }
 
 }  // namespace
 
-CLicenceDlg::CLicenceDlg(const CManagerContext& context, IDatabase& database, long vendorId, long appId,
+CLicenceDlg::CLicenceDlg(const CManagerContext& context, const CCatalogData& catalog, long vendorId, long appId,
                          long licenceId, QWidget* parent)
     : CTemplateDialog(context, kTemplate, parent),
-      m_database(database),
+      m_catalog(catalog),
       m_vendorId(vendorId),
       m_appId(appId),
       m_licenceId(licenceId) {
@@ -70,29 +69,19 @@ CLicenceDlg::CLicenceDlg(const CManagerContext& context, IDatabase& database, lo
 
 bool CLicenceDlg::Fill() {
   // The vendor: the application's when one is given.
-  auto rows = m_appId ? m_database.OpenRecordset(
-                            "SELECT Vendors.VendorID, Vendors.Name FROM Apps INNER JOIN Vendors "
-                            "ON Apps.VendorID = Vendors.VendorID WHERE Apps.AppID = ?;",
-                            {CDbValue::Int(m_appId)})
-                      : m_database.OpenRecordset(
-                            "SELECT Vendors.VendorID, Vendors.Name FROM Vendors WHERE Vendors.VendorID = ?;",
-                            {CDbValue::Int(m_vendorId)});
-  if (rows->IsEOF()) throw std::runtime_error("The vendor of the licence cannot be found.");
-  m_vendorId = FieldToInt(rows->GetField(size_t{0}));
-  m_vendorName = FieldToText(rows->GetField(size_t{1}));
-  rows->Close();
+  const std::optional<VendorRow> owner =
+      m_appId ? m_catalog.VendorOfApplication(m_appId) : m_catalog.Vendor(m_vendorId);
+  if (!owner) throw std::runtime_error("The vendor of the licence cannot be found.");
+  m_vendorId = owner->vendorId;
+  m_vendorName = owner->name;
 
   auto* list = Control<QComboBox>(kApplications);
-  rows = m_database.OpenRecordset(
-      "SELECT Apps.AppID, Apps.Name, Apps.Version FROM Apps WHERE Apps.VendorID = ? ORDER BY Apps.Name, Apps.Version;",
-      {CDbValue::Int(m_vendorId)});
-  const bool none = rows->IsEOF();
-  for (; !rows->IsEOF(); rows->MoveNext())
+  const std::vector<ApplicationRow> applications = m_catalog.VendorApplications(m_vendorId);
+  const bool none = applications.empty();
+  for (const ApplicationRow& application : applications)
     if (list)
-      list->addItem(QString::fromStdString(FieldToText(rows->GetField(size_t{1})) + " version " +
-                                           FieldToText(rows->GetField(size_t{2}))),
-                    Id(FieldToInt(rows->GetField(size_t{0}))));
-  rows->Close();
+      list->addItem(QString::fromStdString(application.name + " version " + application.version),
+                    Id(application.appId));
   const QString vendor = QString::fromStdString(m_vendorName);
   if (none) {
     m_context.Message(parentWidget(), kStringNoApplication, MessageIcon::Warning, MessageButtons::Ok, {vendor});
@@ -111,26 +100,18 @@ bool CLicenceDlg::Fill() {
 }
 
 void CLicenceDlg::ReadLicence() {
-  auto rows = m_database.OpenRecordset(
-      "SELECT Licences.BuyDate, Licences.Copies, Licences.Required, Licences.Comments FROM Licences "
-      "WHERE Licences.LicenceID = ?;",
-      {CDbValue::Int(m_licenceId)});
-  for (; !rows->IsEOF(); rows->MoveNext()) {
-    const CDbValue bought = rows->GetField(size_t{0});  // "YYYY-MM-DD", or null
-    if (auto* date = Control<QDateEdit>(kBuyDate)) {
-      const std::optional<Date> day = ParseDate(bought.text);
-      date->setDate(day ? QDate(static_cast<int>(day->year()), static_cast<int>(static_cast<unsigned>(day->month())),
-                                static_cast<int>(static_cast<unsigned>(day->day())))
-                        : date->minimumDate());
-    }
-    if (auto* copies = Control<QLineEdit>(kCopies))
-      copies->setText(QString::fromStdString(FieldToText(rows->GetField(size_t{1}))));
-    if (auto* required = Control<QCheckBox>(kRequired))
-      required->setChecked(FieldToText(rows->GetField(size_t{2})) == "TRUE");
-    if (auto* comments = Control<QPlainTextEdit>(kComments))
-      comments->setPlainText(QString::fromStdString(FieldToText(rows->GetField(size_t{3}))));
+  const std::optional<LicenceRow> licence = m_catalog.Licence(m_licenceId);
+  if (!licence) return;
+  if (auto* date = Control<QDateEdit>(kBuyDate)) {
+    const std::optional<Date> day = ParseDate(licence->buyDate);
+    date->setDate(day ? QDate(static_cast<int>(day->year()), static_cast<int>(static_cast<unsigned>(day->month())),
+                              static_cast<int>(static_cast<unsigned>(day->day())))
+                      : date->minimumDate());
   }
-  rows->Close();
+  if (auto* copies = Control<QLineEdit>(kCopies)) copies->setText(QString::fromStdString(licence->copiesText));
+  if (auto* required = Control<QCheckBox>(kRequired)) required->setChecked(licence->required);
+  if (auto* comments = Control<QPlainTextEdit>(kComments))
+    comments->setPlainText(QString::fromStdString(licence->comments));
 }
 
 void CLicenceDlg::OnOK() {
@@ -149,21 +130,20 @@ void CLicenceDlg::Save() {
   const auto* required = Control<QCheckBox>(kRequired);
   const auto* comments = Control<QPlainTextEdit>(kComments);
   const QDate bought = date && date->date() != date->minimumDate() ? date->date() : QDate();
-  CDbParams values = {
-      CDbValue::Int(list->currentData().toLongLong()),
-      bought.isValid() ? CDbValue::Date(bought.toString("yyyy-MM-dd").toStdString()) : CDbValue::Null(),
-      CDbValue::Int(copies ? static_cast<int64_t>(copies->text().toULongLong()) : 0),
-      CDbValue::Bool(required && required->isChecked()),
-      CDbValue::Text(ReplaceQuotes(comments ? comments->toPlainText().toStdString() : std::string()))};
+  const long appId = static_cast<long>(list->currentData().toLongLong());
+  const std::optional<Date> buyDate =
+      bought.isValid() ? std::optional<Date>(Date{std::chrono::year{bought.year()},
+                                                  std::chrono::month{static_cast<unsigned>(bought.month())},
+                                                  std::chrono::day{static_cast<unsigned>(bought.day())}})
+                       : std::nullopt;
+  const long copyCount = copies ? static_cast<long>(copies->text().toULongLong()) : 0;
+  const bool isRequired = required && required->isChecked();
+  const std::string typedComments = ReplaceQuotes(comments ? comments->toPlainText().toStdString() : std::string());
   if (!m_licenceId) {
-    m_database.Execute("INSERT INTO Licences (AppID, BuyDate, Copies, Required, Comments) VALUES (?, ?, ?, ?, ?);",
-                       values);
+    m_catalog.AddLicence(appId, buyDate, copyCount, isRequired, typedComments);
     return;
   }
-  values.push_back(CDbValue::Int(m_licenceId));
-  m_database.Execute(
-      "UPDATE Licences SET AppID = ?, BuyDate = ?, Copies = ?, Required = ?, Comments = ? WHERE LicenceID = ?;",
-      values);
+  m_catalog.UpdateLicence(m_licenceId, appId, buyDate, copyCount, isRequired, typedComments);
 }
 
 void CLicenceDlg::OnCancel() { CancelAsking(m_modified, kStringCancelChanges); }

@@ -4,18 +4,17 @@
 
 #include <string>
 
+#include "manager/document/CatalogData.h"
 #include "manager/ui/TemplateDialog.h"
 
 namespace trevlo {
-
-class IDatabase;
 
 class CLicenceDlg : public CTemplateDialog {
   Q_OBJECT
 
  public:
   // licenceId 0: a new licence; vendorId or appId (or both) tell whose.
-  CLicenceDlg(const CManagerContext& context, IDatabase& database, long vendorId, long appId, long licenceId,
+  CLicenceDlg(const CManagerContext& context, const CCatalogData& catalog, long vendorId, long appId, long licenceId,
               QWidget* parent);
 
   bool IsModified() const { return m_modified; }
@@ -30,7 +29,7 @@ class CLicenceDlg : public CTemplateDialog {
   void ReadLicence();
   void Save();
 
-  IDatabase& m_database;
+  CCatalogData m_catalog;
   long m_vendorId;
   long m_appId;
   long m_licenceId;

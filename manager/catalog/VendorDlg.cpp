@@ -4,12 +4,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-#include "manager/catalog/CatalogRoutines.h"
 #include "manager/ui/LanguageModule.h"
 #include "manager/ui/ReportException.h"
 #include "manager/catalog/VendorDlgIds.h"
 #include "store/Computer.h"
-#include "store/Database.h"
 
 namespace trevlo {
 namespace {
@@ -32,9 +30,9 @@ QString Normalised(const std::string& name) {
 
 }  // namespace
 
-CVendorDlg::CVendorDlg(const CManagerContext& context, IDatabase& database, long vendorId,
+CVendorDlg::CVendorDlg(const CManagerContext& context, const CCatalogData& catalog, long vendorId,
                        const std::string& presetName, QWidget* parent)
-    : CTemplateDialog(context, kTemplate, parent), m_database(database), m_vendorId(vendorId) {
+    : CTemplateDialog(context, kTemplate, parent), m_catalog(catalog), m_vendorId(vendorId) {
   if (auto* name = Control<QLineEdit>(kName)) name->setMaxLength(kNameLength);
   try {
     Fill(presetName);
@@ -60,26 +58,19 @@ void CVendorDlg::Fill(const std::string& presetName) {
     if (name) name->setText(QString::fromStdString(presetName));
     return;
   }
-  auto rows = m_database.OpenRecordset("SELECT Vendors.Name, Vendors.Comments FROM Vendors WHERE Vendors.VendorID = ?;",
-                                       {CDbValue::Int(m_vendorId)});
-  for (; !rows->IsEOF(); rows->MoveNext()) {
-    if (name) name->setText(QString::fromStdString(FieldToText(rows->GetField(size_t{0}))));
-    if (comments) comments->setPlainText(QString::fromStdString(FieldToText(rows->GetField(size_t{1}))));
+  if (const std::optional<VendorRow> vendor = m_catalog.Vendor(m_vendorId)) {
+    if (name) name->setText(QString::fromStdString(vendor->name));
+    if (comments) comments->setPlainText(QString::fromStdString(vendor->comments));
   }
-  rows->Close();
 }
 
-std::optional<std::string> CVendorDlg::FindSimilarVendor(IDatabase& database, const std::string& name) {
+std::optional<std::string> CVendorDlg::FindSimilarVendor(const CCatalogData& catalog, const std::string& name) {
   const QString wanted = Normalised(name);
-  std::optional<std::string> similar;
-  auto rows = database.OpenRecordset("SELECT Vendors.Name FROM Vendors ORDER BY Vendors.Name;");
-  for (; !rows->IsEOF() && !similar; rows->MoveNext()) {
-    std::string existing = FieldToText(rows->GetField(size_t{0}));
-    const QString normalised = Normalised(existing);
-    if (normalised.contains(wanted) || wanted.contains(normalised)) similar = std::move(existing);
+  for (VendorRow& vendor : catalog.VendorsByName()) {
+    const QString normalised = Normalised(vendor.name);
+    if (normalised.contains(wanted) || wanted.contains(normalised)) return std::move(vendor.name);
   }
-  rows->Close();
-  return similar;
+  return std::nullopt;
 }
 
 void CVendorDlg::OnOK() {
@@ -108,15 +99,14 @@ void CVendorDlg::OnOK() {
 
 bool CVendorDlg::Save(const std::string& name, const std::string& comments) {
   if (m_vendorId) {
-    m_database.Execute("UPDATE Vendors SET Name = ?, Comments = ? WHERE VendorID = ?;",
-                       {CDbValue::Text(name), CDbValue::Text(comments), CDbValue::Int(m_vendorId)});
+    m_catalog.UpdateVendor(m_vendorId, name, comments);
     return true;
   }
-  if (const std::optional<std::string> similar = FindSimilarVendor(m_database, name))
+  if (const std::optional<std::string> similar = FindSimilarVendor(m_catalog, name))
     if (m_context.Message(this, kStringSimilarVendor, MessageIcon::Question, MessageButtons::YesNo,
                           {QString::fromStdString(*similar), QString::fromStdString(name)}) == MessageAnswer::No)
       return false;
-  AddVendor(m_database, name, comments);
+  m_catalog.AddVendor(name, comments);
   return true;
 }
 

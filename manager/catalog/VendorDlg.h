@@ -4,18 +4,17 @@
 #include <optional>
 #include <string>
 
+#include "manager/document/CatalogData.h"
 #include "manager/ui/TemplateDialog.h"
 
 namespace trevlo {
-
-class IDatabase;
 
 class CVendorDlg : public CTemplateDialog {
   Q_OBJECT
 
  public:
   // vendorId 0: a new vendor, named presetName to start with.
-  CVendorDlg(const CManagerContext& context, IDatabase& database, long vendorId, const std::string& presetName,
+  CVendorDlg(const CManagerContext& context, const CCatalogData& catalog, long vendorId, const std::string& presetName,
              QWidget* parent);
 
   // The name saved; valid after OK.
@@ -25,7 +24,7 @@ class CVendorDlg : public CTemplateDialog {
   // The stored name of the first vendor, in name order, whose name contains
   // name or is contained in it, both upper-cased and without ".", ";", ","
   // and ":"; nothing when there is none. Database errors raise.
-  static std::optional<std::string> FindSimilarVendor(IDatabase& database, const std::string& name);
+  static std::optional<std::string> FindSimilarVendor(const CCatalogData& catalog, const std::string& name);
 
  protected:
   void OnOK() override;
@@ -38,7 +37,7 @@ class CVendorDlg : public CTemplateDialog {
   // False when the operator declined to add a vendor like an existing one.
   bool Save(const std::string& name, const std::string& comments);
 
-  IDatabase& m_database;
+  CCatalogData m_catalog;
   long m_vendorId;
   bool m_modified = false;
 };

@@ -6,12 +6,12 @@
 #include <ctime>
 
 #include "manager/document/DeviceKinds.h"
+#include "manager/document/DeviceNames.h"
 #include "manager/ui/LanguageModule.h"
 #include "manager/sheet/PropPageGeneralIds.h"
 #include "manager/sheet/PropSheet.h"
 #include "platform/DateTime.h"
 #include "store/Computer.h"
-#include "store/Database.h"
 
 namespace trevlo {
 namespace {
@@ -83,9 +83,7 @@ void CComputerGeneralPropPage::FillLinks() {
   if (!links) return;
   links->clear();
   links->addItem(m_context.module.String(kStringNetworkMapRoot));
-  const auto rows = m_database->OpenRecordset("SELECT Hardware.MachineID FROM Hardware ORDER BY Hardware.MachineID;");
-  for (; !rows->IsEOF(); rows->MoveNext()) links->addItem(QString::fromStdString(FieldToText(rows->GetField(size_t{0}))));
-  rows->Close();
+  for (const std::string& id : CDeviceNames(*m_database).SortedIds()) links->addItem(QString::fromStdString(id));
   // The device it hangs from, by its identifier in any letter case; the root
   // when it hangs from none. A link to a device that is gone selects nothing.
   const QString linkedTo = QString::fromStdString(m_device->LinkedTo);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "manager/catalog/CatalogRoutines.h"
+#include "manager/document/CatalogData.h"
 #include "manager/ui/ReportException.h"
 #include "manager/ui/WaitDlg.h"
 #include "platform/DateTime.h"
@@ -119,10 +119,11 @@ CDatabaseImport::End CDatabaseImport::Catalog() {
   }
   // Nothing is deleted: what exists keeps its id and takes the source's
   // comments, search flag or Required flag.
+  CCatalogData target(m_target);
   for (; !vendors->IsEOF(); vendors->MoveNext()) {
     const std::string name = Text(*vendors, 1), comments = Text(*vendors, 2);
-    long vendorId = FindVendor(m_target, name, comments);
-    if (!vendorId) vendorId = AddVendor(m_target, name, comments);
+    long vendorId = target.FindVendor(name, comments);
+    if (!vendorId) vendorId = target.AddVendor(name, comments);
     const auto apps = m_source.OpenRecordset(
         "SELECT Apps.AppID, Apps.Name, Apps.Version, Apps.Filename, Apps.Filesize, Apps.CheckForThisApp FROM Apps "
         "WHERE Apps.VendorID = ? ORDER BY Apps.Name;",
@@ -131,8 +132,8 @@ CDatabaseImport::End CDatabaseImport::Catalog() {
       const std::string appName = Text(*apps, 1), version = Text(*apps, 2), fileName = Text(*apps, 3);
       const long fileSize = FieldToInt(apps->GetField(4));
       const bool search = Flag(*apps, 5);
-      long appId = FindApplication(m_target, vendorId, appName, version, fileName, fileSize, search);
-      if (!appId) appId = AddApplication(m_target, vendorId, appName, version, fileName, fileSize, search);
+      long appId = target.FindApplication(vendorId, appName, version, fileName, fileSize, search);
+      if (!appId) appId = target.AddApplication(vendorId, appName, version, fileName, fileSize, search);
       const auto licences = m_source.OpenRecordset(
           "SELECT Licences.BuyDate, Licences.Copies, Licences.Required, Licences.Comments FROM Licences "
           "WHERE Licences.AppID = ?;",
@@ -143,8 +144,8 @@ CDatabaseImport::End CDatabaseImport::Catalog() {
         const long copies = FieldToInt(licences->GetField(1));
         const bool required = Flag(*licences, 2);
         const std::string licenceComments = Text(*licences, 3);
-        if (!FindLicence(m_target, appId, buyDate, copies, required, licenceComments))
-          AddLicence(m_target, appId, buyDate, copies, required, licenceComments);
+        if (!target.FindLicence(appId, buyDate, copies, required, licenceComments))
+          target.AddLicence(appId, buyDate, copies, required, licenceComments);
       }
     }
   }

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "manager/catalog/CatalogRoutines.h"
-#include "manager/ui/ReportException.h"
+#include "manager/document/CatalogData.h"
 #include "manager/transfer/VendorFile.h"
+#include "manager/ui/ReportException.h"
 #include "manager/ui/WaitDlg.h"
 #include "platform/TextFile.h"
 #include "store/Database.h"
@@ -37,15 +37,11 @@ bool ExportCatalogToVendorFile(const CManagerContext& context, IDatabase& databa
       context.Message(mainWindow, kCannotCreateVendorFile, MessageIcon::Error, MessageButtons::Ok, {Q(path)});
       return false;
     }
-    const auto rows = database.OpenRecordset(
-        "SELECT Apps.Name, Apps.Version, Apps.Filename, Apps.Filesize, Vendors.Name FROM Vendors "
-        "INNER JOIN Apps ON Vendors.VendorID = Apps.VendorID ORDER BY Vendors.Name, Apps.Name, Apps.Version;");
     long lines = 0;
-    for (; !rows->IsEOF(); rows->MoveNext(), ++lines) {
-      const auto text = [&rows](size_t column) { return FieldToText(rows->GetField(column)); };
-      file.WriteString(FormatVendorFileLine({text(0), text(1), text(2), FieldToInt(rows->GetField(3)), text(4)}));
+    for (const CCatalogEntry& entry : CCatalogData(database).Entries()) {
+      file.WriteString(FormatVendorFileLine({entry.name, entry.version, entry.fileName, entry.fileSize, entry.vendor}));
+      ++lines;
     }
-    rows->Close();
     file.Commit();
     wait.Close();
     context.Message(mainWindow, kVendorFileExported, MessageIcon::Information, MessageButtons::Ok,
@@ -64,6 +60,7 @@ CVendorFileImport ImportCatalogFromVendorFile(const CManagerContext& context, ID
   CWaitDlg wait(context.module, mainWindow);
   wait.Show(kImportingVendorFile);
   bool begun = false;
+  CCatalogData catalog(database);
   try {
     database.BeginTrans();
     begun = true;
@@ -80,16 +77,15 @@ CVendorFileImport ImportCatalogFromVendorFile(const CManagerContext& context, ID
         context.Message(mainWindow, kInvalidVendorLine, MessageIcon::Warning, MessageButtons::Ok, {Q(text)});
         continue;
       }
-      long vendorId = FindVendor(database, line.vendor, std::nullopt);
-      if (!vendorId) vendorId = AddVendor(database, line.vendor, std::nullopt);
+      long vendorId = catalog.FindVendor(line.vendor, std::nullopt);
+      if (!vendorId) vendorId = catalog.AddVendor(line.vendor, std::nullopt);
       // An application already present is switched on for searching.
       bool switchedOn = false;
-      if (FindApplication(database, vendorId, line.name, line.version, line.fileName, line.fileSize, true,
-                          &switchedOn)) {
+      if (catalog.FindApplication(vendorId, line.name, line.version, line.fileName, line.fileSize, true, &switchedOn)) {
         result.configChanged |= switchedOn;
         continue;
       }
-      AddApplication(database, vendorId, line.name, line.version, line.fileName, line.fileSize, true);
+      catalog.AddApplication(vendorId, line.name, line.version, line.fileName, line.fileSize, true);
       ++result.added;
     }
     database.CommitTrans();

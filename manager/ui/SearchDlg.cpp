@@ -17,14 +17,13 @@ namespace {
 using namespace search_dlg_ids;
 enum : int { kStringAllApplications = 1042 };
 
-QString Text(const IRecordset& rows, size_t field) { return QString::fromStdString(FieldToText(rows.GetField(field))); }
-
 }  // namespace
 
-CSearchDlg::CSearchDlg(const CManagerContext& context, IDatabase& database, QWidget* parent)
-    : CTemplateDialog(context, kTemplate, parent), m_database(database) {
+CSearchDlg::CSearchDlg(const CManagerContext& context, const CCatalogData& catalog, const CDeviceNames& devices,
+                       QWidget* parent)
+    : CTemplateDialog(context, kTemplate, parent), m_catalog(catalog) {
   try {
-    Fill();
+    Fill(devices);
   } catch (...) {
     ReportCurrentException(m_context, parentWidget());
     SetNotReady();
@@ -44,17 +43,13 @@ CSearchDlg::CSearchDlg(const CManagerContext& context, IDatabase& database, QWid
     if (auto* list = Control<QComboBox>(id)) list->setEnabled(false);
 }
 
-void CSearchDlg::Fill() {
+void CSearchDlg::Fill(const CDeviceNames& devices) {
   auto* machines = Control<QComboBox>(kMachines);
   auto* vendors = Control<QComboBox>(kVendors);
-  auto rows = m_database.OpenRecordset("SELECT Hardware.MachineID FROM Hardware ORDER BY Hardware.MachineID;");
-  for (; !rows->IsEOF(); rows->MoveNext())
-    if (machines) machines->addItem(Text(*rows, 0));
-  rows->Close();
-  rows = m_database.OpenRecordset("SELECT Vendors.Name, Vendors.VendorID FROM Vendors ORDER BY Vendors.Name;");
-  for (; !rows->IsEOF(); rows->MoveNext())
-    if (vendors) vendors->addItem(Text(*rows, 0), QVariant::fromValue<qlonglong>(FieldToInt(rows->GetField(1))));
-  rows->Close();
+  for (const std::string& id : devices.SortedIds())
+    if (machines) machines->addItem(QString::fromStdString(id));
+  for (const VendorRow& vendor : m_catalog.VendorsByName())
+    if (vendors) vendors->addItem(QString::fromStdString(vendor.name), QVariant::fromValue<qlonglong>(vendor.vendorId));
   for (QComboBox* list : {machines, vendors})
     if (list) list->setCurrentIndex(list->count() > 0 ? 0 : -1);
 }
@@ -73,13 +68,12 @@ void CSearchDlg::FillApplications() {
   // Read first: a failed query leaves the list as it was.
   std::vector<std::pair<QString, qlonglong>> entries = {{m_context.module.String(kStringAllApplications), 0}};
   try {
-    auto rows =
-        m_database.OpenRecordset("SELECT Name, Version, AppID FROM Apps WHERE VendorID = ? ORDER BY Name, Version;",
-                                 {CDbValue::Int(vendors->currentData().toLongLong())});
-    for (; !rows->IsEOF(); rows->MoveNext())
-      entries.emplace_back(QStringLiteral("%1 version %2").arg(Text(*rows, 0), Text(*rows, 1)),
-                           FieldToInt(rows->GetField(2)));
-    rows->Close();
+    for (const ApplicationRow& application :
+         m_catalog.VendorApplications(static_cast<long>(vendors->currentData().toLongLong())))
+      entries.emplace_back(
+          QStringLiteral("%1 version %2")
+              .arg(QString::fromStdString(application.name), QString::fromStdString(application.version)),
+          application.appId);
   } catch (...) {
     ReportCurrentException(m_context, this);
     return;

@@ -4,8 +4,9 @@
 
 #include <string>
 
+#include "manager/document/CatalogData.h"
+#include "manager/document/DeviceNames.h"
 #include "manager/ui/TemplateDialog.h"
-#include "store/Database.h"
 
 namespace trevlo {
 
@@ -21,7 +22,8 @@ struct CSearchRequest {
 
 class CSearchDlg final : public CTemplateDialog {
  public:
-  CSearchDlg(const CManagerContext& context, IDatabase& database, QWidget* parent);
+  CSearchDlg(const CManagerContext& context, const CCatalogData& catalog, const CDeviceNames& devices,
+             QWidget* parent);
 
   // The choice made; valid after OK.
   const CSearchRequest& Request() const { return m_request; }
@@ -30,13 +32,13 @@ class CSearchDlg final : public CTemplateDialog {
   void OnOK() override;
 
  private:
-  void Fill();
+  void Fill(const CDeviceNames& devices);
   // Enables the machine list or the vendor and application lists.
   void ChooseMode(bool byMachine);
   // The selected vendor's applications into the application list.
   void FillApplications();
 
-  IDatabase& m_database;
+  CCatalogData m_catalog;
   CSearchRequest m_request;
 };
 

@@ -109,7 +109,7 @@ class CListCommand {
       case kCmdForceInventory: ForceInventory(); break;
       case kCmdShowLicensedDevices:
       case kCmdShowSoftwareDevices:
-        CAppMachinesDlg(Context(), m_database, First().applicationId, &m_list).exec();
+        CAppMachinesDlg(Context(), CCatalogData(m_database), First().applicationId, &m_list).exec();
         break;
       case kCmdAddLicencesForApplication: AddLicencesForApplication(); break;
       case kCmdAddDevice: ShowAfterDeviceCommand(RunAddDevice(m_document, KeyText(), &m_list)); break;
@@ -168,7 +168,7 @@ class CListCommand {
   }
 
   void EditVendor(long vendorId) {
-    CVendorDlg dialog(Context(), m_database, vendorId, {}, &m_list);
+    CVendorDlg dialog(Context(), CCatalogData(m_database), vendorId, {}, &m_list);
     if (dialog.exec() != QDialog::Accepted) return;
     if (vendorId == 0) m_document.Refresh(NodeVendors);  // the tree lists the vendors too
     else m_list.ShowVendors(KeyNumber());
@@ -190,7 +190,7 @@ class CListCommand {
   void ShowVendorLicences() { m_list.ShowVendorLicences(KeyText(), KeyNumber()); }
 
   void EditApplication(long vendorId, long appId) {
-    CApplicationDlg dialog(Context(), m_database, m_document.Settings(), vendorId, appId, &m_list);
+    CApplicationDlg dialog(Context(), CCatalogData(m_database), m_document.Settings(), vendorId, appId, &m_list);
     if (dialog.exec() != QDialog::Accepted) return;
     ShowVendorApps();
     m_document.SetConfigChanged(true);
@@ -209,7 +209,7 @@ class CListCommand {
   }
 
   void EditLicence(long vendorId, long appId, long licenceId) {
-    CLicenceDlg dialog(Context(), m_database, vendorId, appId, licenceId, &m_list);
+    CLicenceDlg dialog(Context(), CCatalogData(m_database), vendorId, appId, licenceId, &m_list);
     if (dialog.exec() == QDialog::Accepted) ShowVendorLicences();
   }
 
@@ -223,7 +223,7 @@ class CListCommand {
   }
 
   void AddLicencesForApplication() {
-    CLicenceDlg dialog(Context(), m_database, 0, First().applicationId, 0, &m_list);
+    CLicenceDlg dialog(Context(), CCatalogData(m_database), 0, First().applicationId, 0, &m_list);
     if (dialog.exec() == QDialog::Accepted) m_list.ShowCompliance();
   }
 
@@ -256,7 +256,7 @@ class CListCommand {
   // cursor is shown over them.
   void AddFoundFiles() {
     for (const auto& keys : SelectedKeys()) {
-      CApplicationDlg dialog(Context(), m_database, m_document.Settings(),
+      CApplicationDlg dialog(Context(), CCatalogData(m_database), m_document.Settings(),
                              CDetectedFile{keys.fileName, keys.fileSize, keys.fileVersion}, &m_list);
       if (dialog.exec() == QDialog::Accepted) m_document.SetConfigChanged(true);
     }

@@ -182,7 +182,7 @@ void CTrevloInventoryManagerListView::RunSearch() {
   m_document.SetTitle(Title(1254));
   Clear();
   if (!m_database) return;
-  CSearchDlg dialog(m_document.Context(), *m_database, this);
+  CSearchDlg dialog(m_document.Context(), CCatalogData(*m_database), CDeviceNames(*m_database), this);
   if (dialog.exec() != QDialog::Accepted) return;
   const CSearchRequest& request = dialog.Request();
   const char* sql = nullptr;

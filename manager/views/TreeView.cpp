@@ -466,7 +466,7 @@ void CTrevloInventoryManagerTreeView::ClearAccessLog(const Node& node) {
 }
 
 void CTrevloInventoryManagerTreeView::AddVendor() {
-  CVendorDlg dialog(m_document.Context(), *m_database, 0, {}, this);
+  CVendorDlg dialog(m_document.Context(), CCatalogData(*m_database), 0, {}, this);
   if (dialog.exec() == QDialog::Accepted) m_document.Refresh(NodeVendors);
 }
 
@@ -478,14 +478,14 @@ void CTrevloInventoryManagerTreeView::DeleteVendor(const Node& node) {
 }
 
 void CTrevloInventoryManagerTreeView::ModifyVendor(const Node& node) {
-  CVendorDlg dialog(m_document.Context(), *m_database, node.value, {}, this);
+  CVendorDlg dialog(m_document.Context(), CCatalogData(*m_database), node.value, {}, this);
   if (dialog.exec() != QDialog::Accepted) return;
   if (IListView* list = m_document.ListView()) list->ShowVendors(m_document.ViewKeyNumber());
 }
 
 void CTrevloInventoryManagerTreeView::AddApplication(const Node& node) {
   const bool onVendor = node.kind == NodeVendor;
-  CApplicationDlg dialog(m_document.Context(), *m_database, m_document.Settings(),
+  CApplicationDlg dialog(m_document.Context(), CCatalogData(*m_database), m_document.Settings(),
                          onVendor ? node.value : node.parentValue, 0, this);
   if (dialog.exec() != QDialog::Accepted) return;
   if (!onVendor) {
@@ -500,7 +500,8 @@ void CTrevloInventoryManagerTreeView::AddApplication(const Node& node) {
 
 void CTrevloInventoryManagerTreeView::AddLicences(const Node& node) {
   const bool onVendor = node.kind == NodeVendor;
-  CLicenceDlg dialog(m_document.Context(), *m_database, onVendor ? node.value : node.parentValue, 0, 0, this);
+  CLicenceDlg dialog(m_document.Context(), CCatalogData(*m_database), onVendor ? node.value : node.parentValue, 0, 0,
+                     this);
   if (dialog.exec() != QDialog::Accepted) return;
   if (!onVendor) {
     if (IListView* list = m_document.ListView()) list->ShowVendorLicences(node.parentText, node.parentValue);

@@ -62,7 +62,7 @@ class AppMachinesDlgTest : public test::ManagerTest {
 };
 
 TEST_F(AppMachinesDlgTest, ListsEveryDeviceHoldingTheApplicationInOrder) {
-  CAppMachinesDlg dialog(context, Db(), writer, nullptr);
+  CAppMachinesDlg dialog(context, Catalog(), writer, nullptr);
   dialog.open();
   const auto* list = dialog.Control<QTreeWidget>(kList);
   // By machine, then user, vendor, application, version and file name; a
@@ -74,7 +74,7 @@ TEST_F(AppMachinesDlgTest, ListsEveryDeviceHoldingTheApplicationInOrder) {
   };
   EXPECT_EQ(Rows(*list), expected);
 
-  CAppMachinesDlg none(context, Db(), 999, nullptr);
+  CAppMachinesDlg none(context, Catalog(), 999, nullptr);
   EXPECT_EQ(none.Control<QTreeWidget>(kList)->topLevelItemCount(), 0);
   EXPECT_EQ(none.Control<QTreeWidget>(kList)->columnCount(), 9);
   EXPECT_TRUE(prompter.shown.empty());
@@ -83,7 +83,7 @@ TEST_F(AppMachinesDlgTest, ListsEveryDeviceHoldingTheApplicationInOrder) {
 TEST_F(AppMachinesDlgTest, TheColumnsAreTheHeadingsOfEachLanguageAsWideAsTheyAre) {
   for (const char* file : {"TrevloLangENG.dll", "TrevloLangFRA.dll", "TrevloLangESP.dll"}) {
     const CManagerContext language{test::Module(file), prompter};
-    CAppMachinesDlg dialog(language, Db(), draw, nullptr);
+    CAppMachinesDlg dialog(language, Catalog(), draw, nullptr);
     ASSERT_TRUE(dialog.HasTemplate()) << file;
     EXPECT_EQ(dialog.windowTitle(), language.module.String(57344)) << file;
     const auto* list = dialog.Control<QTreeWidget>(kList);
@@ -111,7 +111,7 @@ TEST_F(AppMachinesDlgTest, EveryWayOutEndsAsCancelled) {
       [](CAppMachinesDlg& dialog) { dialog.accept(); },
   };
   for (const auto& way : ways) {
-    CAppMachinesDlg dialog(context, Db(), writer, nullptr);
+    CAppMachinesDlg dialog(context, Catalog(), writer, nullptr);
     dialog.open();
     way(dialog);
     EXPECT_FALSE(dialog.isVisible());
@@ -122,7 +122,7 @@ TEST_F(AppMachinesDlgTest, EveryWayOutEndsAsCancelled) {
 
 TEST_F(AppMachinesDlgTest, ADatabaseErrorIsReportedAndTheDialogCloses) {
   Db().Execute("ALTER TABLE Results RENAME TO Gone;");
-  CAppMachinesDlg dialog(context, Db(), writer, nullptr);
+  CAppMachinesDlg dialog(context, Catalog(), writer, nullptr);
   EXPECT_FALSE(dialog.IsReady());
   EXPECT_EQ(dialog.exec(), QDialog::Rejected);
   ASSERT_EQ(prompter.shown.size(), 1u);

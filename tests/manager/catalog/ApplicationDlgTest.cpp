@@ -83,7 +83,7 @@ class ApplicationDlgTest : public test::ManagerTest {
 };
 
 TEST_F(ApplicationDlgTest, AddStartsWithUnknownVersionSizeZeroAndTheVendorGiven) {
-  CApplicationDlg dialog(context, Db(), settings, VendorId("Borland Corp"), 0, nullptr);
+  CApplicationDlg dialog(context, Catalog(), settings, VendorId("Borland Corp"), 0, nullptr);
   dialog.open();
   EXPECT_EQ(dialog.Mode(), CApplicationDlg::kAdd);
   EXPECT_EQ(dialog.Control<QGroupBox>(kGroup)->title(), context.module.String(1045));
@@ -118,7 +118,7 @@ TEST_F(ApplicationDlgTest, EditShowsTheApplicationAndUpdatesIt) {
   for (const auto& s : stored) {
     Db().Execute("DELETE FROM Apps;");
     const long id = AddApp("acme", "Writer", s.size, s.check);
-    CApplicationDlg dialog(context, Db(), settings, VendorId("acme"), id, nullptr);
+    CApplicationDlg dialog(context, Catalog(), settings, VendorId("acme"), id, nullptr);
     dialog.open();
     EXPECT_EQ(dialog.Mode(), CApplicationDlg::kEdit);
     EXPECT_EQ(dialog.Control<QGroupBox>(kGroup)->title(), context.module.String(1044));
@@ -145,18 +145,18 @@ TEST_F(ApplicationDlgTest, OKWithoutAChangeWritesNothingAndCancelAsksOnlyAfterOn
   const long id = AddApp("acme", "Writer", 10, true);
   Db().Execute("DELETE FROM Writes;");
   for (long app : {0L, id}) {
-    CApplicationDlg dialog(context, Db(), settings, VendorId("acme"), app, nullptr);
+    CApplicationDlg dialog(context, Catalog(), settings, VendorId("acme"), app, nullptr);
     dialog.open();
     Press(dialog, 1);
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
-    CApplicationDlg cancelled(context, Db(), settings, VendorId("acme"), app, nullptr);
+    CApplicationDlg cancelled(context, Catalog(), settings, VendorId("acme"), app, nullptr);
     cancelled.open();
     Press(cancelled, 2);
     EXPECT_EQ(cancelled.result(), QDialog::Rejected);
   }
   EXPECT_TRUE(prompter.shown.empty());
 
-  CApplicationDlg dialog(context, Db(), settings, VendorId("acme"), id, nullptr);
+  CApplicationDlg dialog(context, Catalog(), settings, VendorId("acme"), id, nullptr);
   dialog.open();
   QTest::keyClick(dialog.Control<QCheckBox>(kCheck), Qt::Key_Space);
   prompter.answers = {MessageAnswer::No, MessageAnswer::Yes};
@@ -188,7 +188,7 @@ TEST_F(ApplicationDlgTest, AFoundFileFillsTheFieldsFromItsDescriptor) {
   };
   for (const auto& c : cases) {
     Db().Execute("DELETE FROM Apps;");
-    CApplicationDlg dialog(context, Db(), settings, CDetectedFile{"WRITER.EXE", 123456, c.descriptor}, nullptr);
+    CApplicationDlg dialog(context, Catalog(), settings, CDetectedFile{"WRITER.EXE", 123456, c.descriptor}, nullptr);
     dialog.open();
     EXPECT_EQ(dialog.Mode(), CApplicationDlg::kAddDetected);
     EXPECT_EQ(dialog.Control<QGroupBox>(kGroup)->title(), context.module.String(1045));
@@ -214,7 +214,7 @@ TEST_F(ApplicationDlgTest, AFoundFileFillsTheFieldsFromItsDescriptor) {
 
 TEST_F(ApplicationDlgTest, SavingWithoutAVendorIsAGeneralFailureAndTheDialogStays) {
   Db().Execute("DELETE FROM Vendors WHERE Name = 'Unknown';");
-  CApplicationDlg dialog(context, Db(), settings, CDetectedFile{"tool.exe", 5, "Nobody;Tool;Tool;1"}, nullptr);
+  CApplicationDlg dialog(context, Catalog(), settings, CDetectedFile{"tool.exe", 5, "Nobody;Tool;Tool;1"}, nullptr);
   dialog.open();
   EXPECT_EQ(dialog.Control<QComboBox>(kVendors)->currentIndex(), -1);
   Press(dialog, 1);
@@ -233,7 +233,7 @@ TEST_F(ApplicationDlgTest, SavingWithoutAVendorIsAGeneralFailureAndTheDialogStay
 
 TEST_F(ApplicationDlgTest, WithoutTheVendorsTheDialogStaysOpenUninitialised) {
   Db().Execute("ALTER TABLE Vendors RENAME TO Gone;");
-  CApplicationDlg dialog(context, Db(), settings, 1, 0, nullptr);
+  CApplicationDlg dialog(context, Catalog(), settings, 1, 0, nullptr);
   EXPECT_TRUE(dialog.IsReady());
   dialog.open();
   EXPECT_TRUE(dialog.isVisible());
@@ -276,7 +276,7 @@ TEST_F(ApplicationBrowseTest, AProgramFileGivesItsVersionDataAndItsFolderIsKept)
   const std::string home = folder / "home";
   std::filesystem::create_directories(home);
   HomeFolder homeFolder(home);
-  CApplicationDlg dialog(context, Db(), settings, VendorId("acme"), 0, nullptr);
+  CApplicationDlg dialog(context, Catalog(), settings, VendorId("acme"), 0, nullptr);
   dialog.open();
   Answer(dialog, kPrograms + "english64.exe");
   Press(dialog, kBrowse);
@@ -333,7 +333,7 @@ TEST_F(ApplicationBrowseTest, BrowseStartsInTheLastFolderElseTheDesktopElseHome)
     asked.clear();
     if (c.desktopExists) std::filesystem::create_directories(desktop);
     settings.SetLastFolder(QString::fromStdString(c.lastFolder));
-    CApplicationDlg dialog(context, Db(), settings, VendorId("acme"), 0, nullptr);
+    CApplicationDlg dialog(context, Catalog(), settings, VendorId("acme"), 0, nullptr);
     dialog.open();
     Answer(dialog, "");  // cancelled: nothing changes
     Press(dialog, kBrowse);
@@ -366,7 +366,7 @@ TEST_F(ApplicationBrowseTest, EachKindOfProgramFileFillsTheFieldsItCan) {
   };
   for (const auto& c : cases) {
     Db().Execute("DELETE FROM Apps;");
-    CApplicationDlg dialog(context, Db(), settings, VendorId("acme"), 0, nullptr);
+    CApplicationDlg dialog(context, Catalog(), settings, VendorId("acme"), 0, nullptr);
     dialog.open();
     // Fields a browse leaves empty are emptied, not kept.
     Type(dialog, kName, "typed");
@@ -392,7 +392,7 @@ TEST_F(ApplicationBrowseTest, EachKindOfProgramFileFillsTheFieldsItCan) {
 TEST_F(ApplicationBrowseTest, WithoutAnyFolderToStartInTheBrowseStopsWithAnError) {
   HomeFolder homeFolder(folder / "no-such-home");
   settings.SetLastFolder("");
-  CApplicationDlg dialog(context, Db(), settings, VendorId("acme"), 0, nullptr);
+  CApplicationDlg dialog(context, Catalog(), settings, VendorId("acme"), 0, nullptr);
   dialog.open();
   Answer(dialog, kPrograms + "english64.exe");
   Press(dialog, kBrowse);
@@ -406,7 +406,8 @@ TEST_F(ApplicationBrowseTest, WithoutAnyFolderToStartInTheBrowseStopsWithAnError
 }
 
 TEST_F(ApplicationDlgTest, AVendorListThatCannotBeReadAfterAddingAVendorClosesTheDialog) {
-  CApplicationDlg dialog(context, Db(), settings, CDetectedFile{"quill.exe", 77, "Quill;Quill;Quill Writer;3.0"}, nullptr);
+  CApplicationDlg dialog(context, Catalog(), settings, CDetectedFile{"quill.exe", 77, "Quill;Quill;Quill Writer;3.0"},
+                         nullptr);
   dialog.open();
   test::WhenModalDialogOpens<CVendorDlg>([this](CVendorDlg& vendor) {
     QTest::mouseClick(vendor.Control<QPushButton>(1), Qt::LeftButton);
@@ -422,8 +423,8 @@ TEST_F(ApplicationDlgTest, AVendorListThatCannotBeReadAfterAddingAVendorClosesTh
 }
 
 TEST_F(ApplicationDlgTest, AddVendorStartsFromTheCompanyAndSelectsTheNewVendor) {
-  CApplicationDlg dialog(context, Db(), settings, CDetectedFile{"quill.exe", 77, "Quill \"Press\";Quill;Quill Writer;3.0"},
-                         nullptr);
+  CApplicationDlg dialog(context, Catalog(), settings,
+                         CDetectedFile{"quill.exe", 77, "Quill \"Press\";Quill;Quill Writer;3.0"}, nullptr);
   dialog.open();
   EXPECT_EQ(Vendor(dialog), "Unknown");
 
@@ -452,7 +453,7 @@ TEST_F(ApplicationDlgTest, AddVendorStartsFromTheCompanyAndSelectsTheNewVendor) 
 TEST_F(ApplicationDlgTest, EveryLanguageHasTheControls) {
   for (const char* file : {"TrevloLangENG.dll", "TrevloLangFRA.dll", "TrevloLangESP.dll"}) {
     const CManagerContext language{test::Module(file), prompter};
-    CApplicationDlg dialog(language, Db(), settings, VendorId("acme"), 0, nullptr);
+    CApplicationDlg dialog(language, Catalog(), settings, VendorId("acme"), 0, nullptr);
     ASSERT_TRUE(dialog.HasTemplate()) << file;
     EXPECT_EQ(dialog.Control<QGroupBox>(kGroup)->title(), language.module.String(1045)) << file;
     EXPECT_EQ(dialog.windowTitle(), language.module.String(57344)) << file;

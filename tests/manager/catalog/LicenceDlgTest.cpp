@@ -83,7 +83,7 @@ TEST_F(LicenceDlgTest, AddOffersTheVendorsApplicationsAndSavesTheLicence) {
   };
   for (const auto& c : callers) {
     Db().Execute("DELETE FROM Licences;");
-    CLicenceDlg dialog(context, Db(), c.vendor, c.app, 0, nullptr);
+    CLicenceDlg dialog(context, Catalog(), c.vendor, c.app, 0, nullptr);
     ASSERT_TRUE(dialog.IsReady()) << c.caller;
     dialog.open();
     EXPECT_EQ(dialog.Control<QGroupBox>(kGroup)->title(), context.module.Format(1053, {"Acme \"Soft\""})) << c.caller;
@@ -111,7 +111,7 @@ TEST_F(LicenceDlgTest, EditShowsTheLicenceAndUpdatesIt) {
       {CDbValue::Int(draw2)});
   const long id = static_cast<long>(Db().LastInsertId());
   Db().Execute("DELETE FROM Writes;");
-  CLicenceDlg dialog(context, Db(), acme, draw2, id, nullptr);
+  CLicenceDlg dialog(context, Catalog(), acme, draw2, id, nullptr);
   dialog.open();
   EXPECT_EQ(dialog.Control<QGroupBox>(kGroup)->title(), context.module.Format(1054, {"Acme \"Soft\""}));
   EXPECT_EQ(Selected(dialog), "Draw version 2.0");
@@ -145,7 +145,7 @@ TEST_F(LicenceDlgTest, EditShowsWhatIsStoredAndSavesItBackWhenChanged) {
                  {CDbValue::Int(writer), s.bought == std::string("null") ? CDbValue::Null() : CDbValue::Date(s.bought)});
     const long id = static_cast<long>(Db().LastInsertId());
     // The application alone tells whose licence it is.
-    CLicenceDlg dialog(context, Db(), 0, writer, id, nullptr);
+    CLicenceDlg dialog(context, Catalog(), 0, writer, id, nullptr);
     dialog.open();
     EXPECT_EQ(dialog.windowTitle(), context.module.String(57344));
     EXPECT_EQ(Selected(dialog), "Writer version 1.0");
@@ -167,7 +167,7 @@ TEST_F(LicenceDlgTest, EditShowsWhatIsStoredAndSavesItBackWhenChanged) {
 }
 
 TEST_F(LicenceDlgTest, ALicenceNotRequiredIsStoredSo) {
-  CLicenceDlg dialog(context, Db(), acme, 0, 0, nullptr);
+  CLicenceDlg dialog(context, Catalog(), acme, 0, 0, nullptr);
   dialog.open();
   Type(dialog, kCopies, "40");
   QTest::keyClick(dialog.Control<QCheckBox>(kRequired), Qt::Key_Space);
@@ -178,7 +178,7 @@ TEST_F(LicenceDlgTest, ALicenceNotRequiredIsStoredSo) {
 }
 
 TEST_F(LicenceDlgTest, AVendorWithoutApplicationsCannotHaveALicence) {
-  CLicenceDlg dialog(context, Db(), empty, 0, 0, nullptr);
+  CLicenceDlg dialog(context, Catalog(), empty, 0, 0, nullptr);
   EXPECT_FALSE(dialog.IsReady());
   EXPECT_EQ(dialog.exec(), QDialog::Rejected);
   ASSERT_EQ(prompter.shown.size(), 1u);
@@ -193,7 +193,7 @@ TEST_F(LicenceDlgTest, AVendorThatCannotBeFoundIsAGeneralFailure) {
   } cases[] = {{999, 0}, {0, 999}, {0, 0}};
   for (const auto& c : cases) {
     prompter.shown.clear();
-    CLicenceDlg dialog(context, Db(), c.vendor, c.app, 0, nullptr);
+    CLicenceDlg dialog(context, Catalog(), c.vendor, c.app, 0, nullptr);
     EXPECT_FALSE(dialog.IsReady());
     EXPECT_EQ(dialog.exec(), QDialog::Rejected);
     ASSERT_EQ(prompter.shown.size(), 1u);
@@ -207,18 +207,18 @@ TEST_F(LicenceDlgTest, OKWithoutAChangeWritesNothingAndCancelAsksOnlyAfterOne) {
   const long id = static_cast<long>(Db().LastInsertId());
   Db().Execute("DELETE FROM Writes;");
   for (long licence : {0L, id}) {
-    CLicenceDlg dialog(context, Db(), acme, 0, licence, nullptr);
+    CLicenceDlg dialog(context, Catalog(), acme, 0, licence, nullptr);
     dialog.open();
     Press(dialog, 1);
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
-    CLicenceDlg cancelled(context, Db(), acme, 0, licence, nullptr);
+    CLicenceDlg cancelled(context, Catalog(), acme, 0, licence, nullptr);
     cancelled.open();
     Press(cancelled, 2);
     EXPECT_EQ(cancelled.result(), QDialog::Rejected);
   }
   EXPECT_TRUE(prompter.shown.empty());
 
-  CLicenceDlg dialog(context, Db(), acme, writer, id, nullptr);
+  CLicenceDlg dialog(context, Catalog(), acme, writer, id, nullptr);
   dialog.open();
   Type(dialog, kCopies, "4");
   prompter.answers = {MessageAnswer::No, MessageAnswer::Yes};
@@ -237,7 +237,7 @@ TEST_F(LicenceDlgTest, EveryLanguageHasTheControlsAndCaptions) {
   for (const char* file : {"TrevloLangENG.dll", "TrevloLangFRA.dll", "TrevloLangESP.dll"}) {
     const CManagerContext language{test::Module(file), prompter};
     for (long licence : {0L, id}) {
-      CLicenceDlg dialog(language, Db(), acme, writer, licence, nullptr);
+      CLicenceDlg dialog(language, Catalog(), acme, writer, licence, nullptr);
       ASSERT_TRUE(dialog.HasTemplate()) << file;
       EXPECT_EQ(dialog.windowTitle(), language.module.String(57344)) << file;
       EXPECT_EQ(dialog.Control<QGroupBox>(kGroup)->title(),
@@ -253,7 +253,7 @@ TEST_F(LicenceDlgTest, EveryLanguageHasTheControlsAndCaptions) {
 
 TEST_F(LicenceDlgTest, ADatabaseErrorOnOKIsReportedAndTheDialogStaysOpen) {
   Db().Execute("CREATE TRIGGER Refuse BEFORE INSERT ON Licences BEGIN SELECT RAISE(ABORT, 'no more licences'); END;");
-  CLicenceDlg dialog(context, Db(), acme, 0, 0, nullptr);
+  CLicenceDlg dialog(context, Catalog(), acme, 0, 0, nullptr);
   dialog.open();
   Type(dialog, kCopies, "9");
   Press(dialog, 1);

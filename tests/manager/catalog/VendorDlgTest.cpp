@@ -64,7 +64,7 @@ TEST_F(VendorDlgTest, FindSimilarVendorComparesUpperCasedNamesWithoutPunctuation
       {"Delta", std::nullopt},
       {"", "Acme"},  // an empty name is in every name
   };
-  for (const auto& c : cases) EXPECT_EQ(CVendorDlg::FindSimilarVendor(Db(), c.name), c.similar) << c.name;
+  for (const auto& c : cases) EXPECT_EQ(CVendorDlg::FindSimilarVendor(Catalog(), c.name), c.similar) << c.name;
 }
 
 TEST_F(VendorDlgTest, AddingALikeVendorAsksFirstAndNoCancels) {
@@ -76,7 +76,7 @@ TEST_F(VendorDlgTest, AddingALikeVendorAsksFirstAndNoCancels) {
   for (const auto& c : cases) {
     prompter.shown.clear();
     prompter.answers = {c.answer};
-    CVendorDlg dialog(context, Db(), 0, "", nullptr);
+    CVendorDlg dialog(context, Catalog(), 0, "", nullptr);
     dialog.open();
     EXPECT_EQ(dialog.Control<QGroupBox>(222)->title(), context.module.String(1048));
     EXPECT_FALSE(dialog.IsModified());
@@ -96,7 +96,7 @@ TEST_F(VendorDlgTest, AddingALikeVendorAsksFirstAndNoCancels) {
 }
 
 TEST_F(VendorDlgTest, AddsANewVendorWithoutAQuestion) {
-  CVendorDlg dialog(context, Db(), 0, "", nullptr);
+  CVendorDlg dialog(context, Catalog(), 0, "", nullptr);
   dialog.open();
   Type(dialog, kName, "Delta \"Tools\"");
   Type(dialog, kComments, "the \"best\"");
@@ -108,7 +108,7 @@ TEST_F(VendorDlgTest, AddsANewVendorWithoutAQuestion) {
 }
 
 TEST_F(VendorDlgTest, APresetNameIsSavedByOKAsItStands) {
-  CVendorDlg dialog(context, Db(), 0, "Quill Press", nullptr);
+  CVendorDlg dialog(context, Catalog(), 0, "Quill Press", nullptr);
   dialog.open();
   EXPECT_EQ(dialog.Control<QLineEdit>(kName)->text(), "Quill Press");
   EXPECT_TRUE(dialog.IsModified());
@@ -120,7 +120,7 @@ TEST_F(VendorDlgTest, APresetNameIsSavedByOKAsItStands) {
 
 TEST_F(VendorDlgTest, EditShowsTheVendorAndUpdatesItWithoutTheSimilarityTest) {
   const long id = IdOf("Borland");
-  CVendorDlg dialog(context, Db(), id, "ignored", nullptr);
+  CVendorDlg dialog(context, Catalog(), id, "ignored", nullptr);
   dialog.open();
   EXPECT_EQ(dialog.Control<QGroupBox>(222)->title(), context.module.String(1049));
   EXPECT_EQ(dialog.Control<QLineEdit>(kName)->text(), "Borland");
@@ -139,7 +139,7 @@ TEST_F(VendorDlgTest, EditShowsTheVendorAndUpdatesItWithoutTheSimilarityTest) {
 
 TEST_F(VendorDlgTest, OKWithoutAChangeWritesNothing) {
   for (long id : {0L, IdOf("Acme")}) {
-    CVendorDlg dialog(context, Db(), id, "", nullptr);
+    CVendorDlg dialog(context, Catalog(), id, "", nullptr);
     dialog.open();
     Press(dialog, 1);
     EXPECT_EQ(dialog.result(), QDialog::Rejected) << id;
@@ -149,13 +149,13 @@ TEST_F(VendorDlgTest, OKWithoutAChangeWritesNothing) {
 }
 
 TEST_F(VendorDlgTest, CancelAsksOnlyAfterAChangeAndNoKeepsTheDialog) {
-  CVendorDlg unchanged(context, Db(), IdOf("Acme"), "", nullptr);
+  CVendorDlg unchanged(context, Catalog(), IdOf("Acme"), "", nullptr);
   unchanged.open();
   Press(unchanged, 2);
   EXPECT_EQ(unchanged.result(), QDialog::Rejected);
   EXPECT_TRUE(prompter.shown.empty());
 
-  CVendorDlg dialog(context, Db(), IdOf("Acme"), "", nullptr);
+  CVendorDlg dialog(context, Catalog(), IdOf("Acme"), "", nullptr);
   dialog.open();
   Type(dialog, kComments, "changed");
   prompter.answers = {MessageAnswer::No, MessageAnswer::Yes};
@@ -173,7 +173,7 @@ TEST_F(VendorDlgTest, CancelAsksOnlyAfterAChangeAndNoKeepsTheDialog) {
 
 TEST_F(VendorDlgTest, ADatabaseErrorOnOKIsReportedAndTheDialogStaysOpen) {
   Db().Execute("CREATE TRIGGER Refuse BEFORE INSERT ON Vendors BEGIN SELECT RAISE(ABORT, 'vendors are frozen'); END;");
-  CVendorDlg dialog(context, Db(), 0, "", nullptr);
+  CVendorDlg dialog(context, Catalog(), 0, "", nullptr);
   dialog.open();
   Type(dialog, kName, "Delta");
   Press(dialog, 1);
@@ -194,7 +194,7 @@ TEST_F(VendorDlgTest, EveryLanguageHasTheControlsAndCaptions) {
   for (const char* file : {"TrevloLangENG.dll", "TrevloLangFRA.dll", "TrevloLangESP.dll"}) {
     const CManagerContext language{test::Module(file), prompter};
     for (long id : {0L, IdOf("Acme")}) {
-      CVendorDlg dialog(language, Db(), id, "", nullptr);
+      CVendorDlg dialog(language, Catalog(), id, "", nullptr);
       ASSERT_TRUE(dialog.HasTemplate()) << file;
       EXPECT_EQ(dialog.windowTitle(), language.module.String(57344)) << file;
       EXPECT_EQ(dialog.Control<QGroupBox>(222)->title(), language.module.String(id ? 1049 : 1048)) << file;
@@ -208,7 +208,7 @@ TEST_F(VendorDlgTest, EveryLanguageHasTheControlsAndCaptions) {
 
 TEST_F(VendorDlgTest, AVendorThatCannotBeReadClosesTheDialog) {
   Db().Execute("DROP TABLE Vendors;");
-  CVendorDlg dialog(context, Db(), 3, "", nullptr);
+  CVendorDlg dialog(context, Catalog(), 3, "", nullptr);
   EXPECT_FALSE(dialog.IsReady());
   EXPECT_EQ(dialog.exec(), QDialog::Rejected);
   ASSERT_EQ(prompter.shown.size(), 1u);

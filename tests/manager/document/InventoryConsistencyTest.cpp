@@ -73,7 +73,7 @@ class InventoryConsistencyTest : public test::DocumentTest {
     return copies;
   }
   long MachinesLines(long app) {
-    CAppMachinesDlg dialog(context, *document->Database(), app, nullptr);
+    CAppMachinesDlg dialog(context, CCatalogData(*document->Database()), app, nullptr);
     auto* list = dialog.findChild<QTreeWidget*>("248");
     return list ? list->topLevelItemCount() : -1;
   }

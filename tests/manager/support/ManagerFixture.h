@@ -11,6 +11,7 @@
 
 #include <QString>
 
+#include "manager/document/CatalogData.h"
 #include "manager/ui/LanguageModule.h"
 #include "manager/shell/ManagerApp.h"
 #include "manager/document/ManagerDoc.h"
@@ -38,6 +39,8 @@ class ManagerTest : public ::testing::Test {
   std::string DatabasePath() const { return folder / "TrevloInventory.mdb"; }
   // A connection of the test's own, to look at or prepare the tables.
   IDatabase& Db();
+  // The catalog over that connection.
+  CCatalogData Catalog() { return CCatalogData(Db()); }
   // The first column of the first row of a query, as text; empty when none.
   std::string Scalar(const std::string& sql, const CDbParams& params = {});
   long Count(const std::string& table, const std::string& where = "1", const CDbParams& params = {});

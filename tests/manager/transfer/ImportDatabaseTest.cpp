@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <tuple>
 
-#include "manager/catalog/CatalogRoutines.h"
+#include "manager/document/CatalogData.h"
 #include "manager/transfer/ImportDatabase.h"
 #include "manager/transfer/ImportDatabaseDlg.h"
 #include "manager/ui/LoginDlg.h"
@@ -108,20 +108,20 @@ TEST_F(ImportDatabaseTest, TheCatalogIsAddedOrUpdatedAndTheSecondImportChangesNo
     return std::optional(Date{std::chrono::year{y}, std::chrono::month{m}, std::chrono::day{d}});
   };
   // Here: Acme with an editor that is not searched for and two licences, and a vendor of our own.
-  const long acme = AddVendor(Db(), "Acme", "old comment");
-  const long editor = AddApplication(Db(), acme, "Editor", "1.0", "edit.exe", 1000, false);
-  const long renewed = AddLicence(Db(), editor, date(2020, 1, 15), 5, false, "old");
-  AddLicence(Db(), editor, date(2021, 1, 1), 3, true, "ours only");
-  const long local = AddVendor(Db(), "Local", std::nullopt);
-  AddApplication(Db(), local, "Tool", "1", "tool.exe", 0, true);
+  const long acme = Catalog().AddVendor("Acme", "old comment");
+  const long editor = Catalog().AddApplication(acme, "Editor", "1.0", "edit.exe", 1000, false);
+  const long renewed = Catalog().AddLicence(editor, date(2020, 1, 15), 5, false, "old");
+  Catalog().AddLicence(editor, date(2021, 1, 1), 3, true, "ours only");
+  const long local = Catalog().AddVendor("Local", std::nullopt);
+  Catalog().AddApplication(local, "Tool", "1", "tool.exe", 0, true);
   // There: the same editor searched for, the first licence renewed, one bought later, and more.
-  IDatabase& source = Source();
-  const long theirAcme = AddVendor(source, "ACME", "new comment");
-  const long theirEditor = AddApplication(source, theirAcme, "Editor", "1.0", "edit.exe", 1000, true);
-  AddLicence(source, theirEditor, date(2020, 1, 15), 5, true, "renewed");
-  AddLicence(source, theirEditor, date(2022, 6, 1), 5, true, "more");
-  AddApplication(source, theirAcme, "Viewer", "2", "view.exe", 0, false);
-  AddApplication(source, AddVendor(source, "Zeta", "z"), "Zip", "9", "zip.exe", 77, true);
+  CCatalogData source(Source());
+  const long theirAcme = source.AddVendor("ACME", "new comment");
+  const long theirEditor = source.AddApplication(theirAcme, "Editor", "1.0", "edit.exe", 1000, true);
+  source.AddLicence(theirEditor, date(2020, 1, 15), 5, true, "renewed");
+  source.AddLicence(theirEditor, date(2022, 6, 1), 5, true, "more");
+  source.AddApplication(theirAcme, "Viewer", "2", "view.exe", 0, false);
+  source.AddApplication(source.AddVendor("Zeta", "z"), "Zip", "9", "zip.exe", 77, true);
 
   EXPECT_TRUE(Import(kImportCatalog));
   EXPECT_TRUE(prompter.shown.empty());
@@ -362,7 +362,8 @@ TEST_F(ImportDatabaseTest, AFileThatIsNotAnInventoryDatabaseChangesNothing) {
 TEST_F(ImportDatabaseTest, TheCommandRunsThePartsTickedAndShowsAllDevices) {
   Source().Execute("INSERT INTO Operators VALUES ('bob', 'typed', 'Bob', 'Smith', 1, '');");
   Inventory(Source(), test::InventoriedComputer("PC1"));
-  AddApplication(Source(), AddVendor(Source(), "Acme", std::nullopt), "Editor", "1", "edit.exe", 0, true);
+  CCatalogData source(Source());
+  source.AddApplication(source.AddVendor("Acme", std::nullopt), "Editor", "1", "edit.exe", 0, true);
   CTrevloInventoryManagerDoc* doc = Started();
   ASSERT_NE(doc, nullptr);
   tree.calls.clear();

@@ -8,7 +8,7 @@
 #include <QTest>
 #include <filesystem>
 
-#include "manager/catalog/CatalogRoutines.h"
+#include "manager/document/CatalogData.h"
 #include "manager/transfer/VendorFileDlg.h"
 #include "manager/transfer/VendorFileDlgIds.h"
 #include "manager/transfer/VendorFileTransfer.h"
@@ -63,13 +63,13 @@ class VendorFileTest : public test::DocumentTest {
 
 TEST_F(VendorFileTest, TheExportWritesEveryApplicationInVendorNameAndVersionOrder) {
   EmptyCatalog();
-  const long zeta = AddVendor(Db(), "Zeta", std::nullopt);
-  const long acme = AddVendor(Db(), "Acme", "with comments");
-  AddVendor(Db(), "No programs", std::nullopt);
-  AddApplication(Db(), zeta, "Zip", "9", "zip.exe", 77, true);
-  AddApplication(Db(), acme, "Editor", "2.0", "edit.exe", 2000, false);  // not searched for: written too
-  AddApplication(Db(), acme, "Editor", "1.0", "edit.exe", 1000, true);
-  AddApplication(Db(), acme, "Café", "", "", 0, true);
+  const long zeta = Catalog().AddVendor("Zeta", std::nullopt);
+  const long acme = Catalog().AddVendor("Acme", "with comments");
+  Catalog().AddVendor("No programs", std::nullopt);
+  Catalog().AddApplication(zeta, "Zip", "9", "zip.exe", 77, true);
+  Catalog().AddApplication(acme, "Editor", "2.0", "edit.exe", 2000, false);  // not searched for: written too
+  Catalog().AddApplication(acme, "Editor", "1.0", "edit.exe", 1000, true);
+  Catalog().AddApplication(acme, "Café", "", "", 0, true);
   test::WriteBytes(FilePath(), "an older file, replaced\r\n");
 
   ASSERT_TRUE(Export(Db()));
@@ -84,10 +84,10 @@ TEST_F(VendorFileTest, TheExportWritesEveryApplicationInVendorNameAndVersionOrde
 }
 
 TEST_F(VendorFileTest, ExportedThenImportedIntoANewDatabaseGivesTheSameCatalog) {
-  const long acme = AddVendor(Db(), "Acme Société", "comments stay here");
-  AddApplication(Db(), acme, "Editor", "1.0", "edit.exe", 1000, false);
-  AddApplication(Db(), acme, "Editor", "2.0 beta", "edit.exe", 2000, true);
-  AddApplication(Db(), AddVendor(Db(), "Zeta", std::nullopt), "Zip™", "9", "zip.exe", 1234, true);
+  const long acme = Catalog().AddVendor("Acme Société", "comments stay here");
+  Catalog().AddApplication(acme, "Editor", "1.0", "edit.exe", 1000, false);
+  Catalog().AddApplication(acme, "Editor", "2.0 beta", "edit.exe", 2000, true);
+  Catalog().AddApplication(Catalog().AddVendor("Zeta", std::nullopt), "Zip™", "9", "zip.exe", 1234, true);
   const std::vector<std::string> ours = Dump(Db(), kCatalog);
   ASSERT_TRUE(Export(Db()));
 
@@ -122,8 +122,8 @@ TEST_F(VendorFileTest, ExportedThenImportedIntoANewDatabaseGivesTheSameCatalog) 
 // its place, by the rule of the store's lines.
 TEST_F(VendorFileTest, NoNameAddsALineOrMovesAField) {
   EmptyCatalog();
-  const long vendor = AddVendor(Db(), "Acme;\r\nSoft", std::nullopt);
-  AddApplication(Db(), vendor, "Ed;it\nor", "1;\r2", "ed\r\nit;.exe", 77, true);
+  const long vendor = Catalog().AddVendor("Acme;\r\nSoft", std::nullopt);
+  Catalog().AddApplication(vendor, "Ed;it\nor", "1;\r2", "ed\r\nit;.exe", 77, true);
   ASSERT_TRUE(Export(Db()));
   EXPECT_EQ(test::ReadBytes(FilePath()), "Ed,it or;1, 2;ed  it,.exe;77;Acme,  Soft\r\n");
   EmptyCatalog();
@@ -172,8 +172,8 @@ TEST_F(VendorFileTest, EachLineIsReadByItsFieldRules) {
 
 TEST_F(VendorFileTest, ALineAlreadyPresentOnlySwitchesSearchingOnAndAShortLineIsSkipped) {
   EmptyCatalog();
-  const long acme = AddVendor(Db(), "ACME", "ours");
-  const long editor = AddApplication(Db(), acme, "Editor", "1.0", "edit.exe", 1234, false);
+  const long acme = Catalog().AddVendor("ACME", "ours");
+  const long editor = Catalog().AddApplication(acme, "Editor", "1.0", "edit.exe", 1234, false);
   // Lines as a Windows installation writes them: CR LF, Windows-1252, the last without a line end.
   test::WriteBytes(FilePath(),
                    "Editor;1.0;edit.exe;1234;Acme\r\n"
@@ -232,7 +232,7 @@ TEST_F(VendorFileTest, TheCommandsExportAndImportTheFileChosenAndShowTheVendors)
       QTest::mouseClick(ok, Qt::LeftButton);
     });
   };
-  AddApplication(Db(), AddVendor(Db(), "Acme", std::nullopt), "Editor", "1.0", "edit.exe", 1234, false);
+  Catalog().AddApplication(Catalog().AddVendor("Acme", std::nullopt), "Editor", "1.0", "edit.exe", 1234, false);
   const std::vector<std::string> catalog = Dump(Db(), kCatalog);
   choose();
   tree.calls.clear();

@@ -64,7 +64,7 @@ class SearchDlgTest : public test::ManagerTest {
 };
 
 TEST_F(SearchDlgTest, StartsWithTheMachineSearch) {
-  CSearchDlg dialog(context, Db(), nullptr);
+  CSearchDlg dialog(context, Catalog(), CDeviceNames(Db()), nullptr);
   dialog.open();
   EXPECT_TRUE(dialog.Control<QRadioButton>(kByMachine)->isChecked());
   EXPECT_EQ(Entries(dialog.Control<QComboBox>(kMachines)), (QStringList{"PC-A", "PC-B", "SRV"}));
@@ -93,7 +93,7 @@ TEST_F(SearchDlgTest, TheSoftwareSearchOffersTheVendorsApplications) {
       {0, true, kSearchMachinesWithout},
   };
   for (const auto& c : cases) {
-    CSearchDlg dialog(context, Db(), nullptr);
+    CSearchDlg dialog(context, Catalog(), CDeviceNames(Db()), nullptr);
     dialog.open();
     QTest::mouseClick(dialog.Control(kBySoftware), Qt::LeftButton);
     EXPECT_FALSE(dialog.Control(kMachines)->isEnabled());
@@ -116,7 +116,7 @@ TEST_F(SearchDlgTest, TheSoftwareSearchOffersTheVendorsApplications) {
 TEST_F(SearchDlgTest, EveryLanguageSearchesForTheSoftware) {
   for (const char* file : {"TrevloLangENG.dll", "TrevloLangFRA.dll", "TrevloLangESP.dll"}) {
     const CManagerContext language{test::Module(file), prompter};
-    CSearchDlg dialog(language, Db(), nullptr);
+    CSearchDlg dialog(language, Catalog(), CDeviceNames(Db()), nullptr);
     dialog.open();
     ASSERT_TRUE(dialog.HasTemplate()) << file;
     EXPECT_EQ(dialog.Control<QComboBox>(kMachines)->count(), 3) << file;
@@ -133,7 +133,7 @@ TEST_F(SearchDlgTest, EveryLanguageSearchesForTheSoftware) {
 }
 
 TEST_F(SearchDlgTest, ChoosingAVendorAgainStartsItsApplicationListAfresh) {
-  CSearchDlg dialog(context, Db(), nullptr);
+  CSearchDlg dialog(context, Catalog(), CDeviceNames(Db()), nullptr);
   dialog.open();
   QTest::mouseClick(dialog.Control(kBySoftware), Qt::LeftButton);
   auto* vendors = dialog.Control<QComboBox>(kVendors);
@@ -157,7 +157,7 @@ TEST_F(SearchDlgTest, ChoosingAVendorAgainStartsItsApplicationListAfresh) {
 }
 
 TEST_F(SearchDlgTest, AFailedApplicationQueryLeavesTheListAsItWas) {
-  CSearchDlg dialog(context, Db(), nullptr);
+  CSearchDlg dialog(context, Catalog(), CDeviceNames(Db()), nullptr);
   dialog.open();
   QTest::mouseClick(dialog.Control(kBySoftware), Qt::LeftButton);
   Db().Execute("DROP TABLE Apps;");
@@ -170,7 +170,7 @@ TEST_F(SearchDlgTest, AFailedApplicationQueryLeavesTheListAsItWas) {
 TEST_F(SearchDlgTest, WithAnEmptyCatalogOnlyTheMachineSearchWorks) {
   Db().Execute("DELETE FROM Apps;");
   Db().Execute("DELETE FROM Vendors;");
-  CSearchDlg dialog(context, Db(), nullptr);
+  CSearchDlg dialog(context, Catalog(), CDeviceNames(Db()), nullptr);
   dialog.open();
   QTest::mouseClick(dialog.Control(kBySoftware), Qt::LeftButton);
   EXPECT_EQ(dialog.Control<QComboBox>(kVendors)->count(), 0);
@@ -190,7 +190,7 @@ TEST_F(SearchDlgTest, WithAnEmptyCatalogOnlyTheMachineSearchWorks) {
 
 TEST_F(SearchDlgTest, AReadErrorEndsTheDialogAsCancelled) {
   Db().Execute("DROP TABLE Vendors;");
-  CSearchDlg dialog(context, Db(), nullptr);
+  CSearchDlg dialog(context, Catalog(), CDeviceNames(Db()), nullptr);
   EXPECT_FALSE(dialog.IsReady());
   ASSERT_EQ(prompter.shown.size(), 1u);
   EXPECT_EQ(prompter.shown[0].icon, MessageIcon::Error);
