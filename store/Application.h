@@ -1,4 +1,5 @@
-// The catalog of applications to look for.
+// The catalog of applications to look for (its entry, CApplication, beside
+// the description of the Apps table).
 #pragma once
 
 #include <cstdint>
@@ -6,17 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "store/tables/Apps.h"
+
 namespace trevlo {
-
-struct CApplication {
-  int32_t AppID = 0;
-  std::string Name;
-  std::string Version;
-  std::string Filename;
-  int32_t Filesize = 0;  // 0: any size
-
-  std::string DisplayKey() const { return Name + " " + Version; }
-};
 
 // The catalog in the order the store delivers it, normally by file name, then
 // version. Lookups by file name are binary searches while the list is in

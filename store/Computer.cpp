@@ -4,12 +4,6 @@
 
 namespace trevlo {
 
-std::string ReplaceQuotes(std::string text) {
-  for (char& c : text)
-    if (c == '"') c = '\'';
-  return text;
-}
-
 void CAppResult::Set(int32_t appID, std::string filepath, std::string filename, uint32_t filesize,
                      std::string fileversion) {
   AppID = appID;

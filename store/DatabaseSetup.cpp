@@ -15,8 +15,10 @@
 #include "platform/TreePath.h"
 #include "store/DefaultSettings.h"
 #include "store/PasswordHash.h"
+#include "store/Schema.h"
 #include "store/SqliteDatabase.h"
 #include "store/StarterCatalog.h"
+#include "store/Tables.h"
 
 namespace trevlo {
 
@@ -104,6 +106,11 @@ bool IsBuildingName(const std::string& name, const std::string& database) {
 
 }  // namespace
 
+const char* InventorySchemaSql() {
+  static const std::string script = SchemaScript();
+  return script.c_str();
+}
+
 std::vector<std::string> RemoveLeftoverBuildingFiles(const std::string& path) {
   const size_t slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -146,25 +153,27 @@ void CreateInventoryDatabase(const std::string& path, const std::string& adminis
     CSqliteEngine engine;
     auto db = engine.FillEmptyFile(building, InventorySchemaSql());
     db->BeginTrans();
+    const std::string configInsert = InsertSql(ConfigTable(), {"Name", "intValue", "textValue", "Notes"});
+    const std::string vendorInsert = InsertSql(VendorsTable(), {"Name", "Comments"});
+    const std::string appInsert = InsertSql(
+        AppsTable(), {"AppID", "VendorID", "Name", "Version", "Filename", "Filesize", "CheckForThisApp"});
     for (const CConfigRow& row : DefaultSettings())
-      db->Execute("INSERT INTO Config (Name, intValue, textValue, Notes) VALUES (?, ?, ?, ?)",
-                  {CDbValue::Text(row.Name), CDbValue::Int(row.intValue), CDbValue::Text(row.textValue),
-                   CDbValue::Text(row.Notes)});
+      db->Execute(configInsert, {CDbValue::Text(row.Name), CDbValue::Int(row.intValue), CDbValue::Text(row.textValue),
+                                 CDbValue::Text(row.Notes)});
     std::map<std::string, int64_t> vendors;
     for (const CCatalogRow& row : StarterCatalog()) {
       int64_t& vendor = vendors[row.Vendor];
       if (!vendor) {
-        db->Execute("INSERT INTO Vendors (Name, Comments) VALUES (?, ?)", {CDbValue::Text(row.Vendor), CDbValue::Text("")});
+        db->Execute(vendorInsert, {CDbValue::Text(row.Vendor), CDbValue::Text("")});
         vendor = db->LastInsertId();
       }
       const CApplication& app = row.Application;
-      db->Execute("INSERT INTO Apps (AppID, VendorID, Name, Version, Filename, Filesize, CheckForThisApp) "
-                  "VALUES (?, ?, ?, ?, ?, ?, ?)",
-                  {CDbValue::Int(app.AppID), CDbValue::Int(vendor), CDbValue::Text(app.Name), CDbValue::Text(app.Version),
-                   CDbValue::Text(app.Filename), CDbValue::Int(app.Filesize), CDbValue::Bool(row.CheckForThisApp)});
+      db->Execute(appInsert, {CDbValue::Int(app.AppID), CDbValue::Int(vendor), CDbValue::Text(app.Name),
+                              CDbValue::Text(app.Version), CDbValue::Text(app.Filename), CDbValue::Int(app.Filesize),
+                              CDbValue::Bool(row.CheckForThisApp)});
     }
-    db->Execute("INSERT INTO Operators (OperatorID, OperatorPassword, OperatorFirstName, OperatorLastName, "
-                "OperatorAccess, OperatorComments) VALUES (?, ?, ?, ?, ?, ?)",
+    db->Execute(InsertSql(OperatorsTable(), {"OperatorID", "OperatorPassword", "OperatorFirstName",
+                                             "OperatorLastName", "OperatorAccess", "OperatorComments"}),
                 {CDbValue::Text(administrator), CDbValue::Text(hash), CDbValue::Text(""), CDbValue::Text(""),
                  CDbValue::Int(2), CDbValue::Text("Made at installation")});
     db->CommitTrans();

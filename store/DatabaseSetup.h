@@ -12,7 +12,7 @@ namespace trevlo {
 
 inline constexpr const char* kDefaultAdministrator = "Administrator";
 
-// The schema script (store/schema.sql).
+// The schema script in SQLite's dialect (SchemaScript() of store/Schema.h).
 const char* InventorySchemaSql();
 
 // The database was there already, or another run made it while this one

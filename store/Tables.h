@@ -1,83 +1,36 @@
-// The fourteen tables of the inventory database, each described once: its
-// columns in their order, each with its type and the record member it maps
-// to. The statements that write and read a record, the record lines of the
-// CSV tree, the tables a database must have and the check of the schema
-// script are all derived from these descriptions; a column is added here (and
-// to its record and the schema script, which a test holds to this).
+// The fourteen tables of the inventory database, each described once in its
+// own file of store/tables/, beside its record: its columns in their order,
+// each with its type, what the schema declares of it and the record member it
+// maps to, and its indexes. The statements that write and read a record, the
+// record lines of the CSV tree, the tables a database must have and the
+// schema script (store/Schema.h) are all derived from these descriptions; a
+// column is added in its table's file alone.
 #pragma once
 
-#include <cstdint>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "store/AccessLog.h"
 #include "store/Application.h"
 #include "store/Computer.h"
 #include "store/DbValue.h"
+#include "store/TableDescription.h"
+#include "store/tables/AccessLogs.h"
+#include "store/tables/Apps.h"
+#include "store/tables/BIOS.h"
+#include "store/tables/Comments.h"
+#include "store/tables/Config.h"
+#include "store/tables/Graphics.h"
+#include "store/tables/Hardware.h"
+#include "store/tables/Licences.h"
+#include "store/tables/LogicalDrives.h"
+#include "store/tables/Network.h"
+#include "store/tables/Operators.h"
+#include "store/tables/Printers.h"
+#include "store/tables/Results.h"
+#include "store/tables/Vendors.h"
 
 namespace trevlo {
-
-// text, long (32-bit signed), counter (a long the database assigns on
-// insert), yes/no, and date.
-enum class ColumnType { Text, Long, Counter, YesNo, Date };
-
-// What a column is to the programs that write it.
-enum ColumnRole : unsigned {
-  kPlain = 0,
-  // The MachineID of a per-device table: the device's key. In a table whose
-  // record holds no MachineID (a list entry, the BIOS block) it is bound from
-  // the device the row belongs to.
-  kDeviceKey = 1u << 0,
-  // Entered in the manager only; agents never write it.
-  kManagerOnly = 1u << 1,
-  // Measured by the agent's run; the manager's save of a device leaves it.
-  kInventoryOnly = 1u << 2,
-  // Read into its record through the record's setter rule: each double quote
-  // becomes an apostrophe.
-  kQuotesReplaced = 1u << 3,
-};
-
-struct CColumn {
-  const char* name;
-  ColumnType type;
-  unsigned roles = kPlain;
-  // The record member the column maps to; both null when the column is not
-  // read or written through a record (a counter, a column only the manager's
-  // own statements use).
-  CDbValue (*read)(const void* record) = nullptr;
-  void (*write)(void* record, const CDbValue& value) = nullptr;
-  // The member is unsigned (a CSV field is converted as an unsigned number).
-  bool unsignedMember = false;
-
-  bool Mapped() const { return read != nullptr; }
-  bool Is(unsigned role) const { return (roles & role) != 0; }
-};
-
-// The line of a table's records in the CSV tree. Its fields are the
-// columns an agent writes, in table order unless the line has its own order.
-// A line that ends early (an older writer's) is read up to where it ends:
-// the field it ends in takes the rest of the line, and the fields after it
-// are left as they are, or become "N/A", or, for Dropped, the field it ends
-// in reads as 0 and the rest is ignored.
-struct CLineRule {
-  std::vector<const char*> order;  // column names in line order; empty: table order
-  size_t required = 0;             // fields that must end in ";" (0: all but the last)
-  enum class Short { Untouched, NotAvailable, Dropped } shortLine = Short::Untouched;
-  bool readsKey = false;  // the reader sets the MachineID too (else the caller does)
-};
-
-struct CTable {
-  const char* name;
-  std::vector<CColumn> columns;
-  CLineRule line{};
-
-  const CColumn* Find(const char* column) const;
-};
-
-// A table whose rows map to records of type Record.
-template <typename Record>
-struct CTableOf : CTable {};
 
 // Who writes a row, which decides the columns the statement holds.
 enum class Writer {
@@ -89,21 +42,6 @@ enum class Writer {
 // The tables, in the order a database is checked for them.
 const std::vector<const CTable*>& InventoryTables();
 
-const CTableOf<CComputer>& HardwareTable();
-const CTableOf<CBiosData>& BiosTable();
-const CTableOf<CLogicalDrive>& LogicalDrivesTable();
-const CTableOf<CAppResult>& ResultsTable();
-const CTableOf<CGraphicAdapter>& GraphicsTable();
-const CTableOf<CPrinterEntry>& PrintersTable();
-const CTableOf<CNetworkAdapter>& NetworkTable();
-const CTableOf<CAccessLog>& AccessLogsTable();
-const CTable& ConfigTable();
-const CTable& VendorsTable();
-const CTableOf<CApplication>& AppsTable();
-const CTable& LicencesTable();
-const CTableOf<CCommentsData>& CommentsTable();
-const CTable& OperatorsTable();
-
 // ------------------------------------------------------------ derived statements
 
 // The fields of the table's CSV line, in line order.
@@ -114,6 +52,9 @@ std::vector<const CColumn*> LineFields(const CTable& table);
 std::string CopiedColumns(const CTable& table);
 // "INSERT INTO T (c, ...) VALUES (?, ...)" over the columns the writer writes.
 std::string InsertSql(const CTable& table, Writer writer);
+// The same over the named columns, in the order given: a row the caller's
+// own values fill. Raises CDaoException for a column the table lacks.
+std::string InsertSql(const CTable& table, const std::vector<const char*>& columns);
 // "UPDATE T SET c = ?, ... WHERE MachineID = ?": the same columns but the key.
 std::string UpdateSql(const CTable& table, Writer writer);
 // "SELECT c, ... FROM T WHERE MachineID = ?" over the mapped columns.
@@ -145,44 +86,6 @@ void ReadRecord(const CTableOf<Record>& table, const Row& row, Record& record) {
     if (column.Is(kQuotesReplaced)) value = CDbValue::Text(ReplaceQuotes(FieldToText(std::move(value))));
     column.write(&record, value);
   }
-}
-
-// ------------------------------------------------------------ building descriptions
-
-namespace table_detail {
-
-template <typename Member>
-struct MemberOf;
-template <typename Record, typename Field>
-struct MemberOf<Field Record::*> {
-  using RecordType = Record;
-  using FieldType = Field;
-};
-
-template <auto Member>
-CDbValue ReadMember(const void* record) {
-  using M = MemberOf<decltype(Member)>;
-  const auto& value = static_cast<const typename M::RecordType*>(record)->*Member;
-  if constexpr (std::is_same_v<typename M::FieldType, std::string>) return CDbValue::Text(value);
-  else return CDbValue::Int(value);
-}
-
-template <auto Member>
-void WriteMember(void* record, const CDbValue& value) {
-  using M = MemberOf<decltype(Member)>;
-  auto& field = static_cast<typename M::RecordType*>(record)->*Member;
-  if constexpr (std::is_same_v<typename M::FieldType, std::string>) field = FieldToText(value);
-  else field = static_cast<typename M::FieldType>(FieldToInt(value));
-}
-
-}  // namespace table_detail
-
-// A column mapped to a text or integer member of its record.
-template <auto Member>
-CColumn Mapped(const char* name, ColumnType type, unsigned roles = kPlain) {
-  using Field = typename table_detail::MemberOf<decltype(Member)>::FieldType;
-  return {name, type, roles, &table_detail::ReadMember<Member>, &table_detail::WriteMember<Member>,
-          std::is_unsigned_v<Field>};
 }
 
 }  // namespace trevlo
