@@ -9,6 +9,7 @@
 #include <exception>
 
 #include "manager/ui/LanguageModule.h"
+#include "manager/ui/ListColumns.h"
 #include "manager/views/ListCommands.h"
 #include "manager/views/ListModes.h"
 #include "manager/views/ListQueries.h"
@@ -99,7 +100,7 @@ void CTrevloInventoryManagerListView::Fill(int mode, const std::string& key, con
     m_model.Reset(headings, entry->read(set.get(), context, failure), entry->leaveDeviceOut ? 1 : 0);
     const QFontMetrics metrics(header()->font());
     for (int column = 0; column < headings.size(); ++column)
-      header()->resizeSection(column, metrics.horizontalAdvance(headings[column]) + 15);
+      header()->resizeSection(column, metrics.horizontalAdvance(headings[column]) + kColumnMargin);
     m_sortable = true;
   }
   if (failure) {
