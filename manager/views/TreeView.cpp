@@ -32,17 +32,6 @@ enum : int {
   kVendorQuestion = 1074,  // delete vendor %1?
 };
 
-// The context menus of the node kinds.
-enum : int {
-  kMenuDevice = 602,
-  kMenuAccessLogs = 603,
-  kMenuVendors = 604,
-  kMenuVendor = 605,
-  kMenuVendorApps = 606,
-  kMenuVendorLicences = 607,
-  kMenuOperators = 608,
-};
-
 bool IsDeviceKind(int kind) { return kind >= NodeDevice && kind <= NodeDeviceLast; }
 
 std::string TextOf(const QTreeWidgetItem* item) { return item ? item->text(0).toStdString() : std::string(); }
