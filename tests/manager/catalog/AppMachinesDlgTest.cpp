@@ -8,12 +8,14 @@
 #include <QTreeWidget>
 
 #include "manager/catalog/AppMachinesDlg.h"
+#include "manager/catalog/AppMachinesDlgIds.h"
+#include "manager/shell/CommandIds.h"
 #include "tests/manager/support/ManagerFixture.h"
 
 namespace trevlo {
 namespace {
 
-constexpr int kList = 248;
+using app_machines_dlg_ids::kList;
 
 class AppMachinesDlgTest : public test::ManagerTest {
  protected:
@@ -105,7 +107,7 @@ TEST_F(AppMachinesDlgTest, TheColumnsAreTheHeadingsOfEachLanguageAsWideAsTheyAre
 
 TEST_F(AppMachinesDlgTest, EveryWayOutEndsAsCancelled) {
   const std::function<void(CAppMachinesDlg&)> ways[] = {
-      [](CAppMachinesDlg& dialog) { QTest::mouseClick(dialog.Control<QPushButton>(2), Qt::LeftButton); },
+      [](CAppMachinesDlg& dialog) { QTest::mouseClick(dialog.Control<QPushButton>(kCancelButton), Qt::LeftButton); },
       [](CAppMachinesDlg& dialog) { QTest::keyClick(&dialog, Qt::Key_Return); },
       [](CAppMachinesDlg& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); },
       [](CAppMachinesDlg& dialog) { dialog.accept(); },

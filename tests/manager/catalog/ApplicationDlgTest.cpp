@@ -17,9 +17,10 @@
 
 #include "manager/catalog/ApplicationDlg.h"
 #include "manager/catalog/ApplicationDlgIds.h"
-#include "manager/ui/ManagerSettings.h"
 #include "manager/catalog/VendorDlg.h"
 #include "manager/catalog/VendorDlgIds.h"
+#include "manager/shell/CommandIds.h"
+#include "manager/ui/ManagerSettings.h"
 #include "tests/manager/support/DocumentFixture.h"
 #include "tests/manager/support/ManagerFixture.h"
 
@@ -409,7 +410,7 @@ TEST_F(ApplicationDlgTest, AVendorListThatCannotBeReadAfterAddingAVendorClosesTh
   CApplicationDlg dialog(context, Db(), settings, CDetectedFile{"quill.exe", 77, "Quill;Quill;Quill Writer;3.0"}, nullptr);
   dialog.open();
   test::WhenModalDialogOpens<CVendorDlg>([this](CVendorDlg& vendor) {
-    QTest::mouseClick(vendor.Control<QPushButton>(1), Qt::LeftButton);
+    QTest::mouseClick(vendor.Control<QPushButton>(kOkButton), Qt::LeftButton);
     Db().Execute("ALTER TABLE Vendors RENAME TO Gone;");
   });
   Press(dialog, kAddVendor);
@@ -430,7 +431,7 @@ TEST_F(ApplicationDlgTest, AddVendorStartsFromTheCompanyAndSelectsTheNewVendor) 
   // Cancelled: nothing changes.
   test::WhenModalDialogOpens<CVendorDlg>([](CVendorDlg& vendor) {
     EXPECT_EQ(vendor.Control<QLineEdit>(vendor_dlg_ids::kName)->text(), "Quill \"Press\"");
-    QTest::mouseClick(vendor.Control<QPushButton>(2), Qt::LeftButton);
+    QTest::mouseClick(vendor.Control<QPushButton>(kCancelButton), Qt::LeftButton);
   });
   Press(dialog, kAddVendor);
   ASSERT_EQ(prompter.shown.size(), 1u);  // the preset name counts as a change
@@ -439,7 +440,7 @@ TEST_F(ApplicationDlgTest, AddVendorStartsFromTheCompanyAndSelectsTheNewVendor) 
 
   prompter.shown.clear();
   test::WhenModalDialogOpens<CVendorDlg>(
-      [](CVendorDlg& vendor) { QTest::mouseClick(vendor.Control<QPushButton>(1), Qt::LeftButton); });
+      [](CVendorDlg& vendor) { QTest::mouseClick(vendor.Control<QPushButton>(kOkButton), Qt::LeftButton); });
   Press(dialog, kAddVendor);
   EXPECT_TRUE(prompter.shown.empty());
   EXPECT_EQ(dialog.Control<QComboBox>(kVendors)->count(), 5);

@@ -78,7 +78,7 @@ TEST_F(VendorDlgTest, AddingALikeVendorAsksFirstAndNoCancels) {
     prompter.answers = {c.answer};
     CVendorDlg dialog(context, Db(), 0, "", nullptr);
     dialog.open();
-    EXPECT_EQ(dialog.Control<QGroupBox>(222)->title(), context.module.String(1048));
+    EXPECT_EQ(dialog.Control<QGroupBox>(kGroup)->title(), context.module.String(1048));
     EXPECT_FALSE(dialog.IsModified());
     Type(dialog, kName, "Acme Software, \"Inc.\"");
     Type(dialog, kComments, "new");
@@ -122,7 +122,7 @@ TEST_F(VendorDlgTest, EditShowsTheVendorAndUpdatesItWithoutTheSimilarityTest) {
   const long id = IdOf("Borland");
   CVendorDlg dialog(context, Db(), id, "ignored", nullptr);
   dialog.open();
-  EXPECT_EQ(dialog.Control<QGroupBox>(222)->title(), context.module.String(1049));
+  EXPECT_EQ(dialog.Control<QGroupBox>(kGroup)->title(), context.module.String(1049));
   EXPECT_EQ(dialog.Control<QLineEdit>(kName)->text(), "Borland");
   EXPECT_EQ(dialog.Control<QPlainTextEdit>(kComments)->toPlainText(), "old");
   EXPECT_FALSE(dialog.IsModified());
@@ -197,7 +197,7 @@ TEST_F(VendorDlgTest, EveryLanguageHasTheControlsAndCaptions) {
       CVendorDlg dialog(language, Db(), id, "", nullptr);
       ASSERT_TRUE(dialog.HasTemplate()) << file;
       EXPECT_EQ(dialog.windowTitle(), language.module.String(57344)) << file;
-      EXPECT_EQ(dialog.Control<QGroupBox>(222)->title(), language.module.String(id ? 1049 : 1048)) << file;
+      EXPECT_EQ(dialog.Control<QGroupBox>(kGroup)->title(), language.module.String(id ? 1049 : 1048)) << file;
       EXPECT_EQ(dialog.Control<QLineEdit>(kName)->maxLength(), 50) << file;
       EXPECT_EQ(dialog.Control<QLineEdit>(kName)->text(), id ? "Acme" : "") << file;
       EXPECT_NE(dialog.Control<QPlainTextEdit>(kComments), nullptr) << file;

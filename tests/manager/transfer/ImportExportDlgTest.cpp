@@ -10,6 +10,7 @@
 #include <QTest>
 #include <filesystem>
 
+#include "manager/shell/CommandIds.h"
 #include "manager/transfer/ImportDatabaseDlg.h"
 #include "manager/transfer/ImportDatabaseDlgIds.h"
 #include "manager/transfer/VendorFileDlg.h"
@@ -93,7 +94,7 @@ TEST_F(ImportExportDlgTest, TheDatabaseToImportIsChosenFromTheDesktop) {
   EXPECT_EQ(prompter.Texts(), std::vector<QString>{Text(1027)});
 
   dialog.Control<QCheckBox>(import_database_dlg_ids::kSettingsBox)->setChecked(false);
-  QTest::mouseClick(dialog.Control<QPushButton>(1), Qt::LeftButton);
+  QTest::mouseClick(dialog.Control<QPushButton>(kOkButton), Qt::LeftButton);
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(dialog.Selection(), kImportCatalog | kImportOperators | kImportDevices);
   EXPECT_EQ(dialog.Path(), "/data/old/TrevloInventory.mdb");
@@ -113,8 +114,8 @@ TEST_F(ImportExportDlgTest, NothingToImportAsksWhetherToCancel) {
     if (!c.ticked)
       for (int box : kImportBoxes) dialog.Control<QCheckBox>(box)->setChecked(false);
     dialog.Control<QLineEdit>(import_database_dlg_ids::kDatabaseEdit)->setText(c.path);
-    auto* ok = dialog.Control<QPushButton>(1);
-    dialog.Control<QPushButton>(2)->setDefault(true);
+    auto* ok = dialog.Control<QPushButton>(kOkButton);
+    dialog.Control<QPushButton>(kCancelButton)->setDefault(true);
     dialog.Control<QLineEdit>(import_database_dlg_ids::kDatabaseEdit)->setFocus();
 
     prompter.answers = {MessageAnswer::No};
@@ -149,7 +150,7 @@ TEST_F(ImportExportDlgTest, AVendorFileIsChosenBeforeOkIsEnabled) {
     Scripted<CVendorFileDlg> dialog(context, c.direction, &parent);
     ASSERT_TRUE(dialog.HasTemplate());
     dialog.open();
-    auto* ok = dialog.Control<QPushButton>(1);
+    auto* ok = dialog.Control<QPushButton>(kOkButton);
     auto* browse = dialog.Control<QPushButton>(vendor_file_dlg_ids::kBrowseButton);
     EXPECT_TRUE(dialog.Control<QLineEdit>(vendor_file_dlg_ids::kFileEdit)->isReadOnly());
     EXPECT_FALSE(ok->isEnabled());
@@ -182,7 +183,7 @@ TEST_F(ImportExportDlgTest, FileChoicesStartOnTheDesktopOrElseAtHome) {
   const QByteArray home = qgetenv("HOME"), config = qgetenv("XDG_CONFIG_HOME");
   qputenv("HOME", QByteArray::fromStdString(folder.path()));
   qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(folder / "config"));
-  Desktop dialog(context, 524, &parent);
+  Desktop dialog(context, vendor_file_dlg_ids::kExportTemplate, &parent);
   const QString homeFolder = QString::fromStdString(folder.path()).chopped(1);
   EXPECT_EQ(dialog.DesktopFolder(), homeFolder);
   std::filesystem::create_directory(folder / "Desktop");

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <filesystem>
 
+#include "manager/shell/CommandIds.h"
 #include "manager/transfer/ImportResultsDlg.h"
 #include "manager/transfer/ImportResultsDlgIds.h"
 #include "tests/manager/support/DocumentFixture.h"
@@ -54,7 +55,7 @@ TEST_F(ImportResultsTest, TheDialogListsTheDevicesOfEachFolderAndAllowsOkOnlyWit
   ScriptedResultsDlg dialog(context, Folder(), &parent);
   ASSERT_TRUE(dialog.HasTemplate());
   dialog.open();
-  auto* ok = dialog.Control<QPushButton>(1);
+  auto* ok = dialog.Control<QPushButton>(kOkButton);
   auto* browse = dialog.Control<QPushButton>(import_results_dlg_ids::kBrowseButton);
   EXPECT_EQ(dialog.Control<QLineEdit>(import_results_dlg_ids::kFolderEdit)->text(), Folder());
   EXPECT_EQ(Listed(dialog), (QStringList{"PC1", "PC2"}));
@@ -77,7 +78,7 @@ TEST_F(ImportResultsTest, TheDialogListsTheDevicesOfEachFolderAndAllowsOkOnlyWit
     SCOPED_TRACE(c.name);
     prompter.shown.clear();
     dialog.asked.clear();
-    dialog.Control<QPushButton>(2)->setDefault(true);
+    dialog.Control<QPushButton>(kCancelButton)->setDefault(true);
     dialog.answer = c.chosen;
     QTest::mouseClick(browse, Qt::LeftButton);
     ASSERT_EQ(dialog.asked.size(), 1u);
@@ -127,9 +128,9 @@ TEST_F(ImportResultsTest, TheCommandImportsTheDatabaseFolderAndShowsAllDevices) 
   test::WhenModalDialogOpens<CImportResultsDlg>([&](CImportResultsDlg& dialog) {
     listed = Listed(dialog);
     shown = dialog.Control<QLineEdit>(import_results_dlg_ids::kFolderEdit)->text();
-    QTest::mouseClick(dialog.Control<QPushButton>(1), Qt::LeftButton);
+    QTest::mouseClick(dialog.Control<QPushButton>(kOkButton), Qt::LeftButton);
   });
-  EXPECT_TRUE(doc->OnCommand(834));
+  EXPECT_TRUE(doc->OnCommand(kCmdImportResults));
   EXPECT_EQ(shown, Folder());
   EXPECT_EQ(listed, (QStringList{"PC1", "PC2"}));
   EXPECT_EQ(Count("Hardware", "MachineID IN ('PC1', 'PC2')"), 2);
@@ -143,7 +144,7 @@ TEST_F(ImportResultsTest, TheCommandImportsTheDatabaseFolderAndShowsAllDevices) 
   test::WriteCsvDevice(folder.path(), test::InventoriedComputer("PC3"));
   tree.calls.clear();
   test::WhenModalDialogOpens<CImportResultsDlg>([](CImportResultsDlg& dialog) { dialog.reject(); });
-  EXPECT_TRUE(doc->OnCommand(834));
+  EXPECT_TRUE(doc->OnCommand(kCmdImportResults));
   EXPECT_EQ(Count("Hardware", "MachineID = 'PC3'"), 0);
   EXPECT_TRUE(tree.calls.empty());
 }

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "manager/shell/CommandIds.h"
 #include "manager/ui/LoginDlg.h"
 #include "manager/ui/LoginDlgIds.h"
 #include "manager/ui/ReportException.h"
@@ -25,12 +26,13 @@ class LoginDlgTest : public test::ManagerTest {
     return Scalar("SELECT OperatorPassword FROM Operators WHERE OperatorID = ?;", {CDbValue::Text(id)});
   }
   static void Attempt(CLoginDlg& dialog, const QString& id, const QString& password) {
-    for (const auto& [control, text] : {std::pair{202, id}, std::pair{231, password}}) {
+    for (const auto& [control, text] :
+         {std::pair{login_dlg_ids::kIdentifier, id}, std::pair{login_dlg_ids::kPassword, password}}) {
       auto* edit = dialog.Control<QLineEdit>(control);
       edit->clear();
       QTest::keyClicks(edit, text);
     }
-    QTest::mouseClick(dialog.Control<QPushButton>(1), Qt::LeftButton);
+    QTest::mouseClick(dialog.Control<QPushButton>(kOkButton), Qt::LeftButton);
   }
   QString Text(int id) const { return context.module.String(id); }
 };
@@ -172,7 +174,7 @@ TEST_F(LoginDlgTest, EveryLanguageLogsIn) {
     CLoginDlg dialog(language, Db(), nullptr);
     dialog.open();
     EXPECT_EQ(dialog.windowTitle(), language.module.String(57344)) << file;
-    EXPECT_TRUE(dialog.Control<QPushButton>(1)->isDefault()) << file;
+    EXPECT_TRUE(dialog.Control<QPushButton>(kOkButton)->isDefault()) << file;
     Attempt(dialog, "Administrator", "wrong");
     ASSERT_EQ(prompter.shown.size(), 1u) << file;
     EXPECT_EQ(prompter.shown[0].text, language.module.String(1035)) << file;
@@ -187,7 +189,7 @@ TEST_F(LoginDlgTest, RunLoginDialogGivesWhoLoggedInOrNothing) {
     QTimer::singleShot(0, [=] {
       auto* dialog = qobject_cast<CTemplateDialog*>(QApplication::activeModalWidget());
       ASSERT_NE(dialog, nullptr);
-      if (cancel) return QTest::mouseClick(dialog->Control<QPushButton>(2), Qt::LeftButton);
+      if (cancel) return QTest::mouseClick(dialog->Control<QPushButton>(kCancelButton), Qt::LeftButton);
       QTest::keyClicks(dialog->Control<QLineEdit>(login_dlg_ids::kIdentifier), "Administrator");
       QTest::keyClicks(dialog->Control<QLineEdit>(login_dlg_ids::kPassword), password);
       QTest::keyClick(dialog->Control<QLineEdit>(login_dlg_ids::kPassword), Qt::Key_Return);

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "manager/document/ManagerDoc.h"
+#include "manager/shell/CommandIds.h"
 #include "manager/ui/OperatorDlg.h"
 #include "manager/ui/OperatorDlgIds.h"
 #include "store/PasswordHash.h"
@@ -52,8 +53,12 @@ class OperatorDlgTest : public test::ManagerTest {
       QTest::keyClicks(comments, text);
     }
   }
-  static void PressOK(COperatorDlg& dialog) { QTest::mouseClick(dialog.Control<QPushButton>(1), Qt::LeftButton); }
-  static void PressCancel(COperatorDlg& dialog) { QTest::mouseClick(dialog.Control<QPushButton>(2), Qt::LeftButton); }
+  static void PressOK(COperatorDlg& dialog) {
+    QTest::mouseClick(dialog.Control<QPushButton>(kOkButton), Qt::LeftButton);
+  }
+  static void PressCancel(COperatorDlg& dialog) {
+    QTest::mouseClick(dialog.Control<QPushButton>(kCancelButton), Qt::LeftButton);
+  }
   // Chooses a level with the keyboard, as from the closed list.
   static void ChooseLevel(COperatorDlg& dialog, int level) {
     auto* list = dialog.Control<QComboBox>(kLevel);
@@ -122,8 +127,8 @@ TEST_F(OperatorDlgTest, EveryLanguageOffersTheSameControlsAndLevels) {
     for (int i = 0; i < dialog.Control<QComboBox>(kLevel)->count(); ++i)
       entries << dialog.Control<QComboBox>(kLevel)->itemText(i);
     EXPECT_EQ(entries, levels) << file;
-    EXPECT_TRUE(dialog.Control<QPushButton>(1)->isDefault()) << file;
-    EXPECT_NE(dialog.Control<QPushButton>(2), nullptr) << file;
+    EXPECT_TRUE(dialog.Control<QPushButton>(kOkButton)->isDefault()) << file;
+    EXPECT_NE(dialog.Control<QPushButton>(kCancelButton), nullptr) << file;
   }
 }
 

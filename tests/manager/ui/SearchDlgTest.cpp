@@ -10,6 +10,7 @@
 #include <QTest>
 #include <vector>
 
+#include "manager/shell/CommandIds.h"
 #include "manager/ui/ReportException.h"
 #include "manager/ui/SearchDlg.h"
 #include "manager/ui/SearchDlgIds.h"
@@ -57,7 +58,7 @@ class SearchDlgTest : public test::ManagerTest {
     const QPoint where = view->visualRect(view->model()->index(index, 0)).center();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, where);
   }
-  static void PressOK(CSearchDlg& dialog) { QTest::mouseClick(dialog.Control<QPushButton>(1), Qt::LeftButton); }
+  static void PressOK(CSearchDlg& dialog) { QTest::mouseClick(dialog.Control<QPushButton>(kOkButton), Qt::LeftButton); }
 
   long zeta = 0, acme = 0;
   std::vector<long> acmeEntries;  // the application of each entry of Acme's list
@@ -125,7 +126,7 @@ TEST_F(SearchDlgTest, EveryLanguageSearchesForTheSoftware) {
     EXPECT_FALSE(language.module.String(1042).isEmpty()) << file;
     Pick(dialog.Control<QComboBox>(kApplications), 3);
     QTest::mouseClick(dialog.Control<QCheckBox>(kWithout), Qt::LeftButton);
-    EXPECT_TRUE(dialog.Control<QPushButton>(1)->isDefault()) << file;
+    EXPECT_TRUE(dialog.Control<QPushButton>(kOkButton)->isDefault()) << file;
     PressOK(dialog);
     EXPECT_EQ(dialog.Request().mode, kSearchMachinesWithout) << file;
     EXPECT_EQ(dialog.Request().appId, acmeEntries[3]) << file;

@@ -18,12 +18,16 @@
 #include <vector>
 
 #include "manager/catalog/ApplicationDlg.h"
-#include "manager/shell/CommandIds.h"
+#include "manager/catalog/ApplicationDlgIds.h"
 #include "manager/catalog/LicenceDlg.h"
-#include "manager/ui/OperatorDlg.h"
-#include "manager/sheet/PropSheet.h"
-#include "manager/views/TreeView.h"
+#include "manager/catalog/LicenceDlgIds.h"
 #include "manager/catalog/VendorDlg.h"
+#include "manager/catalog/VendorDlgIds.h"
+#include "manager/sheet/PropSheet.h"
+#include "manager/shell/CommandIds.h"
+#include "manager/ui/OperatorDlg.h"
+#include "manager/ui/OperatorDlgIds.h"
+#include "manager/views/TreeView.h"
 #include "tests/manager/support/DocumentFixture.h"
 
 namespace trevlo {
@@ -120,7 +124,7 @@ void TypeInto(QWidget* edit, const QString& text) {
 
 // Presses OK; a dialog that stays open is cancelled, failing.
 void PressOK(CTemplateDialog& dialog) {
-  QTest::mouseClick(dialog.Control<QPushButton>(1), Qt::LeftButton);
+  QTest::mouseClick(dialog.Control<QPushButton>(kOkButton), Qt::LeftButton);
   if (!dialog.isVisible()) return;
   ADD_FAILURE() << "dialog " << dialog.objectName().toStdString() << " stayed open";
   dialog.done(QDialog::Rejected);
@@ -501,26 +505,29 @@ TEST_F(TreeViewTest, EachKindHasItsMenuWithTheItemsOfTheLevel) {
   } nodes[] = {
       {{}, {}},
       {{{NodeAllDevices}}, {}},
-      {{{NodeAllDevices}, {-1, "ZED"}}, {800, 820, 816}},
-      {{{NodeAllDevices}, {-1, "PRINTER"}}, {800, 820, 816}},
-      {{{NodeAllDevices}, {-1, "ZED"}, {NodeDeviceAccessLog}}, {801}},
+      {{{NodeAllDevices}, {-1, "ZED"}}, {kCmdDeviceProperties, kCmdAddDevice, kCmdDeleteDevices}},
+      {{{NodeAllDevices}, {-1, "PRINTER"}}, {kCmdDeviceProperties, kCmdAddDevice, kCmdDeleteDevices}},
+      {{{NodeAllDevices}, {-1, "ZED"}, {NodeDeviceAccessLog}}, {kCmdClearAccessLog}},
       {{{NodeAllDevices}, {-1, "ZED"}, {NodeDeviceSoftware}}, {}},
-      {{{NodeAccessLogs}}, {801}},
+      {{{NodeAccessLogs}}, {kCmdClearAccessLog}},
       {{{NodeAllSoftware}}, {}},
       {{{NodeSearch}}, {}},
-      {{{NodeVendors}}, {802}},
-      {{{NodeVendors}, {NodeVendor, "Acme"}}, {805, 808, 804, 803}},
-      {{{NodeVendors}, {NodeVendor, "Acme"}, {NodeVendorApps}}, {805}},
-      {{{NodeVendors}, {NodeVendor, "Acme"}, {NodeVendorLicences}}, {808}},
+      {{{NodeVendors}}, {kCmdAddVendor}},
+      {{{NodeVendors}, {NodeVendor, "Acme"}},
+       {kCmdAddApplication, kCmdAddLicences, kCmdModifyVendor, kCmdDeleteVendors}},
+      {{{NodeVendors}, {NodeVendor, "Acme"}, {NodeVendorApps}}, {kCmdAddApplication}},
+      {{{NodeVendors}, {NodeVendor, "Acme"}, {NodeVendorLicences}}, {kCmdAddLicences}},
       {{{NodeSettings}}, {}},
-      {{{NodeOperators}}, {812}},
+      {{{NodeOperators}}, {kCmdAddOperator}},
   };
   const struct {
     int level;
     std::set<int> disabled;
   } levels[] = {{kLevelAdministrator, {}},
-                {kLevelManager, {812, 816}},
-                {kLevelOperator, {801, 802, 803, 804, 805, 808, 812, 816}}};
+                {kLevelManager, {kCmdAddOperator, kCmdDeleteDevices}},
+                {kLevelOperator,
+                 {kCmdClearAccessLog, kCmdAddVendor, kCmdDeleteVendors, kCmdModifyVendor, kCmdAddApplication,
+                  kCmdAddLicences, kCmdAddOperator, kCmdDeleteDevices}}};
   for (const auto& l : levels) {
     Start(1, l.level);
     for (const auto& n : nodes) {
@@ -580,8 +587,8 @@ TEST_F(TreeViewTest, AnApplicationAddedFromAVendorsApplicationsNodeShowsThatVend
   pane.calls.clear();
   WhenMenuOpens([](QMenu& menu) { Choose(menu, kCmdAddApplication); });
   test::WhenModalDialogOpens<CApplicationDlg>([](CApplicationDlg& dialog) {
-    TypeInto(dialog.Control<QLineEdit>(202), "Writer");
-    TypeInto(dialog.Control<QLineEdit>(225), "writer.exe");
+    TypeInto(dialog.Control<QLineEdit>(application_dlg_ids::kName), "Writer");
+    TypeInto(dialog.Control<QLineEdit>(application_dlg_ids::kFileName), "writer.exe");
     PressOK(dialog);
   });
   RightClick(Find({{NodeVendors}, {NodeVendor, "Borland"}, {NodeVendorApps}}));
@@ -659,52 +666,68 @@ TEST_F(TreeViewTest, CatalogAndOperatorDialogsAddAndTheirListFollows) {
     std::string expected;
     std::vector<std::string> calls;  // of the list after OK
   } cases[] = {
-      {{{NodeVendors}}, kCmdAddVendor,
+      {{{NodeVendors}},
+       kCmdAddVendor,
        [] {
          test::WhenModalDialogOpens<CVendorDlg>([](CVendorDlg& dialog) {
-           TypeInto(dialog.Control<QLineEdit>(202), "Quill");
+           TypeInto(dialog.Control<QLineEdit>(vendor_dlg_ids::kName), "Quill");
            PressOK(dialog);
          });
        },
-       "SELECT COUNT(*) FROM Vendors WHERE Name = 'Quill'", "1", {"Clear", "ShowVendors 0"}},
-      {{{NodeVendors}, {NodeVendor, "Borland"}}, kCmdModifyVendor,
+       "SELECT COUNT(*) FROM Vendors WHERE Name = 'Quill'",
+       "1",
+       {"Clear", "ShowVendors 0"}},
+      {{{NodeVendors}, {NodeVendor, "Borland"}},
+       kCmdModifyVendor,
        [] {
          test::WhenModalDialogOpens<CVendorDlg>([](CVendorDlg& dialog) {
-           dialog.Control<QLineEdit>(202)->clear();
-           TypeInto(dialog.Control<QLineEdit>(202), "Inprise");
+           dialog.Control<QLineEdit>(vendor_dlg_ids::kName)->clear();
+           TypeInto(dialog.Control<QLineEdit>(vendor_dlg_ids::kName), "Inprise");
            PressOK(dialog);
          });
        },
-       "SELECT Name FROM Vendors WHERE VendorID = " + b, "Inprise", {"ShowVendors " + b}},
+       "SELECT Name FROM Vendors WHERE VendorID = " + b,
+       "Inprise",
+       {"ShowVendors " + b}},
       // On the vendor node itself the applications node is selected, which shows them.
-      {{{NodeVendors}, {NodeVendor, "Acme"}}, kCmdAddApplication,
+      {{{NodeVendors}, {NodeVendor, "Acme"}},
+       kCmdAddApplication,
        [] {
          test::WhenModalDialogOpens<CApplicationDlg>([](CApplicationDlg& dialog) {
-           TypeInto(dialog.Control<QLineEdit>(202), "Anvil");
+           TypeInto(dialog.Control<QLineEdit>(application_dlg_ids::kName), "Anvil");
            PressOK(dialog);
          });
        },
-       "SELECT COUNT(*) FROM Apps WHERE VendorID = " + a, "2", {"ShowVendorApps Acme " + a}},
-      {{{NodeVendors}, {NodeVendor, "Acme"}, {NodeVendorLicences}}, kCmdAddLicences,
+       "SELECT COUNT(*) FROM Apps WHERE VendorID = " + a,
+       "2",
+       {"ShowVendorApps Acme " + a}},
+      {{{NodeVendors}, {NodeVendor, "Acme"}, {NodeVendorLicences}},
+       kCmdAddLicences,
        [] {
          test::WhenModalDialogOpens<CLicenceDlg>([](CLicenceDlg& dialog) {
-           TypeInto(dialog.Control<QLineEdit>(237), "25");
+           TypeInto(dialog.Control<QLineEdit>(licence_dlg_ids::kCopies), "25");
            PressOK(dialog);
          });
        },
-       "SELECT Copies FROM Licences", "25", {"ShowVendorLicences Acme " + a}},
-      {{{NodeOperators}}, kCmdAddOperator,
+       "SELECT Copies FROM Licences",
+       "25",
+       {"ShowVendorLicences Acme " + a}},
+      {{{NodeOperators}},
+       kCmdAddOperator,
        [] {
          test::WhenModalDialogOpens<CTemplateDialog>([](CTemplateDialog& dialog) {
            ASSERT_NE(dynamic_cast<COperatorDlg*>(&dialog), nullptr);
-           EXPECT_TRUE(dialog.Control<QComboBox>(235)->isEnabled());  // an Administrator chooses the level
-           TypeInto(dialog.Control<QLineEdit>(230), "jdoe");
-           TypeInto(dialog.Control<QLineEdit>(231), "pw");
-           TypeInto(dialog.Control<QLineEdit>(232), "pw");
+           EXPECT_TRUE(
+               dialog.Control<QComboBox>(operator_dlg_ids::kLevel)->isEnabled());  // an Administrator chooses the level
+           TypeInto(dialog.Control<QLineEdit>(operator_dlg_ids::kIdentifier), "jdoe");
+           TypeInto(dialog.Control<QLineEdit>(operator_dlg_ids::kPassword), "pw");
+           TypeInto(dialog.Control<QLineEdit>(operator_dlg_ids::kConfirmation), "pw");
            PressOK(dialog);
          });
        },
-       "SELECT COUNT(*) FROM Operators WHERE OperatorID = 'jdoe'", "1", {"ShowOperators "}},
+       "SELECT COUNT(*) FROM Operators WHERE OperatorID = 'jdoe'",
+       "1",
+       {"ShowOperators "}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);
