@@ -27,6 +27,7 @@
 #include "manager/ui/LoginDlgIds.h"
 #include "manager/views/ListView.h"
 #include "manager/views/TreeView.h"
+#include "manager/views/TreeViewIds.h"
 #include "tests/manager/support/ManagerFixture.h"
 
 namespace trevlo {
@@ -205,7 +206,7 @@ TEST_F(ShellTest, TheViewOptionsShowTheirCheckMarksAndSurviveARestart) {
     // The tree is rebuilt at once: the devices node now says "flat".
     const QTreeWidgetItem* root = app->MainFrame()->Tree()->topLevelItem(0);
     ASSERT_NE(root, nullptr);
-    EXPECT_EQ(root->child(0)->text(0), app->Module().String(1063));
+    EXPECT_EQ(root->child(0)->text(0), app->Module().String(tree_view_ids::kAllDevicesFlat));
   }
   EXPECT_EQ(Setting("FlatView").toInt(), 1);
   EXPECT_EQ(Setting("User View").toInt(), 2);

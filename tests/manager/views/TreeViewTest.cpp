@@ -28,6 +28,7 @@
 #include "manager/ui/OperatorDlg.h"
 #include "manager/ui/OperatorDlgIds.h"
 #include "manager/views/TreeView.h"
+#include "manager/views/TreeViewIds.h"
 #include "tests/manager/support/DocumentFixture.h"
 
 namespace trevlo {
@@ -251,9 +252,15 @@ TEST_F(TreeViewTest, TheRootHoldsTheCategoriesInTheirOrderWithTheTextOfTheView) 
     EXPECT_EQ(CTrevloInventoryManagerTreeView::KindOf(root), NodeRoot);
     EXPECT_TRUE(root->isExpanded());
     const std::vector<std::pair<int, int>> categories = {
-        {NodeAllDevices, flat ? 1063 : 1064}, {NodeAllSoftware, 1065}, {NodeLicenceCompliance, 1066},
-        {NodeSoftwareCount, 1067},            {NodeAccessLogs, 1072},  {NodeSearch, 1068},
-        {NodeVendors, 1069},                  {NodeSettings, 1070},    {NodeOperators, 1071}};
+        {NodeAllDevices, flat ? tree_view_ids::kAllDevicesFlat : tree_view_ids::kAllDevicesMap},
+        {NodeAllSoftware, tree_view_ids::kAllSoftware},
+        {NodeLicenceCompliance, tree_view_ids::kLicenceCompliance},
+        {NodeSoftwareCount, tree_view_ids::kSoftwareCount},
+        {NodeAccessLogs, tree_view_ids::kAccessLogs},
+        {NodeSearch, tree_view_ids::kSearch},
+        {NodeVendors, tree_view_ids::kVendors},
+        {NodeSettings, tree_view_ids::kSettings},
+        {NodeOperators, tree_view_ids::kOperators}};
     ASSERT_EQ(root->childCount(), static_cast<int>(categories.size()));
     for (int i = 0; i < root->childCount(); ++i) {
       EXPECT_EQ(CTrevloInventoryManagerTreeView::KindOf(root->child(i)), categories[i].first) << i;
@@ -441,7 +448,7 @@ TEST_F(TreeViewTest, TheRootEmptiesTheListUnderTheDatabaseTitleAndKeepsTheMode) 
   document->SetView(NodeSoftwareCount);
   Select(Find({}));
   EXPECT_EQ(pane.calls, std::vector<std::string>{"Clear"});
-  EXPECT_EQ(document->Title(), Text(1073));
+  EXPECT_EQ(document->Title(), Text(tree_view_ids::kRootTitle));
   EXPECT_EQ(document->ViewKeyText(), "");
   EXPECT_EQ(document->ViewKeyNumber(), 0);
   EXPECT_EQ(document->ViewMode(), NodeSoftwareCount);
@@ -492,7 +499,7 @@ TEST_F(TreeViewTest, DoubleClickingShowsTheListAgainAndTheRootOnlyItsTitle) {
   document->SetViewKey("key", 5);
   doubleClick(root);
   EXPECT_TRUE(pane.calls.empty());
-  EXPECT_EQ(document->Title(), Text(1073));
+  EXPECT_EQ(document->Title(), Text(tree_view_ids::kRootTitle));
   EXPECT_EQ(document->ViewKeyText(), "key");
   EXPECT_EQ(document->ViewKeyNumber(), 5);
   EXPECT_FALSE(root->isExpanded());
@@ -560,7 +567,7 @@ TEST_F(TreeViewTest, ARightClickedNodeIsTheOneItsMenuActsOnAndTheSelectionStays)
   WhenMenuOpens([](QMenu& menu) { Choose(menu, kCmdDeleteDevices); });
   RightClick(Find({{NodeAllDevices}, {-1, "BETA"}}));
   ASSERT_EQ(prompter.shown.size(), 1u);
-  EXPECT_EQ(prompter.shown[0].text, context.module.Format(1019, {"BETA"}));
+  EXPECT_EQ(prompter.shown[0].text, context.module.Format(kStringConfirmDeleteDevice, {"BETA"}));
   EXPECT_EQ(view->CurrentNode()->text(0), "BETA");
   EXPECT_EQ(view->selectedItems(), QList<QTreeWidgetItem*>{zed});
   EXPECT_TRUE(pane.calls.empty());  // no list follows the right-click
@@ -575,7 +582,7 @@ TEST_F(TreeViewTest, ARightClickedNodeIsTheOneItsMenuActsOnAndTheSelectionStays)
   WhenMenuOpens([](QMenu& menu) { Choose(menu, kCmdDeleteDevices); });
   RightClick(Find({{NodeAllDevices}, {-1, "PRINTER"}}));
   ASSERT_EQ(prompter.shown.size(), 2u);
-  EXPECT_EQ(prompter.shown[1].text, context.module.Format(1019, {"PRINTER"}));
+  EXPECT_EQ(prompter.shown[1].text, context.module.Format(kStringConfirmDeleteDevice, {"PRINTER"}));
   EXPECT_EQ(Count("Hardware", "MachineID = 'PRINTER'"), 0);
   EXPECT_EQ(Count("Hardware", "MachineID = 'ZED'"), 1);
   EXPECT_EQ(Find({{NodeAllDevices}, {-1, "PRINTER"}}), nullptr);
@@ -611,23 +618,26 @@ TEST_F(TreeViewTest, QuestionsComeBeforeDeletingAndEachYesChangesItsTables) {
     std::string lastCall;  // of the list after a Yes
   } cases[] = {
       {{{NodeAllDevices}, {-1, "ALPHA"}, {NodeDeviceAccessLog}}, kCmdClearAccessLog, MessageAnswer::No,
-       context.module.Format(1075, {"ALPHA"}), "SELECT COUNT(*) FROM AccessLogs", "3", ""},
+       context.module.Format(kStringConfirmClearDeviceLog, {"ALPHA"}), "SELECT COUNT(*) FROM AccessLogs", "3", ""},
       {{{NodeAllDevices}, {-1, "ALPHA"}, {NodeDeviceAccessLog}}, kCmdClearAccessLog, MessageAnswer::Yes,
-       context.module.Format(1075, {"ALPHA"}), "SELECT group_concat(MachineID) FROM AccessLogs", "ZED",
-       "ShowAccessLogs ALPHA"},
-      {{{NodeAccessLogs}}, kCmdClearAccessLog, MessageAnswer::No, Text(1076), "SELECT COUNT(*) FROM AccessLogs", "1",
-       ""},
-      {{{NodeAccessLogs}}, kCmdClearAccessLog, MessageAnswer::Yes, Text(1076), "SELECT COUNT(*) FROM AccessLogs", "0",
-       "ShowAccessLogs "},
-      {{{NodeAllDevices}, {-1, "ZED"}}, kCmdDeleteDevices, MessageAnswer::No, context.module.Format(1019, {"ZED"}),
+       context.module.Format(kStringConfirmClearDeviceLog, {"ALPHA"}),
+       "SELECT group_concat(MachineID) FROM AccessLogs", "ZED", "ShowAccessLogs ALPHA"},
+      {{{NodeAccessLogs}}, kCmdClearAccessLog, MessageAnswer::No, Text(kStringConfirmClearAllLogs),
+       "SELECT COUNT(*) FROM AccessLogs", "1", ""},
+      {{{NodeAccessLogs}}, kCmdClearAccessLog, MessageAnswer::Yes, Text(kStringConfirmClearAllLogs),
+       "SELECT COUNT(*) FROM AccessLogs", "0", "ShowAccessLogs "},
+      {{{NodeAllDevices}, {-1, "ZED"}}, kCmdDeleteDevices, MessageAnswer::No,
+       context.module.Format(kStringConfirmDeleteDevice, {"ZED"}),
        "SELECT COUNT(*) FROM Hardware WHERE MachineID = 'ZED'", "1", ""},
-      {{{NodeAllDevices}, {-1, "ZED"}}, kCmdDeleteDevices, MessageAnswer::Yes, context.module.Format(1019, {"ZED"}),
+      {{{NodeAllDevices}, {-1, "ZED"}}, kCmdDeleteDevices, MessageAnswer::Yes,
+       context.module.Format(kStringConfirmDeleteDevice, {"ZED"}),
        "SELECT COUNT(*) FROM Hardware WHERE MachineID = 'ZED'", "0", "ShowDevices "},
       {{{NodeVendors}, {NodeVendor, "Acme"}}, kCmdDeleteVendors, MessageAnswer::No,
-       context.module.Format(1074, {"Acme"}), "SELECT COUNT(*) FROM Vendors WHERE Name = 'Acme'", "1", ""},
+       context.module.Format(tree_view_ids::kVendorQuestion, {"Acme"}),
+       "SELECT COUNT(*) FROM Vendors WHERE Name = 'Acme'", "1", ""},
       {{{NodeVendors}, {NodeVendor, "Acme"}}, kCmdDeleteVendors, MessageAnswer::Yes,
-       context.module.Format(1074, {"Acme"}), "SELECT COUNT(*) FROM Vendors WHERE Name = 'Acme'", "0",
-       "ShowVendors 0"},
+       context.module.Format(tree_view_ids::kVendorQuestion, {"Acme"}),
+       "SELECT COUNT(*) FROM Vendors WHERE Name = 'Acme'", "0", "ShowVendors 0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.question.toStdString());
