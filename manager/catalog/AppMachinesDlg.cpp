@@ -13,7 +13,6 @@ namespace trevlo {
 namespace {
 
 using namespace app_machines_dlg_ids;
-enum : int { kStringColumns = 1265 };
 
 }  // namespace
 

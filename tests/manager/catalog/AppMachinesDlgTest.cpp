@@ -89,7 +89,7 @@ TEST_F(AppMachinesDlgTest, TheColumnsAreTheHeadingsOfEachLanguageAsWideAsTheyAre
     ASSERT_TRUE(dialog.HasTemplate()) << file;
     EXPECT_EQ(dialog.windowTitle(), language.module.String(57344)) << file;
     const auto* list = dialog.Control<QTreeWidget>(kList);
-    const QStringList headings = language.module.String(1265).split(',');
+    const QStringList headings = language.module.String(app_machines_dlg_ids::kStringColumns).split(',');
     ASSERT_EQ(headings.size(), 9) << file;
     ASSERT_EQ(list->columnCount(), 9) << file;
     for (int column = 0; column < 9; ++column) {

@@ -86,7 +86,8 @@ TEST_F(LicenceDlgTest, AddOffersTheVendorsApplicationsAndSavesTheLicence) {
     CLicenceDlg dialog(context, Db(), c.vendor, c.app, 0, nullptr);
     ASSERT_TRUE(dialog.IsReady()) << c.caller;
     dialog.open();
-    EXPECT_EQ(dialog.Control<QGroupBox>(kGroup)->title(), context.module.Format(1053, {"Acme \"Soft\""})) << c.caller;
+    EXPECT_EQ(dialog.Control<QGroupBox>(kGroup)->title(), context.module.Format(kStringAddCaption, {"Acme \"Soft\""}))
+        << c.caller;
     EXPECT_EQ(Entries(dialog), QStringList({"Draw version 1.5", "Draw version 2.0", "Writer version 1.0"}));
     EXPECT_EQ(Selected(dialog), c.selected) << c.caller;
     EXPECT_EQ(dialog.Control<QDateEdit>(kBuyDate)->date(), QDate::currentDate());
@@ -113,7 +114,7 @@ TEST_F(LicenceDlgTest, EditShowsTheLicenceAndUpdatesIt) {
   Db().Execute("DELETE FROM Writes;");
   CLicenceDlg dialog(context, Db(), acme, draw2, id, nullptr);
   dialog.open();
-  EXPECT_EQ(dialog.Control<QGroupBox>(kGroup)->title(), context.module.Format(1054, {"Acme \"Soft\""}));
+  EXPECT_EQ(dialog.Control<QGroupBox>(kGroup)->title(), context.module.Format(kStringEditCaption, {"Acme \"Soft\""}));
   EXPECT_EQ(Selected(dialog), "Draw version 2.0");
   EXPECT_EQ(dialog.Control<QDateEdit>(kBuyDate)->date(), QDate(2021, 3, 4));
   EXPECT_EQ(dialog.Control<QLineEdit>(kCopies)->text(), "7");
@@ -182,7 +183,7 @@ TEST_F(LicenceDlgTest, AVendorWithoutApplicationsCannotHaveALicence) {
   EXPECT_FALSE(dialog.IsReady());
   EXPECT_EQ(dialog.exec(), QDialog::Rejected);
   ASSERT_EQ(prompter.shown.size(), 1u);
-  EXPECT_EQ(prompter.shown[0].text, context.module.Format(1052, {"Empty Inc"}));
+  EXPECT_EQ(prompter.shown[0].text, context.module.Format(kStringNoApplication, {"Empty Inc"}));
   EXPECT_EQ(prompter.shown[0].icon, MessageIcon::Warning);
   EXPECT_EQ(Count("Licences"), 0);
 }
@@ -227,7 +228,7 @@ TEST_F(LicenceDlgTest, OKWithoutAChangeWritesNothingAndCancelAsksOnlyAfterOne) {
   Press(dialog, 2);
   EXPECT_FALSE(dialog.isVisible());
   ASSERT_EQ(prompter.shown.size(), 2u);
-  EXPECT_EQ(prompter.shown[0].text, context.module.String(1055));
+  EXPECT_EQ(prompter.shown[0].text, context.module.String(kStringCancelChanges));
   EXPECT_EQ(Writes(), 0);
 }
 
@@ -241,7 +242,7 @@ TEST_F(LicenceDlgTest, EveryLanguageHasTheControlsAndCaptions) {
       ASSERT_TRUE(dialog.HasTemplate()) << file;
       EXPECT_EQ(dialog.windowTitle(), language.module.String(57344)) << file;
       EXPECT_EQ(dialog.Control<QGroupBox>(kGroup)->title(),
-                language.module.Format(licence ? 1054 : 1053, {"Acme \"Soft\""}))
+                language.module.Format(licence ? kStringEditCaption : kStringAddCaption, {"Acme \"Soft\""}))
           << file;
       EXPECT_EQ(Selected(dialog), "Writer version 1.0") << file;
       for (int control : {int{kBuyDate}, int{kCopies}, int{kRequired}, int{kComments}})

@@ -435,10 +435,10 @@ TEST_F(PropSheetTest, ToolsEndTheSheetOnlyWhenConfirmed) {
     int result;
     int question;  // 0: none asked
   } cases[] = {
-      {tools::kDelete, MessageAnswer::Yes, kSheetDelete, 1019},
-      {tools::kDelete, MessageAnswer::No, -1, 1019},
-      {tools::kForceInventory, MessageAnswer::Yes, kSheetForce, 1020},
-      {tools::kForceInventory, MessageAnswer::No, -1, 1020},
+      {tools::kDelete, MessageAnswer::Yes, kSheetDelete, kStringConfirmDeleteDevice},
+      {tools::kDelete, MessageAnswer::No, -1, kStringConfirmDeleteDevice},
+      {tools::kForceInventory, MessageAnswer::Yes, kSheetForce, tools::kStringConfirmForce},
+      {tools::kForceInventory, MessageAnswer::No, -1, tools::kStringConfirmForce},
       {tools::kRemoteControl, MessageAnswer::Yes, -1, 0},
   };
   for (const auto& c : cases) {

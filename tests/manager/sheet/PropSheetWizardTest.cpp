@@ -157,8 +157,8 @@ TEST_F(PropSheetWizardTest, GoingBackToAnotherKindStartsTheDeviceOver) {
 }
 
 TEST_F(PropSheetWizardTest, GeneralRefusesAMissingOrTakenIdentifierAndAMissingLink) {
-  const QString missing = test::Module().String(1009);
-  const QString taken = test::Module().String(1010);
+  const QString missing = test::Module().String(general::kStringIdentifierRequired);
+  const QString taken = test::Module().String(general::kStringIdentifierExists);
   const QString unsaved = test::Module().String(1004);
   const struct {
     const char* typed;

@@ -250,7 +250,7 @@ TEST_F(ShellTest, TheLanguageDialogOffersTheModulesThatNameTheirLanguage) {
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(Setting("Language").toString(), "TrevloLangFRA.dll");
   ASSERT_EQ(prompter.shown.size(), 1u);
-  EXPECT_EQ(prompter.shown[0].text, context.module.String(1266));
+  EXPECT_EQ(prompter.shown[0].text, context.module.String(language_dlg_ids::kChangedAtNextStart));
   EXPECT_EQ(prompter.shown[0].icon, MessageIcon::Information);
 }
 

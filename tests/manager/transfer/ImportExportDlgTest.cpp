@@ -79,7 +79,7 @@ TEST_F(ImportExportDlgTest, TheDatabaseToImportIsChosenFromTheDesktop) {
   QTest::mouseClick(browse, Qt::LeftButton);
   ASSERT_EQ(dialog.asked.size(), 1u);
   EXPECT_EQ(dialog.asked[0].kind, "open");
-  EXPECT_EQ(dialog.asked[0].title, Text(1031));
+  EXPECT_EQ(dialog.asked[0].title, Text(import_database_dlg_ids::kBrowseTitle));
   EXPECT_EQ(dialog.asked[0].folder, "/home/op/Desktop");
   EXPECT_EQ(dialog.asked[0].filter, "Trevlo Inventory Database (TrevloInventory.mdb);;All files (*)");
   EXPECT_EQ(dialog.Control<QLineEdit>(import_database_dlg_ids::kDatabaseEdit)->text(), dialog.answer);
@@ -129,7 +129,7 @@ TEST_F(ImportExportDlgTest, NothingToImportAsksWhetherToCancel) {
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     ASSERT_EQ(prompter.shown.size(), 2u);
     for (const test::ShownMessage& message : prompter.shown) {
-      EXPECT_EQ(message.text, Text(1032));
+      EXPECT_EQ(message.text, Text(import_database_dlg_ids::kNothingToImport));
       EXPECT_EQ(message.icon, MessageIcon::Warning);
       EXPECT_EQ(message.buttons, MessageButtons::YesNo);
     }
@@ -142,8 +142,9 @@ TEST_F(ImportExportDlgTest, AVendorFileIsChosenBeforeOkIsEnabled) {
     int title;
     const char* kind;
     const char* fileName;  // proposed
-  } cases[] = {{CVendorFileDlg::Direction::Export, 1028, "save", "TrevloInventoryVendors.csv"},
-               {CVendorFileDlg::Direction::Import, 1033, "open", ""}};
+  } cases[] = {
+      {CVendorFileDlg::Direction::Export, vendor_file_dlg_ids::kExportTitle, "save", "TrevloInventoryVendors.csv"},
+      {CVendorFileDlg::Direction::Import, vendor_file_dlg_ids::kImportTitle, "open", ""}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);
     prompter.shown.clear();

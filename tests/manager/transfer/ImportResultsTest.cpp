@@ -70,7 +70,11 @@ TEST_F(ImportResultsTest, TheDialogListsTheDevicesOfEachFolderAndAllowsOkOnlyWit
     std::vector<QString> messages;
   } cases[] = {
       {"cancelled", "", Folder(), {"PC1", "PC2"}, {}},
-      {"a folder without devices", Folder("empty"), Folder("empty/"), {}, {Text(1030, {Folder("empty/")})}},
+      {"a folder without devices",
+       Folder("empty"),
+       Folder("empty/"),
+       {},
+       {Text(import_results_dlg_ids::kNoDevices, {Folder("empty/")})}},
       {"a folder that is not there", Folder("gone"), Folder("empty/"), {}, {Text(1026)}},
       {"another tree", Folder("other/"), Folder("other/"), {"LAPTOP"}, {}},
   };
@@ -82,7 +86,7 @@ TEST_F(ImportResultsTest, TheDialogListsTheDevicesOfEachFolderAndAllowsOkOnlyWit
     dialog.answer = c.chosen;
     QTest::mouseClick(browse, Qt::LeftButton);
     ASSERT_EQ(dialog.asked.size(), 1u);
-    EXPECT_EQ(dialog.asked[0].first, Text(1029));
+    EXPECT_EQ(dialog.asked[0].first, Text(import_results_dlg_ids::kBrowseTitle));
     EXPECT_EQ(dialog.Control<QLineEdit>(import_results_dlg_ids::kFolderEdit)->text(), c.shown);
     EXPECT_EQ(Listed(dialog), c.devices);
     EXPECT_EQ(ok->isEnabled(), !c.devices.isEmpty());

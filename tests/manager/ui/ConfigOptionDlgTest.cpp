@@ -129,7 +129,7 @@ TEST_F(ConfigOptionDlgTest, CancelAfterAChangeAsks) {
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_EQ(dialog.result(), QDialog::Rejected);
   ASSERT_EQ(prompter.shown.size(), 2u);
-  EXPECT_EQ(prompter.shown[0].text, context.module.String(1043));
+  EXPECT_EQ(prompter.shown[0].text, context.module.String(kStringCancelChanges));
   EXPECT_EQ(prompter.shown[0].buttons, MessageButtons::YesNo);
   EXPECT_EQ(Column("textValue", "Company"), "Trevlo Inventory");
 }

@@ -722,9 +722,10 @@ TEST_F(ListCommandsTest, ThePropertiesOfTheFirstSelectedDeviceEndInWhatTheirTool
     long rows;
     int linesDelta;
   } cases[] = {
-      {prop_page_tools_ids::kForceInventory, 1020, "MachineID = 'LAP1' AND LastCheckDate = '1900-01-01'", 1,
-       0},                                                                // forced, shown again
-      {prop_page_tools_ids::kDelete, 1019, "MachineID = 'LAP1'", 0, -1},  // deleted, tree refreshed
+      {prop_page_tools_ids::kForceInventory, prop_page_tools_ids::kStringConfirmForce,
+       "MachineID = 'LAP1' AND LastCheckDate = '1900-01-01'", 1, 0},  // forced, shown again
+      {prop_page_tools_ids::kDelete, kStringConfirmDeleteDevice, "MachineID = 'LAP1'", 0,
+       -1},  // deleted, tree refreshed
   };
   CTrevloInventoryManagerListView& list = Open();
   for (const auto& c : cases) {
