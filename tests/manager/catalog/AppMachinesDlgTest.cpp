@@ -87,7 +87,7 @@ TEST_F(AppMachinesDlgTest, TheColumnsAreTheHeadingsOfEachLanguageAsWideAsTheyAre
     const CManagerContext language{test::Module(file), prompter};
     CAppMachinesDlg dialog(language, Db(), draw, nullptr);
     ASSERT_TRUE(dialog.HasTemplate()) << file;
-    EXPECT_EQ(dialog.windowTitle(), language.module.String(57344)) << file;
+    EXPECT_EQ(dialog.windowTitle(), language.module.String(kStringAppTitle)) << file;
     const auto* list = dialog.Control<QTreeWidget>(kList);
     const QStringList headings = language.module.String(app_machines_dlg_ids::kStringColumns).split(',');
     ASSERT_EQ(headings.size(), 9) << file;

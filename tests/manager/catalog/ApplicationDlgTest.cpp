@@ -456,7 +456,7 @@ TEST_F(ApplicationDlgTest, EveryLanguageHasTheControls) {
     CApplicationDlg dialog(language, Db(), settings, VendorId("acme"), 0, nullptr);
     ASSERT_TRUE(dialog.HasTemplate()) << file;
     EXPECT_EQ(dialog.Control<QGroupBox>(kGroup)->title(), language.module.String(kStringAddCaption)) << file;
-    EXPECT_EQ(dialog.windowTitle(), language.module.String(57344)) << file;
+    EXPECT_EQ(dialog.windowTitle(), language.module.String(kStringAppTitle)) << file;
     for (int id : {kName, kFileName, kVersion, kFileSize, kCompany, kProduct})
       EXPECT_NE(dialog.Control<QLineEdit>(id), nullptr) << file << " " << id;
     for (int id : {kName, kFileName, kVersion}) EXPECT_EQ(dialog.Control<QLineEdit>(id)->maxLength(), 50) << file;

@@ -13,6 +13,7 @@
 
 #include "manager/catalog/LicenceDlg.h"
 #include "manager/catalog/LicenceDlgIds.h"
+#include "manager/shell/CommandIds.h"
 #include "tests/manager/support/ManagerFixture.h"
 
 namespace trevlo {
@@ -148,7 +149,7 @@ TEST_F(LicenceDlgTest, EditShowsWhatIsStoredAndSavesItBackWhenChanged) {
     // The application alone tells whose licence it is.
     CLicenceDlg dialog(context, Db(), 0, writer, id, nullptr);
     dialog.open();
-    EXPECT_EQ(dialog.windowTitle(), context.module.String(57344));
+    EXPECT_EQ(dialog.windowTitle(), context.module.String(kStringAppTitle));
     EXPECT_EQ(Selected(dialog), "Writer version 1.0");
     EXPECT_EQ(dialog.Control<QCheckBox>(kRequired)->isChecked(), s.ticked) << s.required;
     EXPECT_EQ(dialog.Control<QLineEdit>(kCopies)->text(), s.copies) << s.required;
@@ -240,7 +241,7 @@ TEST_F(LicenceDlgTest, EveryLanguageHasTheControlsAndCaptions) {
     for (long licence : {0L, id}) {
       CLicenceDlg dialog(language, Db(), acme, writer, licence, nullptr);
       ASSERT_TRUE(dialog.HasTemplate()) << file;
-      EXPECT_EQ(dialog.windowTitle(), language.module.String(57344)) << file;
+      EXPECT_EQ(dialog.windowTitle(), language.module.String(kStringAppTitle)) << file;
       EXPECT_EQ(dialog.Control<QGroupBox>(kGroup)->title(),
                 language.module.Format(licence ? kStringEditCaption : kStringAddCaption, {"Acme \"Soft\""}))
           << file;

@@ -11,6 +11,7 @@
 
 #include "manager/catalog/VendorDlg.h"
 #include "manager/catalog/VendorDlgIds.h"
+#include "manager/shell/CommandIds.h"
 #include "tests/manager/support/ManagerFixture.h"
 
 namespace trevlo {
@@ -196,7 +197,7 @@ TEST_F(VendorDlgTest, EveryLanguageHasTheControlsAndCaptions) {
     for (long id : {0L, IdOf("Acme")}) {
       CVendorDlg dialog(language, Db(), id, "", nullptr);
       ASSERT_TRUE(dialog.HasTemplate()) << file;
-      EXPECT_EQ(dialog.windowTitle(), language.module.String(57344)) << file;
+      EXPECT_EQ(dialog.windowTitle(), language.module.String(kStringAppTitle)) << file;
       EXPECT_EQ(dialog.Control<QGroupBox>(kGroup)->title(),
                 language.module.String(id ? kStringEditCaption : kStringAddCaption))
           << file;

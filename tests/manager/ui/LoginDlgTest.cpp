@@ -175,7 +175,7 @@ TEST_F(LoginDlgTest, EveryLanguageLogsIn) {
     const CManagerContext language{test::Module(file), prompter};
     CLoginDlg dialog(language, Db(), nullptr);
     dialog.open();
-    EXPECT_EQ(dialog.windowTitle(), language.module.String(57344)) << file;
+    EXPECT_EQ(dialog.windowTitle(), language.module.String(kStringAppTitle)) << file;
     EXPECT_TRUE(dialog.Control<QPushButton>(kOkButton)->isDefault()) << file;
     Attempt(dialog, "Administrator", "wrong");
     ASSERT_EQ(prompter.shown.size(), 1u) << file;
