@@ -1,11 +1,12 @@
 // OSInfo's construction, copies and getters, and the choice of the family
 // whose rules name the system (windows/OSInfoWindows.cpp, linux/OSInfoLinux.cpp).
 #include <cstring>
+#include <optional>
 
 #include "hostfacts/HostFacts.h"
 #include "hostfacts/OSInfoText.h"
+#include "hostfacts/windows/OSInfoWindows.h"
 #include "platform/OsVersion.h"
-#include "platform/TextUtil.h"
 
 using trevlo::COsVersionInfo;
 using trevlo::osinfo::SetText;
@@ -54,22 +55,18 @@ void OSInfo::determineOSInfo() {
     determineLinux(*info);
     return;
   }
-  SetText(m_version, trevlo::Format("%u.%u", info->majorVersion, info->minorVersion));
-  switch (info->platformId) {
-    case trevlo::kPlatformWindows9x:
-      determineWindows9x(*info);
-      return;
-    case trevlo::kPlatformWindowsNT:
-      determineWindowsNT(*info, extended);
-      return;
-    case trevlo::kPlatformWin32s:
-      SetText(m_name, "Win32 Emulation");
-      break;
-    default:
-      SetText(m_name, "N/A");
-      break;
+  // Every other id is a platform of the Win32 version answer.
+  SetText(m_version, trevlo::osinfo::WindowsVersionText(*info));
+  if (info->platformId == trevlo::kPlatformWindows9x) {
+    determineWindows9x(*info);
+    return;
   }
-  SetText(m_comment, trevlo::Format("build %u %s", info->buildNumber & 0xFFFF, info->csdVersion.c_str()));
+  if (info->platformId == trevlo::kPlatformWindowsNT) {
+    determineWindowsNT(*info, extended);
+    return;
+  }
+  const trevlo::osinfo::COtherPlatformTexts other = trevlo::osinfo::OtherWindowsPlatformTexts(*info);
+  SetText(m_name, other.name);
+  SetText(m_comment, other.comment);
   m_server = 0;
 }
-

@@ -5,6 +5,7 @@
 
 #include "hostfacts/HostFacts.h"
 #include "hostfacts/OSInfoText.h"
+#include "hostfacts/windows/OSInfoWindows.h"
 #include "platform/OsVersion.h"
 #include "platform/Registry.h"
 #include "platform/TextUtil.h"
@@ -28,6 +29,19 @@ std::string ToUpper(std::string text) {
 enum : unsigned int { kNone = 0, kHome = 1, kWorkstation = 2, kServer = 3, kTerminal = 4, kEnterprise = 5, kDataCenter = 6 };
 
 }  // namespace
+
+namespace trevlo::osinfo {
+
+std::string WindowsVersionText(const COsVersionInfo& info) {
+  return trevlo::Format("%u.%u", info.majorVersion, info.minorVersion);
+}
+
+COtherPlatformTexts OtherWindowsPlatformTexts(const COsVersionInfo& info) {
+  return {info.platformId == trevlo::kPlatformWin32s ? "Win32 Emulation" : "N/A",
+          trevlo::Format("build %u %s", info.buildNumber & 0xFFFF, info.csdVersion.c_str())};
+}
+
+}  // namespace trevlo::osinfo
 
 void OSInfo::determineWindows9x(const COsVersionInfo& info) {
   m_server = 0;

@@ -5,15 +5,13 @@
 
 #include "manager/catalog/AppMachinesDlgIds.h"
 #include "manager/ui/LanguageModule.h"
+#include "manager/ui/ListColumns.h"
 #include "manager/ui/ReportException.h"
 
 namespace trevlo {
 namespace {
 
 using namespace app_machines_dlg_ids;
-enum : int { kStringColumns = 1265 };
-// What a column is wider than its heading.
-constexpr int kColumnMargin = 15;
 
 }  // namespace
 

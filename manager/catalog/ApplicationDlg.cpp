@@ -29,12 +29,6 @@ namespace trevlo {
 namespace {
 
 using namespace application_dlg_ids;
-enum : int {
-  kStringEditCaption = 1044,
-  kStringAddCaption = 1045,
-  kStringCancelChanges = 1046,
-  kStringBrowseCaption = 1047,
-};
 constexpr int kFieldLength = 50;
 constexpr const char* kUnknown = "Unknown";
 constexpr const char* kProgramFilter = "Executable files (*.exe *.EXE);;All files (*)";

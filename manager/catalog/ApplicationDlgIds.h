@@ -1,4 +1,4 @@
-// Template and control numbers of the application dialog, as its layout names them; used by the
+// Template, control and string numbers of the application dialog, as its layout names them; used by the
 // dialog and by its test.
 #pragma once
 
@@ -17,6 +17,14 @@ enum : int {
   kBrowse = 243,
   kCompany = 268,
   kProduct = 269,
+};
+
+// Strings of the language module the dialog shows.
+enum : int {
+  kStringEditCaption = 1044,
+  kStringAddCaption = 1045,
+  kStringCancelChanges = 1046,
+  kStringBrowseCaption = 1047,
 };
 
 }  // namespace trevlo::application_dlg_ids

@@ -21,12 +21,6 @@ namespace trevlo {
 namespace {
 
 using namespace licence_dlg_ids;
-enum : int {
-  kStringNoApplication = 1052,
-  kStringAddCaption = 1053,
-  kStringEditCaption = 1054,
-  kStringCancelChanges = 1055,
-};
 
 QVariant Id(long id) { return QVariant::fromValue<qlonglong>(id); }
 

@@ -1,4 +1,4 @@
-// Template and control numbers of the licence dialog, as its layout names them; used by the dialog
+// Template, control and string numbers of the licence dialog, as its layout names them; used by the dialog
 // and by its test.
 #pragma once
 
@@ -12,6 +12,14 @@ enum : int {
   kCopies = 237,
   kRequired = 238,
   kComments = 205,
+};
+
+// Strings of the language module the dialog shows.
+enum : int {
+  kStringNoApplication = 1052,
+  kStringAddCaption = 1053,
+  kStringEditCaption = 1054,
+  kStringCancelChanges = 1055,
 };
 
 }  // namespace trevlo::licence_dlg_ids

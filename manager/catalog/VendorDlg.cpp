@@ -13,12 +13,6 @@ namespace trevlo {
 namespace {
 
 using namespace vendor_dlg_ids;
-enum : int {
-  kStringAddCaption = 1048,
-  kStringEditCaption = 1049,
-  kStringCancelChanges = 1050,
-  kStringSimilarVendor = 1051,
-};
 constexpr int kNameLength = 50;
 
 // A vendor name as the similarity test compares it.

@@ -14,7 +14,6 @@ namespace trevlo {
 namespace {
 
 using namespace export_config_dlg_ids;
-enum : int { kBrowseTitle = 1025 };
 
 }  // namespace
 

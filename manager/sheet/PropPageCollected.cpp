@@ -10,13 +10,6 @@ namespace trevlo {
 namespace {
 
 using namespace prop_page_collected_ids;
-enum : int {
-  kStringBiosCaption = 1001,
-  kStringFirmwareCaption = 1002,
-  kStringBiosFirmwareCaption = 1003,
-  kStringHardwareCaption = 1012,
-  kStringOsCaption = 1015,
-};
 // Whole numbers of the page: processors and megabytes.
 constexpr int kNumberDigits = 9;
 

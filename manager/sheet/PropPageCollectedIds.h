@@ -1,4 +1,4 @@
-// Control numbers of the BIOS, hardware and operating system pages, as the layouts name them; used
+// Control and string numbers of the BIOS, hardware and operating system pages, as the layouts name them; used
 // by the page code and by its tests. The pages' template numbers are in PropPage.h.
 #pragma once
 
@@ -22,6 +22,15 @@ enum : int {
   kOsName = 206,
   kOsVersion = 207,
   kOsComment = 208,
+};
+
+// Strings of the language module the page shows.
+enum : int {
+  kStringBiosCaption = 1001,
+  kStringFirmwareCaption = 1002,
+  kStringBiosFirmwareCaption = 1003,
+  kStringHardwareCaption = 1012,
+  kStringOsCaption = 1015,
 };
 
 }  // namespace trevlo::prop_page_collected_ids

@@ -14,7 +14,6 @@ namespace trevlo {
 namespace {
 
 using namespace prop_page_entered_ids;
-enum : int { kStringManufacturerCaption = 1013, kStringWarantyCaption = 1023, kStringCommentsCaption = 1005 };
 constexpr int kTextLength = 255;
 // A warranty length is shown as an unsigned 32-bit number.
 constexpr int kLengthDigits = 10;

@@ -1,4 +1,4 @@
-// Control numbers of the manufacturer, warranty and comments pages, as the layouts name them; used
+// Control and string numbers of the manufacturer, warranty and comments pages, as the layouts name them; used
 // by the page code and by its tests. The pages' template numbers are in PropPage.h.
 #pragma once
 
@@ -18,5 +18,8 @@ enum : int {
   kLocation = 259,
   kComments = 205,
 };
+
+// Strings of the language module the page shows.
+enum : int { kStringManufacturerCaption = 1013, kStringWarantyCaption = 1023, kStringCommentsCaption = 1005 };
 
 }  // namespace trevlo::prop_page_entered_ids

@@ -17,13 +17,6 @@ namespace trevlo {
 namespace {
 
 using namespace prop_page_general_ids;
-enum : int {
-  kStringNewDeviceCaption = 1007,
-  kStringCaption = 1008,
-  kStringIdentifierRequired = 1009,
-  kStringIdentifierExists = 1010,
-  kStringNetworkMapRoot = 1077,
-};
 // The kind list offers the kinds 0 to 17 in value order; a new device starts at "Novell Netware Server".
 constexpr int kKindCount = 18;
 constexpr int kFirstKindOfNewDevice = 3;

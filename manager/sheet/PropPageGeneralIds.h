@@ -1,4 +1,4 @@
-// Control numbers of the general page, as the layouts name them; used by the page code and by its
+// Control and string numbers of the general page, as the layouts name them; used by the page code and by its
 // tests. The pages' template numbers are in PropPage.h.
 #pragma once
 
@@ -13,6 +13,15 @@ enum : int {
   kDuration = 219,
   kUser = 221,
   kAddress = 217,
+};
+
+// Strings of the language module the page shows.
+enum : int {
+  kStringNewDeviceCaption = 1007,
+  kStringCaption = 1008,
+  kStringIdentifierRequired = 1009,
+  kStringIdentifierExists = 1010,
+  kStringNetworkMapRoot = 1077,
 };
 
 }  // namespace trevlo::prop_page_general_ids

@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 
 #include "manager/ui/LanguageModule.h"
+#include "manager/ui/ListColumns.h"
 #include "manager/views/ListQueries.h"
 #include "manager/sheet/PropPageListsIds.h"
 #include "store/Computer.h"
@@ -16,8 +17,6 @@ namespace trevlo {
 namespace {
 
 using namespace prop_page_lists_ids;
-// Each column is as wide as its heading, trailing blanks included, and this much more.
-constexpr int kColumnPadding = 15;
 
 QString Shown(const std::string& text) { return QString::fromStdString(text); }
 
@@ -45,7 +44,7 @@ void CComputerListPropPage::OnInitDialog() {
   const QFontMetrics metrics(list->header()->font());
   for (int column = 0; column < titles.size(); ++column) {
     list->headerItem()->setTextAlignment(column, Qt::AlignLeft | Qt::AlignVCenter);
-    list->setColumnWidth(column, metrics.horizontalAdvance(titles[column]) + kColumnPadding);
+    list->setColumnWidth(column, metrics.horizontalAdvance(titles[column]) + kColumnMargin);
   }
 
   QList<QTreeWidgetItem*> items;

@@ -13,7 +13,6 @@ namespace trevlo {
 namespace {
 
 using namespace prop_page_tools_ids;
-enum : int { kStringCaption = 1018, kStringConfirmForce = 1020 };
 
 }  // namespace
 

@@ -7,6 +7,8 @@
 #include <array>
 #include <vector>
 
+#include "manager/shell/CommandIds.h"
+#include "manager/sheet/PropPageToolsIds.h"
 #include "manager/ui/Prompter.h"
 
 class QDialogButtonBox;
@@ -21,13 +23,13 @@ class CComputerPropPage;
 class CWizardFrame;
 struct CComputer;
 
-// How the sheet ended.
+// How the sheet ended, numbered as the button that ends it so.
 enum SheetResult : int {
-  kSheetOk = 1,
-  kSheetCancel = 2,
-  kSheetDelete = 245,     // the Tools page's delete, confirmed
-  kSheetForce = 252,      // the Tools page's force inventory, confirmed
-  kSheetFinish = 12325,   // the wizard's Finish
+  kSheetOk = kOkButton,
+  kSheetCancel = kCancelButton,
+  kSheetDelete = prop_page_tools_ids::kDelete,         // the Tools page's delete, confirmed
+  kSheetForce = prop_page_tools_ids::kForceInventory,  // the Tools page's force inventory, confirmed
+  kSheetFinish = 12325,                                // the wizard's Finish
 };
 
 // Pages whose values changed, as GetModifiedPages gives them.

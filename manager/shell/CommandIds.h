@@ -98,6 +98,28 @@ enum ResourceId : int {
   kBmpMandatory = 102,
 };
 
+// The context menus of the language module: the tree's, by node kind, and
+// the list's, by list mode.
+enum ContextMenuId : int {
+  kMenuDevice = 602,
+  kMenuAccessLogs = 603,
+  kMenuVendors = 604,
+  kMenuVendor = 605,
+  kMenuVendorApps = 606,
+  kMenuVendorLicences = 607,
+  kMenuOperators = 608,
+  kMenuListDevices = 609,
+  kMenuListAccessLogs = 610,
+  kMenuListVendors = 611,
+  kMenuListVendorApps = 612,
+  kMenuListVendorLicences = 613,
+  kMenuListOperators = 614,
+  kMenuListSettings = 615,
+  kMenuListSoftware = 616,
+  kMenuListCompliance = 617,
+  kMenuListSoftwareCount = 618,
+};
+
 // OK and Cancel buttons of every dialog template.
 enum DialogButton : int { kOkButton = 1, kCancelButton = 2 };
 

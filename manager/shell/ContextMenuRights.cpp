@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "manager/document/AccessLevel.h"
+#include "manager/shell/CommandIds.h"
 
 namespace trevlo {
 namespace {
@@ -17,9 +18,19 @@ bool In(std::initializer_list<int> ids, int id) { return std::find(ids.begin(), 
 bool IsContextCommandAllowed(MenuOwner owner, int level, int id) {
   if (!IsKnownLevel(level)) return false;
   if (level == kLevelAdministrator) return true;
-  if (level == kLevelManager) return owner == MenuOwner::Tree ? !In({812, 814, 816}, id) : !In({811, 812, 814, 816}, id);
-  if (owner == MenuOwner::Tree) return !In({801, 802, 803, 804, 805, 806, 807, 808, 809, 810, 812, 814, 816, 817}, id);
-  return !((id >= 801 && id <= 812) || In({814, 815, 816, 817, 819, 822}, id));
+  if (level == kLevelManager)
+    return owner == MenuOwner::Tree
+               ? !In({kCmdAddOperator, kCmdDeleteOperators, kCmdDeleteDevices}, id)
+               : !In({kCmdModifyConfigOption, kCmdAddOperator, kCmdDeleteOperators, kCmdDeleteDevices}, id);
+  if (owner == MenuOwner::Tree)
+    return !In({kCmdClearAccessLog, kCmdAddVendor, kCmdDeleteVendors, kCmdModifyVendor, kCmdAddApplication,
+                kCmdModifyApplication, kCmdDeleteApplications, kCmdAddLicences, kCmdModifyLicence, kCmdDeleteLicences,
+                kCmdAddOperator, kCmdDeleteOperators, kCmdDeleteDevices, kCmdForceInventory},
+               id);
+  return !((id >= kCmdClearAccessLog && id <= kCmdAddOperator) ||
+           In({kCmdDeleteOperators, kCmdAddFoundFileAsApplication, kCmdDeleteDevices, kCmdForceInventory,
+               kCmdAddLicencesForApplication, kCmdRemoteControl},
+              id));
 }
 
 void ApplyContextMenuRights(QMenu& menu, MenuOwner owner, int level) {

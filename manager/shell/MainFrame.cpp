@@ -59,7 +59,7 @@ bool CMainFrame::CreateToolBars() {
   const CToolbarLayout layout = m_context.module.Toolbar(kResMainFrame);
   if (layout.buttons.empty()) return false;
   m_toolBar = new QToolBar(this);
-  m_toolBar->setObjectName(QStringLiteral("600"));
+  m_toolBar->setObjectName(QString::number(kResMainFrame));
   m_toolBar->setIconSize(QSize(16, 16));
   m_toolBar->setFloatable(false);
   int image = 0;
@@ -159,7 +159,7 @@ void CMainFrame::UpdateCommandUI() {
     } else if (id == kCmdToolbar || id == kCmdStatusBar) {
       action->setCheckable(true);
       action->setChecked(id == kCmdToolbar ? m_toolBar->isVisible() : statusBar()->isVisible());
-    } else if (m_document && ((id >= 823 && id <= 848) || id == kCmdPrint)) {
+    } else if (m_document && ((id >= kCmdShowAllDevices && id <= kCmdChooseLanguage) || id == kCmdPrint)) {
       const CCommandState state = m_document->CommandState(id);
       action->setEnabled(state.enabled);
       action->setCheckable(state.checkable);

@@ -12,7 +12,6 @@ namespace trevlo {
 namespace {
 
 using namespace import_database_dlg_ids;
-enum : int { kBrowseTitle = 1031, kNothingToImport = 1032 };
 
 // The check box of each part.
 constexpr struct {

@@ -1,4 +1,4 @@
-// Template and control numbers of the database import dialog, as its layout names them; used by the
+// Template, control and string numbers of the database import dialog, as its layout names them; used by the
 // dialog and by its test.
 #pragma once
 
@@ -14,5 +14,8 @@ enum : int {
   kOperatorsBox = 235,
   kDevicesBox = 248,
 };
+
+// Strings of the language module the dialog shows.
+enum : int { kBrowseTitle = 1031, kNothingToImport = 1032 };
 
 }  // namespace trevlo::import_database_dlg_ids

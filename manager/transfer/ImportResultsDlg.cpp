@@ -15,7 +15,6 @@ namespace trevlo {
 namespace {
 
 using namespace import_results_dlg_ids;
-enum : int { kBrowseTitle = 1029, kNoDevices = 1030 };
 
 }  // namespace
 

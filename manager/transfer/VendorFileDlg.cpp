@@ -12,7 +12,6 @@ namespace trevlo {
 namespace {
 
 using namespace vendor_file_dlg_ids;
-enum : int { kExportTitle = 1028, kImportTitle = 1033 };
 
 }  // namespace
 

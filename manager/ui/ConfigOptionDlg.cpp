@@ -14,7 +14,6 @@ namespace trevlo {
 namespace {
 
 using namespace config_option_dlg_ids;
-enum : int { kStringCancelChanges = 1043 };
 constexpr int kTextLength = 255;
 
 // The integer value is a 32-bit setting shown without sign: digits only, up

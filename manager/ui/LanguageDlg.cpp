@@ -12,7 +12,6 @@ namespace trevlo {
 namespace {
 
 using namespace language_dlg_ids;
-enum : int { kChangedAtNextStart = 1266 };
 
 }  // namespace
 

@@ -11,7 +11,6 @@ namespace trevlo {
 namespace {
 
 using namespace login_dlg_ids;
-enum : int { kStringAccessRefused = 1034, kStringWrongLogin = 1035, kStringUnknownLevel = 1132 };
 constexpr int kAttempts = 3;
 constexpr int kFieldLength = 50;
 

@@ -17,14 +17,6 @@ namespace trevlo {
 namespace {
 
 using namespace operator_dlg_ids;
-enum : int {
-  kStringIdentifierRequired = 1036,
-  kStringPasswordRequired = 1037,
-  kStringConfirmationWrong = 1038,
-  kStringCancelChanges = 1039,
-  kStringAddCaption = 1040,
-  kStringEditCaption = 1041,
-};
 constexpr int kFieldLength = 50;
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Template and control numbers of the operator dialog, as its layout names them; used by the dialog
+// Template, control and string numbers of the operator dialog, as its layout names them; used by the dialog
 // and by its test.
 #pragma once
 
@@ -14,6 +14,16 @@ enum : int {
   kLastName = 234,
   kLevel = 235,
   kComments = 205,
+};
+
+// Strings of the language module the dialog shows.
+enum : int {
+  kStringIdentifierRequired = 1036,
+  kStringPasswordRequired = 1037,
+  kStringConfirmationWrong = 1038,
+  kStringCancelChanges = 1039,
+  kStringAddCaption = 1040,
+  kStringEditCaption = 1041,
 };
 
 }  // namespace trevlo::operator_dlg_ids

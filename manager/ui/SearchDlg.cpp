@@ -15,7 +15,6 @@ namespace trevlo {
 namespace {
 
 using namespace search_dlg_ids;
-enum : int { kStringAllApplications = 1042 };
 
 }  // namespace
 

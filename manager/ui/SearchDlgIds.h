@@ -1,4 +1,4 @@
-// Template and control numbers of the search dialog, as its layout names them; used by the dialog
+// Template, control and string numbers of the search dialog, as its layout names them; used by the dialog
 // and by its test.
 #pragma once
 
@@ -13,5 +13,8 @@ enum : int {
   kApplications = 242,
   kWithout = 277,
 };
+
+// Strings of the language module the dialog shows.
+enum : int { kStringAllApplications = 1042 };
 
 }  // namespace trevlo::search_dlg_ids

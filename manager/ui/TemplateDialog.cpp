@@ -12,8 +12,8 @@ CTemplateDialog::CTemplateDialog(const CManagerContext& context, int templateId,
     : QDialog(parent), m_context(context) {
   m_loaded = context.module.LoadDialogInto(templateId, this);
   setWindowTitle(context.module.String(kStringAppTitle));
-  if (auto* ok = Control<QAbstractButton>(1)) connect(ok, &QAbstractButton::clicked, this, [this] { OnOK(); });
-  if (auto* cancel = Control<QAbstractButton>(2))
+  if (auto* ok = Control<QAbstractButton>(kOkButton)) connect(ok, &QAbstractButton::clicked, this, [this] { OnOK(); });
+  if (auto* cancel = Control<QAbstractButton>(kCancelButton))
     connect(cancel, &QAbstractButton::clicked, this, [this] { OnCancel(); });
 }
 

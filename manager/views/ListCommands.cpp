@@ -311,18 +311,18 @@ int ListDoubleClickCommand(int mode, int level) {
 
 int ListContextMenuOf(int mode) {
   switch (mode) {
-    case NodeAllDevices: return 609;
+    case NodeAllDevices: return kMenuListDevices;
     case NodeAccessLogs:
-    case NodeDeviceAccessLog: return 610;
-    case NodeVendors: return 611;
-    case NodeVendorApps: return 612;
-    case NodeVendorLicences: return 613;
-    case NodeOperators: return 614;
-    case NodeSettings: return 615;
+    case NodeDeviceAccessLog: return kMenuListAccessLogs;
+    case NodeVendors: return kMenuListVendors;
+    case NodeVendorApps: return kMenuListVendorApps;
+    case NodeVendorLicences: return kMenuListVendorLicences;
+    case NodeOperators: return kMenuListOperators;
+    case NodeSettings: return kMenuListSettings;
     case NodeDeviceSoftware:
-    case NodeAllSoftware: return 616;
-    case NodeLicenceCompliance: return 617;
-    case NodeSoftwareCount: return 618;
+    case NodeAllSoftware: return kMenuListSoftware;
+    case NodeLicenceCompliance: return kMenuListCompliance;
+    case NodeSoftwareCount: return kMenuListSoftwareCount;
     default: return 0;
   }
 }

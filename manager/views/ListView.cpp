@@ -9,6 +9,7 @@
 #include <exception>
 
 #include "manager/ui/LanguageModule.h"
+#include "manager/ui/ListColumns.h"
 #include "manager/views/ListCommands.h"
 #include "manager/views/ListModes.h"
 #include "manager/views/ListQueries.h"
@@ -20,6 +21,9 @@
 namespace trevlo {
 
 namespace {
+
+// The device list's titles in the network map: every top-level device, the devices linked to one.
+enum : int { kMapTitle = 1264, kMapDeviceTitle = 1218 };
 
 CDbParams Key(const std::string& text) { return {CDbValue::Text(text)}; }
 CDbParams Key(long number) { return {CDbValue::Int(number)}; }
@@ -99,7 +103,7 @@ void CTrevloInventoryManagerListView::Fill(int mode, const std::string& key, con
     m_model.Reset(headings, entry->read(set.get(), context, failure), entry->leaveDeviceOut ? 1 : 0);
     const QFontMetrics metrics(header()->font());
     for (int column = 0; column < headings.size(); ++column)
-      header()->resizeSection(column, metrics.horizontalAdvance(headings[column]) + 15);
+      header()->resizeSection(column, metrics.horizontalAdvance(headings[column]) + kColumnMargin);
     m_sortable = true;
   }
   if (failure) {
@@ -113,8 +117,8 @@ void CTrevloInventoryManagerListView::Fill(int mode, const std::string& key, con
 
 void CTrevloInventoryManagerListView::ShowDevices(const std::string& deviceId) {
   const bool flat = m_document.FlatView() != 0, one = !deviceId.empty();
-  // The table names the flat list's titles; the network map has its own.
-  const int title = flat ? (one ? 1219 : 1263) : (one ? 1218 : 1264);
+  // The table names the flat list's titles (0); the network map has its own.
+  const int title = flat ? 0 : (one ? kMapDeviceTitle : kMapTitle);
   CListReadContext context;
   context.views = CDeviceViews{m_document.BiosView(), m_document.UserView()};
   const std::string sql = DevicesQuery(flat, one);
@@ -179,7 +183,7 @@ void CTrevloInventoryManagerListView::ShowAccessLogs(const std::string& deviceId
 }
 
 void CTrevloInventoryManagerListView::RunSearch() {
-  m_document.SetTitle(Title(1254));
+  m_document.SetTitle(Title(FindListMode(NodeSearch)->titleId));
   Clear();
   if (!m_database) return;
   CSearchDlg dialog(m_document.Context(), CCatalogData(*m_database), CDeviceNames(*m_database), this);

@@ -20,6 +20,7 @@
 #include "manager/ui/OperatorDlg.h"
 #include "manager/ui/ReportException.h"
 #include "manager/catalog/VendorDlg.h"
+#include "manager/views/TreeViewIds.h"
 #include "store/DbValue.h"
 
 namespace trevlo {
@@ -27,21 +28,7 @@ namespace {
 
 enum : int { kRoleKind = Qt::UserRole, kRoleValue = Qt::UserRole + 1 };
 
-enum : int {
-  kRootTitle = 1073,
-  kVendorQuestion = 1074,  // delete vendor %1?
-};
-
-// The context menus of the node kinds.
-enum : int {
-  kMenuDevice = 602,
-  kMenuAccessLogs = 603,
-  kMenuVendors = 604,
-  kMenuVendor = 605,
-  kMenuVendorApps = 606,
-  kMenuVendorLicences = 607,
-  kMenuOperators = 608,
-};
+using namespace tree_view_ids;
 
 bool IsDeviceKind(int kind) { return kind >= NodeDevice && kind <= NodeDeviceLast; }
 
@@ -70,8 +57,9 @@ class CListRedrawOff {
 const struct {
   int text;
   int kind;
-} kDeviceProperties[] = {{1024, NodeDeviceDrives},   {1056, NodeDeviceGraphics}, {1057, NodeDevicePrinters},
-                         {1058, NodeDeviceNetwork},  {1059, NodeDeviceSoftware}, {1060, NodeDeviceAccessLog}};
+} kDeviceProperties[] = {{kDeviceDrives, NodeDeviceDrives},     {kDeviceGraphics, NodeDeviceGraphics},
+                         {kDevicePrinters, NodeDevicePrinters}, {kDeviceNetwork, NodeDeviceNetwork},
+                         {kDeviceSoftware, NodeDeviceSoftware}, {kDeviceAccessLog, NodeDeviceAccessLog}};
 
 // The category nodes under the root, in their order.
 const int kCategories[] = {NodeAllDevices, NodeAllSoftware, NodeLicenceCompliance, NodeSoftwareCount, NodeAccessLogs,
@@ -79,15 +67,15 @@ const int kCategories[] = {NodeAllDevices, NodeAllSoftware, NodeLicenceComplianc
 
 int CategoryText(int kind, bool flat) {
   switch (kind) {
-    case NodeAllDevices: return flat ? 1063 : 1064;
-    case NodeAllSoftware: return 1065;
-    case NodeLicenceCompliance: return 1066;
-    case NodeSoftwareCount: return 1067;
-    case NodeAccessLogs: return 1072;
-    case NodeSearch: return 1068;
-    case NodeVendors: return 1069;
-    case NodeSettings: return 1070;
-    default: return 1071;  // operators
+    case NodeAllDevices: return flat ? kAllDevicesFlat : kAllDevicesMap;
+    case NodeAllSoftware: return kAllSoftware;
+    case NodeLicenceCompliance: return kLicenceCompliance;
+    case NodeSoftwareCount: return kSoftwareCount;
+    case NodeAccessLogs: return kAccessLogs;
+    case NodeSearch: return kSearch;
+    case NodeVendors: return kVendors;
+    case NodeSettings: return kSettings;
+    default: return kOperators;
   }
 }
 
@@ -226,8 +214,8 @@ void CTrevloInventoryManagerTreeView::FillVendors(QTreeWidgetItem* parent) {
   const CLanguageModule& module = m_document.Context().module;
   for (const auto& [name, vendorId] : m_document.TreeVendors()) {
     QTreeWidgetItem* vendor = AddNode(parent, QString::fromStdString(name), NodeVendor, vendorId);
-    AddNode(vendor, module.String(1061), NodeVendorApps);
-    AddNode(vendor, module.String(1062), NodeVendorLicences);
+    AddNode(vendor, module.String(kVendorApps), NodeVendorApps);
+    AddNode(vendor, module.String(kVendorLicences), NodeVendorLicences);
   }
 }
 

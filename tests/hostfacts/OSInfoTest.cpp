@@ -68,6 +68,7 @@ TEST(OSInfoWindows, NamesEditionsAndRoles) {
       {"old 9x", Version(k9x, 3, 95, 1), {}, "", {}, {}, "N/A", "3.95", "N/A", 0},
       {"Win32s", Version(kPlatformWin32s, 1, 30, 0x10000 + 5, "x"), {}, "", {}, {}, "Win32 Emulation", "1.30",
        "build 5 x", 0},
+      {"a platform no family knows", Version(7, 1, 2, 0x20000 + 9, "y"), {}, "", {}, {}, "N/A", "1.2", "build 9 y", 0},
       {"2000 Server DC", Version(kNT, 5, 0, 2195, "Service Pack 4", 2), {}, ProductOptions("LanmanNT"), 0x8u | 0x8000u,
        {}, "Windows 2000 Server", "5.0", "build 2195 Service Pack 4 (Primary Domain Controler)", 1},
       {"2003 Enterprise", Version(kNT, 5, 2, 3790, "", 3, 0x2), {}, "", 0x8000u, {},

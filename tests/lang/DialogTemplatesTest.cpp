@@ -21,11 +21,35 @@
 #include <string>
 #include <vector>
 
+#include "manager/catalog/AppMachinesDlgIds.h"
+#include "manager/catalog/ApplicationDlgIds.h"
+#include "manager/catalog/LicenceDlgIds.h"
+#include "manager/catalog/VendorDlgIds.h"
+#include "manager/document/ExportConfigDlgIds.h"
+#include "manager/shell/CommandIds.h"
+#include "manager/transfer/ImportDatabaseDlgIds.h"
+#include "manager/transfer/ImportResultsDlgIds.h"
+#include "manager/transfer/VendorFileDlgIds.h"
+#include "manager/ui/AboutDlgIds.h"
+#include "manager/ui/LanguageDlgIds.h"
 #include "manager/ui/TemplateDialog.h"
+#include "manager/ui/WaitDlgIds.h"
 #include "tests/manager/support/ManagerFixture.h"
 
 namespace trevlo {
 namespace {
+
+namespace about = about_dlg_ids;
+namespace app_machines = app_machines_dlg_ids;
+namespace application = application_dlg_ids;
+namespace export_config = export_config_dlg_ids;
+namespace import_database = import_database_dlg_ids;
+namespace import_results = import_results_dlg_ids;
+namespace language = language_dlg_ids;
+namespace licence = licence_dlg_ids;
+namespace vendor = vendor_dlg_ids;
+namespace vendor_file = vendor_file_dlg_ids;
+namespace wait = wait_dlg_ids;
 
 const char* const kModules[] = {"TrevloLangENG.dll", "TrevloLangFRA.dll", "TrevloLangESP.dll"};
 
@@ -46,39 +70,102 @@ const char* const kMark = "bitmaps/102.svg";
 
 const std::vector<Template>& Templates() {
   static const std::vector<Template> templates = {
-      {500, "QDialog",
-       {{201, "QLabel"}, {226, "QLabel"}, {206, "QLabel"}, {211, "QLabel"}, {205, "QLabel"}, {209, "QLabel"},
-        {210, "QLabel"}, {1, "QPushButton"}},
+      {about::kTemplate,
+       "QDialog",
+       {{about::kTitle, "QLabel"},
+        {about::kBuild, "QLabel"},
+        {about::kSystem, "QLabel"},
+        {about::kProcessors, "QLabel"},
+        {about::kTotalMemory, "QLabel"},
+        {about::kAvailableMemory, "QLabel"},
+        {about::kAvailableVirtual, "QLabel"},
+        {kOkButton, "QPushButton"}},
        {kIcon}},
-      {502, "QDialog",
-       {{222, "QGroupBox"}, {202, "QLineEdit"}, {205, "QPlainTextEdit"}, {1, "QPushButton"}, {2, "QPushButton"}},
+      {vendor::kTemplate,
+       "QDialog",
+       {{vendor::kGroup, "QGroupBox"},
+        {vendor::kName, "QLineEdit"},
+        {vendor::kComments, "QPlainTextEdit"},
+        {kOkButton, "QPushButton"},
+        {kCancelButton, "QPushButton"}},
        {kIcon, kMark}},
-      {503, "QDialog",
-       {{222, "QGroupBox"}, {258, "QComboBox"}, {267, "QPushButton"}, {202, "QLineEdit"}, {225, "QLineEdit"},
-        {226, "QLineEdit"}, {227, "QLineEdit"}, {228, "QCheckBox"}, {243, "QPushButton"}, {268, "QLineEdit"},
-        {269, "QLineEdit"}, {1, "QPushButton"}, {2, "QPushButton"}},
+      {application::kTemplate,
+       "QDialog",
+       {{application::kGroup, "QGroupBox"},
+        {application::kVendors, "QComboBox"},
+        {application::kAddVendor, "QPushButton"},
+        {application::kName, "QLineEdit"},
+        {application::kFileName, "QLineEdit"},
+        {application::kVersion, "QLineEdit"},
+        {application::kFileSize, "QLineEdit"},
+        {application::kCheck, "QCheckBox"},
+        {application::kBrowse, "QPushButton"},
+        {application::kCompany, "QLineEdit"},
+        {application::kProduct, "QLineEdit"},
+        {kOkButton, "QPushButton"},
+        {kCancelButton, "QPushButton"}},
        {kIcon, kMark}},
-      {506, "QDialog",
-       {{222, "QGroupBox"}, {202, "QComboBox"}, {236, "QDateEdit"}, {237, "QLineEdit"}, {238, "QCheckBox"},
-        {205, "QPlainTextEdit"}, {1, "QPushButton"}, {2, "QPushButton"}},
+      {licence::kTemplate,
+       "QDialog",
+       {{licence::kGroup, "QGroupBox"},
+        {licence::kApplications, "QComboBox"},
+        {licence::kBuyDate, "QDateEdit"},
+        {licence::kCopies, "QLineEdit"},
+        {licence::kRequired, "QCheckBox"},
+        {licence::kComments, "QPlainTextEdit"},
+        {kOkButton, "QPushButton"},
+        {kCancelButton, "QPushButton"}},
        {kIcon, kMark}},
-      {508, "QDialog",
-       {{241, "QCheckBox"}, {244, "QCheckBox"}, {235, "QCheckBox"}, {248, "QCheckBox"}, {202, "QLineEdit"},
-        {243, "QPushButton"}, {1, "QPushButton"}, {2, "QPushButton"}},
+      {import_database::kTemplate,
+       "QDialog",
+       {{import_database::kCatalogBox, "QCheckBox"},
+        {import_database::kSettingsBox, "QCheckBox"},
+        {import_database::kOperatorsBox, "QCheckBox"},
+        {import_database::kDevicesBox, "QCheckBox"},
+        {import_database::kDatabaseEdit, "QLineEdit"},
+        {import_database::kBrowseButton, "QPushButton"},
+        {kOkButton, "QPushButton"},
+        {kCancelButton, "QPushButton"}},
        {kIcon, kMark}},
-      {516, "QDialog",
-       {{259, "QLineEdit"}, {248, "QListWidget"}, {243, "QPushButton"}, {1, "QPushButton"}, {2, "QPushButton"}},
+      {import_results::kTemplate,
+       "QDialog",
+       {{import_results::kFolderEdit, "QLineEdit"},
+        {import_results::kDeviceList, "QListWidget"},
+        {import_results::kBrowseButton, "QPushButton"},
+        {kOkButton, "QPushButton"},
+        {kCancelButton, "QPushButton"}},
        {kIcon, kMark}},
-      {523, "QDialog", {{259, "QLineEdit"}, {243, "QPushButton"}, {1, "QPushButton"}, {2, "QPushButton"}},
+      {vendor_file::kImportTemplate,
+       "QDialog",
+       {{vendor_file::kFileEdit, "QLineEdit"},
+        {vendor_file::kBrowseButton, "QPushButton"},
+        {kOkButton, "QPushButton"},
+        {kCancelButton, "QPushButton"}},
        {kIcon, kMark}},
-      {524, "QDialog", {{259, "QLineEdit"}, {243, "QPushButton"}, {1, "QPushButton"}, {2, "QPushButton"}},
+      {vendor_file::kExportTemplate,
+       "QDialog",
+       {{vendor_file::kFileEdit, "QLineEdit"},
+        {vendor_file::kBrowseButton, "QPushButton"},
+        {kOkButton, "QPushButton"},
+        {kCancelButton, "QPushButton"}},
        {kIcon, kMark}},
-      {525, "QDialog", {{248, "QTreeWidget"}, {2, "QPushButton"}}, {kIcon}},
-      {527, "QDialog", {{259, "QLineEdit"}, {243, "QPushButton"}, {1, "QPushButton"}, {2, "QPushButton"}},
+      {app_machines::kTemplate,
+       "QDialog",
+       {{app_machines::kList, "QTreeWidget"}, {kCancelButton, "QPushButton"}},
+       {kIcon}},
+      {export_config::kTemplate,
+       "QDialog",
+       {{export_config::kFolderEdit, "QLineEdit"},
+        {export_config::kBrowseButton, "QPushButton"},
+        {kOkButton, "QPushButton"},
+        {kCancelButton, "QPushButton"}},
        {kIcon, kMark}},
-      {528, "QDialog", {{278, "QListWidget"}, {1, "QPushButton"}, {2, "QPushButton"}}, {kIcon}},
-      {600, "QWidget", {}, {}},
-      {10000, "QDialog", {{10001, "QLabel"}}, {kIcon}},
+      {language::kTemplate,
+       "QDialog",
+       {{language::kLanguageList, "QListWidget"}, {kOkButton, "QPushButton"}, {kCancelButton, "QPushButton"}},
+       {kIcon}},
+      {kResMainFrame, "QWidget", {}, {}},
+      {wait::kTemplate, "QDialog", {{wait::kText, "QLabel"}}, {kIcon}},
   };
   return templates;
 }
@@ -140,23 +227,23 @@ struct Setting {
 
 TEST(DialogTemplates, ControlsCarryTheirLimitsAndModes) {
   const Setting settings[] = {
-      {502, 202, "maxLength", 50},
-      {503, 202, "maxLength", 50},
-      {503, 225, "maxLength", 50},
-      {503, 226, "maxLength", 50},
-      {503, 268, "readOnly", true},
-      {503, 269, "readOnly", true},
-      {506, 236, "calendarPopup", true},
-      {508, 202, "readOnly", true},
-      {508, 241, "checked", true},
-      {508, 244, "checked", true},
-      {508, 235, "checked", true},
-      {508, 248, "checked", true},
-      {523, 259, "readOnly", true},
-      {524, 259, "readOnly", true},
-      {525, 248, "rootIsDecorated", false},
-      {527, 259, "readOnly", true},
-      {10000, 10001, "wordWrap", true},
+      {vendor::kTemplate, vendor::kName, "maxLength", 50},
+      {application::kTemplate, application::kName, "maxLength", 50},
+      {application::kTemplate, application::kFileName, "maxLength", 50},
+      {application::kTemplate, application::kVersion, "maxLength", 50},
+      {application::kTemplate, application::kCompany, "readOnly", true},
+      {application::kTemplate, application::kProduct, "readOnly", true},
+      {licence::kTemplate, licence::kBuyDate, "calendarPopup", true},
+      {import_database::kTemplate, import_database::kDatabaseEdit, "readOnly", true},
+      {import_database::kTemplate, import_database::kCatalogBox, "checked", true},
+      {import_database::kTemplate, import_database::kSettingsBox, "checked", true},
+      {import_database::kTemplate, import_database::kOperatorsBox, "checked", true},
+      {import_database::kTemplate, import_database::kDevicesBox, "checked", true},
+      {vendor_file::kImportTemplate, vendor_file::kFileEdit, "readOnly", true},
+      {vendor_file::kExportTemplate, vendor_file::kFileEdit, "readOnly", true},
+      {app_machines::kTemplate, app_machines::kList, "rootIsDecorated", false},
+      {export_config::kTemplate, export_config::kFolderEdit, "readOnly", true},
+      {wait::kTemplate, wait::kText, "wordWrap", true},
   };
   for (const char* module : kModules)
     for (const Setting& setting : settings) {
@@ -247,7 +334,7 @@ int EndDialog(const char* module, int id, Ending ending) {
   EXPECT_TRUE(dialog.HasTemplate());
   dialog.open();
   if (ending == Ending::Ok || ending == Ending::Cancel) {
-    auto* button = dialog.Control<QPushButton>(ending == Ending::Ok ? 1 : 2);
+    auto* button = dialog.Control<QPushButton>(ending == Ending::Ok ? kOkButton : kCancelButton);
     if (!button) return kNoButton;
     button->click();
   } else {
@@ -265,12 +352,17 @@ TEST(DialogTemplates, DialogsEndThroughTheirButtonsAndKeys) {
   };
   // The machines list has one button, the cancel one: it always ends as cancelled.
   const Case cases[] = {
-      {500, kAccepted, kRejected, kAccepted, kNoButton}, {502, kAccepted, kRejected, kAccepted, kRejected},
-      {503, kAccepted, kRejected, kAccepted, kRejected}, {506, kAccepted, kRejected, kAccepted, kRejected},
-      {508, kAccepted, kRejected, kAccepted, kRejected}, {516, kAccepted, kRejected, kAccepted, kRejected},
-      {523, kAccepted, kRejected, kAccepted, kRejected}, {524, kAccepted, kRejected, kAccepted, kRejected},
-      {525, kRejected, kRejected, kNoButton, kRejected}, {527, kAccepted, kRejected, kAccepted, kRejected},
-      {528, kAccepted, kRejected, kAccepted, kRejected},
+      {about::kTemplate, kAccepted, kRejected, kAccepted, kNoButton},
+      {vendor::kTemplate, kAccepted, kRejected, kAccepted, kRejected},
+      {application::kTemplate, kAccepted, kRejected, kAccepted, kRejected},
+      {licence::kTemplate, kAccepted, kRejected, kAccepted, kRejected},
+      {import_database::kTemplate, kAccepted, kRejected, kAccepted, kRejected},
+      {import_results::kTemplate, kAccepted, kRejected, kAccepted, kRejected},
+      {vendor_file::kImportTemplate, kAccepted, kRejected, kAccepted, kRejected},
+      {vendor_file::kExportTemplate, kAccepted, kRejected, kAccepted, kRejected},
+      {app_machines::kTemplate, kRejected, kRejected, kNoButton, kRejected},
+      {export_config::kTemplate, kAccepted, kRejected, kAccepted, kRejected},
+      {language::kTemplate, kAccepted, kRejected, kAccepted, kRejected},
   };
   for (const char* module : kModules)
     for (const Case& c : cases) {

@@ -18,10 +18,24 @@
 #include <string>
 #include <vector>
 
+#include "manager/sheet/PropPage.h"
+#include "manager/sheet/PropPageCollectedIds.h"
+#include "manager/sheet/PropPageEnteredIds.h"
+#include "manager/sheet/PropPageGeneralIds.h"
+#include "manager/sheet/PropPageIds.h"
+#include "manager/sheet/PropPageListsIds.h"
+#include "manager/sheet/PropPageToolsIds.h"
 #include "tests/manager/support/ManagerFixture.h"
 
 namespace trevlo {
 namespace {
+
+namespace collected = prop_page_collected_ids;
+namespace entered = prop_page_entered_ids;
+namespace every_page = prop_page_ids;
+namespace general = prop_page_general_ids;
+namespace lists = prop_page_lists_ids;
+namespace tools = prop_page_tools_ids;
 
 const char* const kModules[] = {"TrevloLangENG.dll", "TrevloLangFRA.dll", "TrevloLangESP.dll"};
 
@@ -39,57 +53,71 @@ struct CPage {
   std::vector<CControl> controls;
 };
 
-// Every page also holds its group box 222; the list pages' one list is 216.
+// Every page also holds its group box, every_page::kGroup.
 const std::vector<CPage> kPages = {
-    {509,
+    {kDlgPageHardware,
      "Processeurs et Mémoire...",
-     {{211, "QLineEdit"}, {212, "QLineEdit"}, {213, "QLineEdit"}, {209, "QLineEdit"}, {210, "QLineEdit"}}},
-    {510, "Cartes Réseaux...", {{216, "QTreeWidget"}}},
-    {511, "Système d'Exploitation...", {{206, "QLineEdit"}, {207, "QLineEdit"}, {208, "QLineEdit"}}},
-    {512,
+     {{collected::kProcessorType, "QLineEdit"},
+      {collected::kProcessorSpeed, "QLineEdit"},
+      {collected::kProcessorCount, "QLineEdit"},
+      {collected::kPhysicalMemory, "QLineEdit"},
+      {collected::kPageFileSize, "QLineEdit"}}},
+    {kDlgPageNetwork, "Cartes Réseaux...", {{lists::kList, "QTreeWidget"}}},
+    {kDlgPageOs,
+     "Système d'Exploitation...",
+     {{collected::kOsName, "QLineEdit"}, {collected::kOsVersion, "QLineEdit"}, {collected::kOsComment, "QLineEdit"}}},
+    {kDlgPageGeneral,
      "Général...",
-     {{257, "QLabel"},
-      {272, "QLineEdit"},
-      {270, "QComboBox"},
-      {271, "QComboBox"},
-      {205, "QLineEdit"},
-      {217, "QLineEdit"},
-      {.id = 218, .className = "QLineEdit", .readOnly = true},
-      {.id = 219, .className = "QLineEdit", .readOnly = true},
-      {.id = 221, .className = "QLineEdit", .readOnly = true}}},
-    {513, "Lecteurs Logiques...", {{216, "QTreeWidget"}, {223, "QLabel"}, {224, "QLabel"}}},
-    {514, "Logiciels...", {{216, "QTreeWidget"}}},
-    {515, "Journal des Accès...", {{216, "QTreeWidget"}}},
-    {517, "Cartes Graphiques...", {{216, "QTreeWidget"}}},
-    {518, "Imprimantes...", {{216, "QTreeWidget"}}},
-    {519,
+     {{every_page::kKindIcon, "QLabel"},
+      {general::kIdentifier, "QLineEdit"},
+      {general::kKind, "QComboBox"},
+      {general::kLink, "QComboBox"},
+      {general::kDescription, "QLineEdit"},
+      {general::kAddress, "QLineEdit"},
+      {.id = general::kLastCheck, .className = "QLineEdit", .readOnly = true},
+      {.id = general::kDuration, .className = "QLineEdit", .readOnly = true},
+      {.id = general::kUser, .className = "QLineEdit", .readOnly = true}}},
+    {kDlgPageDrives,
+     "Lecteurs Logiques...",
+     {{lists::kList, "QTreeWidget"}, {lists::kTotalSize, "QLabel"}, {lists::kFreeSpace, "QLabel"}}},
+    {kDlgPageSoftware, "Logiciels...", {{lists::kList, "QTreeWidget"}}},
+    {kDlgPageAccessLog, "Journal des Accès...", {{lists::kList, "QTreeWidget"}}},
+    {kDlgPageGraphics, "Cartes Graphiques...", {{lists::kList, "QTreeWidget"}}},
+    {kDlgPagePrinters, "Imprimantes...", {{lists::kList, "QTreeWidget"}}},
+    {kDlgPageManufacturer,
      "Constructeur...",
-     {{257, "QLabel"}, {253, "QLineEdit", 255}, {254, "QLineEdit", 255}, {255, "QLineEdit", 255}}},
-    {520,
+     {{every_page::kKindIcon, "QLabel"},
+      {entered::kManufacturer, "QLineEdit", 255},
+      {entered::kModel, "QLineEdit", 255},
+      {entered::kSerialNumber, "QLineEdit", 255}}},
+    {kDlgPageBios,
      "BIOS/Firmware...",
-     {{274, "QLineEdit"},
-      {275, "QLineEdit"},
-      {261, "QLineEdit"},
-      {262, "QLineEdit"},
-      {260, "QLineEdit"},
-      {263, "QLineEdit"},
-      {256, "QLineEdit"}}},
-    {521,
+     {{collected::kSystemManufacturer, "QLineEdit"},
+      {collected::kSystemModel, "QLineEdit"},
+      {collected::kBiosSerialNumber, "QLineEdit"},
+      {collected::kMachineType, "QLineEdit"},
+      {collected::kBiosManufacturer, "QLineEdit"},
+      {collected::kBiosVersion, "QLineEdit"},
+      {collected::kBiosDate, "QLineEdit"}}},
+    {kDlgPageWarranty,
      "Garantie...",
-     {{257, "QLabel"},
-      {264, "QDateEdit"},
-      {266, "QLineEdit", 255},
-      {265, "QLineEdit", 255},
-      {205, "QLineEdit", 255}}},
-    {522,
+     {{every_page::kKindIcon, "QLabel"},
+      {entered::kBuyDate, "QDateEdit"},
+      {entered::kWarantyProvider, "QLineEdit", 255},
+      {entered::kWarantyLength, "QLineEdit", 255},
+      {entered::kWarantyComments, "QLineEdit", 255}}},
+    {kDlgPageComments,
      "Commentaires...",
-     {{257, "QLabel"}, {202, "QLineEdit", 255}, {259, "QLineEdit", 255}, {205, "QPlainTextEdit"}}},
-    {526,
+     {{every_page::kKindIcon, "QLabel"},
+      {entered::kOwner, "QLineEdit", 255},
+      {entered::kLocation, "QLineEdit", 255},
+      {entered::kComments, "QPlainTextEdit"}}},
+    {kDlgPageTools,
      "Outils...",
-     {{257, "QLabel"},
-      {.id = 273, .className = "QPushButton", .enabled = false},
-      {.id = 245, .className = "QPushButton", .enabled = false},
-      {.id = 252, .className = "QPushButton", .enabled = false}}},
+     {{every_page::kKindIcon, "QLabel"},
+      {.id = tools::kRemoteControl, .className = "QPushButton", .enabled = false},
+      {.id = tools::kDelete, .className = "QPushButton", .enabled = false},
+      {.id = tools::kForceInventory, .className = "QPushButton", .enabled = false}}},
 };
 
 std::unique_ptr<QWidget> LoadPage(const CLanguageModule& module, int id) {
@@ -125,7 +153,7 @@ TEST(PageTemplates, EveryPageHoldsItsControls) {
       ASSERT_NE(page, nullptr);
       EXPECT_EQ(page->objectName(), QString::number(expected.id));
       EXPECT_STREQ(page->metaObject()->className(), "QWidget");
-      EXPECT_NE(page->findChild<QGroupBox*>("222"), nullptr);
+      EXPECT_NE(page->findChild<QGroupBox*>(QString::number(every_page::kGroup)), nullptr);
       for (const CControl& control : expected.controls) {
         SCOPED_TRACE("control " + std::to_string(control.id));
         const QWidget* widget = page->findChild<QWidget*>(QString::number(control.id));
@@ -147,7 +175,7 @@ TEST(PageTemplates, EveryPageHoldsItsControls) {
 // The pages look their controls up by number only: every module must give
 // the same numbers, of the same classes, and the same page size.
 TEST(PageTemplates, ModulesAgreeOnControlsAndSize) {
-  const auto reference = LoadPage(test::Module(), 512);
+  const auto reference = LoadPage(test::Module(), kDlgPageGeneral);
   ASSERT_NE(reference, nullptr);
   for (const CPage& expected : kPages) {
     const auto english = LoadPage(test::Module(), expected.id);
@@ -245,12 +273,12 @@ TEST(PageTemplates, PicturesComeFromTheModule) {
         EXPECT_TRUE(path.startsWith(module.ResourcePath(QString()))) << path.toStdString();
         EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
       }
-      if (expected.id == 512) {
+      if (expected.id == kDlgPageGeneral) {
         EXPECT_EQ(paths.count(module.ResourcePath("bitmaps/102.svg")), 1u);
       }
       const auto page = LoadPage(module, expected.id);
       ASSERT_NE(page, nullptr);
-      if (const auto* icon = page->findChild<QLabel*>("257")) {
+      if (const auto* icon = page->findChild<QLabel*>(QString::number(every_page::kKindIcon))) {
         EXPECT_FALSE(icon->pixmap().isNull());
       }
     }

@@ -8,12 +8,14 @@
 #include <QTreeWidget>
 
 #include "manager/catalog/AppMachinesDlg.h"
+#include "manager/catalog/AppMachinesDlgIds.h"
+#include "manager/shell/CommandIds.h"
 #include "tests/manager/support/ManagerFixture.h"
 
 namespace trevlo {
 namespace {
 
-constexpr int kList = 248;
+using app_machines_dlg_ids::kList;
 
 class AppMachinesDlgTest : public test::ManagerTest {
  protected:
@@ -85,9 +87,9 @@ TEST_F(AppMachinesDlgTest, TheColumnsAreTheHeadingsOfEachLanguageAsWideAsTheyAre
     const CManagerContext language{test::Module(file), prompter};
     CAppMachinesDlg dialog(language, Catalog(), draw, nullptr);
     ASSERT_TRUE(dialog.HasTemplate()) << file;
-    EXPECT_EQ(dialog.windowTitle(), language.module.String(57344)) << file;
+    EXPECT_EQ(dialog.windowTitle(), language.module.String(kStringAppTitle)) << file;
     const auto* list = dialog.Control<QTreeWidget>(kList);
-    const QStringList headings = language.module.String(1265).split(',');
+    const QStringList headings = language.module.String(app_machines_dlg_ids::kStringColumns).split(',');
     ASSERT_EQ(headings.size(), 9) << file;
     ASSERT_EQ(list->columnCount(), 9) << file;
     for (int column = 0; column < 9; ++column) {
@@ -105,7 +107,7 @@ TEST_F(AppMachinesDlgTest, TheColumnsAreTheHeadingsOfEachLanguageAsWideAsTheyAre
 
 TEST_F(AppMachinesDlgTest, EveryWayOutEndsAsCancelled) {
   const std::function<void(CAppMachinesDlg&)> ways[] = {
-      [](CAppMachinesDlg& dialog) { QTest::mouseClick(dialog.Control<QPushButton>(2), Qt::LeftButton); },
+      [](CAppMachinesDlg& dialog) { QTest::mouseClick(dialog.Control<QPushButton>(kCancelButton), Qt::LeftButton); },
       [](CAppMachinesDlg& dialog) { QTest::keyClick(&dialog, Qt::Key_Return); },
       [](CAppMachinesDlg& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); },
       [](CAppMachinesDlg& dialog) { dialog.accept(); },

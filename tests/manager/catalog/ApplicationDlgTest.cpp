@@ -17,9 +17,10 @@
 
 #include "manager/catalog/ApplicationDlg.h"
 #include "manager/catalog/ApplicationDlgIds.h"
-#include "manager/ui/ManagerSettings.h"
 #include "manager/catalog/VendorDlg.h"
 #include "manager/catalog/VendorDlgIds.h"
+#include "manager/shell/CommandIds.h"
+#include "manager/ui/ManagerSettings.h"
 #include "tests/manager/support/DocumentFixture.h"
 #include "tests/manager/support/ManagerFixture.h"
 
@@ -86,7 +87,7 @@ TEST_F(ApplicationDlgTest, AddStartsWithUnknownVersionSizeZeroAndTheVendorGiven)
   CApplicationDlg dialog(context, Catalog(), settings, VendorId("Borland Corp"), 0, nullptr);
   dialog.open();
   EXPECT_EQ(dialog.Mode(), CApplicationDlg::kAdd);
-  EXPECT_EQ(dialog.Control<QGroupBox>(kGroup)->title(), context.module.String(1045));
+  EXPECT_EQ(dialog.Control<QGroupBox>(kGroup)->title(), context.module.String(kStringAddCaption));
   QStringList vendors;
   for (int i = 0; i < dialog.Control<QComboBox>(kVendors)->count(); ++i)
     vendors << dialog.Control<QComboBox>(kVendors)->itemText(i);
@@ -121,7 +122,7 @@ TEST_F(ApplicationDlgTest, EditShowsTheApplicationAndUpdatesIt) {
     CApplicationDlg dialog(context, Catalog(), settings, VendorId("acme"), id, nullptr);
     dialog.open();
     EXPECT_EQ(dialog.Mode(), CApplicationDlg::kEdit);
-    EXPECT_EQ(dialog.Control<QGroupBox>(kGroup)->title(), context.module.String(1044));
+    EXPECT_EQ(dialog.Control<QGroupBox>(kGroup)->title(), context.module.String(kStringEditCaption));
     EXPECT_EQ(Vendor(dialog), "acme");
     EXPECT_EQ(Text(dialog, kName), "Writer");
     EXPECT_EQ(Text(dialog, kFileName), "w.exe");
@@ -166,7 +167,7 @@ TEST_F(ApplicationDlgTest, OKWithoutAChangeWritesNothingAndCancelAsksOnlyAfterOn
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_EQ(dialog.result(), QDialog::Rejected);
   ASSERT_EQ(prompter.shown.size(), 2u);
-  EXPECT_EQ(prompter.shown[0].text, context.module.String(1046));
+  EXPECT_EQ(prompter.shown[0].text, context.module.String(kStringCancelChanges));
   EXPECT_EQ(Writes(), 0);
 }
 
@@ -191,7 +192,7 @@ TEST_F(ApplicationDlgTest, AFoundFileFillsTheFieldsFromItsDescriptor) {
     CApplicationDlg dialog(context, Catalog(), settings, CDetectedFile{"WRITER.EXE", 123456, c.descriptor}, nullptr);
     dialog.open();
     EXPECT_EQ(dialog.Mode(), CApplicationDlg::kAddDetected);
-    EXPECT_EQ(dialog.Control<QGroupBox>(kGroup)->title(), context.module.String(1045));
+    EXPECT_EQ(dialog.Control<QGroupBox>(kGroup)->title(), context.module.String(kStringAddCaption));
     EXPECT_EQ(Text(dialog, kCompany), c.company) << c.descriptor;
     EXPECT_EQ(Text(dialog, kProduct), c.product) << c.descriptor;
     EXPECT_EQ(Text(dialog, kName), c.name) << c.descriptor;
@@ -281,7 +282,7 @@ TEST_F(ApplicationBrowseTest, AProgramFileGivesItsVersionDataAndItsFolderIsKept)
   Answer(dialog, kPrograms + "english64.exe");
   Press(dialog, kBrowse);
   ASSERT_EQ(asked.size(), 1u);
-  EXPECT_EQ(asked[0].caption, context.module.String(1047));
+  EXPECT_EQ(asked[0].caption, context.module.String(kStringBrowseCaption));
   EXPECT_EQ(QDir(asked[0].folder), QDir(QString::fromStdString(home)));  // no desktop folder: the home folder
   EXPECT_TRUE(asked[0].filter.contains("(*.exe")) << asked[0].filter.toStdString();
   EXPECT_TRUE(asked[0].filter.endsWith("(*)")) << asked[0].filter.toStdString();
@@ -410,7 +411,7 @@ TEST_F(ApplicationDlgTest, AVendorListThatCannotBeReadAfterAddingAVendorClosesTh
                          nullptr);
   dialog.open();
   test::WhenModalDialogOpens<CVendorDlg>([this](CVendorDlg& vendor) {
-    QTest::mouseClick(vendor.Control<QPushButton>(1), Qt::LeftButton);
+    QTest::mouseClick(vendor.Control<QPushButton>(kOkButton), Qt::LeftButton);
     Db().Execute("ALTER TABLE Vendors RENAME TO Gone;");
   });
   Press(dialog, kAddVendor);
@@ -431,7 +432,7 @@ TEST_F(ApplicationDlgTest, AddVendorStartsFromTheCompanyAndSelectsTheNewVendor) 
   // Cancelled: nothing changes.
   test::WhenModalDialogOpens<CVendorDlg>([](CVendorDlg& vendor) {
     EXPECT_EQ(vendor.Control<QLineEdit>(vendor_dlg_ids::kName)->text(), "Quill \"Press\"");
-    QTest::mouseClick(vendor.Control<QPushButton>(2), Qt::LeftButton);
+    QTest::mouseClick(vendor.Control<QPushButton>(kCancelButton), Qt::LeftButton);
   });
   Press(dialog, kAddVendor);
   ASSERT_EQ(prompter.shown.size(), 1u);  // the preset name counts as a change
@@ -440,7 +441,7 @@ TEST_F(ApplicationDlgTest, AddVendorStartsFromTheCompanyAndSelectsTheNewVendor) 
 
   prompter.shown.clear();
   test::WhenModalDialogOpens<CVendorDlg>(
-      [](CVendorDlg& vendor) { QTest::mouseClick(vendor.Control<QPushButton>(1), Qt::LeftButton); });
+      [](CVendorDlg& vendor) { QTest::mouseClick(vendor.Control<QPushButton>(kOkButton), Qt::LeftButton); });
   Press(dialog, kAddVendor);
   EXPECT_TRUE(prompter.shown.empty());
   EXPECT_EQ(dialog.Control<QComboBox>(kVendors)->count(), 5);
@@ -455,8 +456,8 @@ TEST_F(ApplicationDlgTest, EveryLanguageHasTheControls) {
     const CManagerContext language{test::Module(file), prompter};
     CApplicationDlg dialog(language, Catalog(), settings, VendorId("acme"), 0, nullptr);
     ASSERT_TRUE(dialog.HasTemplate()) << file;
-    EXPECT_EQ(dialog.Control<QGroupBox>(kGroup)->title(), language.module.String(1045)) << file;
-    EXPECT_EQ(dialog.windowTitle(), language.module.String(57344)) << file;
+    EXPECT_EQ(dialog.Control<QGroupBox>(kGroup)->title(), language.module.String(kStringAddCaption)) << file;
+    EXPECT_EQ(dialog.windowTitle(), language.module.String(kStringAppTitle)) << file;
     for (int id : {kName, kFileName, kVersion, kFileSize, kCompany, kProduct})
       EXPECT_NE(dialog.Control<QLineEdit>(id), nullptr) << file << " " << id;
     for (int id : {kName, kFileName, kVersion}) EXPECT_EQ(dialog.Control<QLineEdit>(id)->maxLength(), 50) << file;

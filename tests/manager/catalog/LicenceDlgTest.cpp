@@ -13,6 +13,7 @@
 
 #include "manager/catalog/LicenceDlg.h"
 #include "manager/catalog/LicenceDlgIds.h"
+#include "manager/shell/CommandIds.h"
 #include "tests/manager/support/ManagerFixture.h"
 
 namespace trevlo {
@@ -86,7 +87,8 @@ TEST_F(LicenceDlgTest, AddOffersTheVendorsApplicationsAndSavesTheLicence) {
     CLicenceDlg dialog(context, Catalog(), c.vendor, c.app, 0, nullptr);
     ASSERT_TRUE(dialog.IsReady()) << c.caller;
     dialog.open();
-    EXPECT_EQ(dialog.Control<QGroupBox>(kGroup)->title(), context.module.Format(1053, {"Acme \"Soft\""})) << c.caller;
+    EXPECT_EQ(dialog.Control<QGroupBox>(kGroup)->title(), context.module.Format(kStringAddCaption, {"Acme \"Soft\""}))
+        << c.caller;
     EXPECT_EQ(Entries(dialog), QStringList({"Draw version 1.5", "Draw version 2.0", "Writer version 1.0"}));
     EXPECT_EQ(Selected(dialog), c.selected) << c.caller;
     EXPECT_EQ(dialog.Control<QDateEdit>(kBuyDate)->date(), QDate::currentDate());
@@ -113,7 +115,7 @@ TEST_F(LicenceDlgTest, EditShowsTheLicenceAndUpdatesIt) {
   Db().Execute("DELETE FROM Writes;");
   CLicenceDlg dialog(context, Catalog(), acme, draw2, id, nullptr);
   dialog.open();
-  EXPECT_EQ(dialog.Control<QGroupBox>(kGroup)->title(), context.module.Format(1054, {"Acme \"Soft\""}));
+  EXPECT_EQ(dialog.Control<QGroupBox>(kGroup)->title(), context.module.Format(kStringEditCaption, {"Acme \"Soft\""}));
   EXPECT_EQ(Selected(dialog), "Draw version 2.0");
   EXPECT_EQ(dialog.Control<QDateEdit>(kBuyDate)->date(), QDate(2021, 3, 4));
   EXPECT_EQ(dialog.Control<QLineEdit>(kCopies)->text(), "7");
@@ -147,7 +149,7 @@ TEST_F(LicenceDlgTest, EditShowsWhatIsStoredAndSavesItBackWhenChanged) {
     // The application alone tells whose licence it is.
     CLicenceDlg dialog(context, Catalog(), 0, writer, id, nullptr);
     dialog.open();
-    EXPECT_EQ(dialog.windowTitle(), context.module.String(57344));
+    EXPECT_EQ(dialog.windowTitle(), context.module.String(kStringAppTitle));
     EXPECT_EQ(Selected(dialog), "Writer version 1.0");
     EXPECT_EQ(dialog.Control<QCheckBox>(kRequired)->isChecked(), s.ticked) << s.required;
     EXPECT_EQ(dialog.Control<QLineEdit>(kCopies)->text(), s.copies) << s.required;
@@ -182,7 +184,7 @@ TEST_F(LicenceDlgTest, AVendorWithoutApplicationsCannotHaveALicence) {
   EXPECT_FALSE(dialog.IsReady());
   EXPECT_EQ(dialog.exec(), QDialog::Rejected);
   ASSERT_EQ(prompter.shown.size(), 1u);
-  EXPECT_EQ(prompter.shown[0].text, context.module.Format(1052, {"Empty Inc"}));
+  EXPECT_EQ(prompter.shown[0].text, context.module.Format(kStringNoApplication, {"Empty Inc"}));
   EXPECT_EQ(prompter.shown[0].icon, MessageIcon::Warning);
   EXPECT_EQ(Count("Licences"), 0);
 }
@@ -227,7 +229,7 @@ TEST_F(LicenceDlgTest, OKWithoutAChangeWritesNothingAndCancelAsksOnlyAfterOne) {
   Press(dialog, 2);
   EXPECT_FALSE(dialog.isVisible());
   ASSERT_EQ(prompter.shown.size(), 2u);
-  EXPECT_EQ(prompter.shown[0].text, context.module.String(1055));
+  EXPECT_EQ(prompter.shown[0].text, context.module.String(kStringCancelChanges));
   EXPECT_EQ(Writes(), 0);
 }
 
@@ -239,9 +241,9 @@ TEST_F(LicenceDlgTest, EveryLanguageHasTheControlsAndCaptions) {
     for (long licence : {0L, id}) {
       CLicenceDlg dialog(language, Catalog(), acme, writer, licence, nullptr);
       ASSERT_TRUE(dialog.HasTemplate()) << file;
-      EXPECT_EQ(dialog.windowTitle(), language.module.String(57344)) << file;
+      EXPECT_EQ(dialog.windowTitle(), language.module.String(kStringAppTitle)) << file;
       EXPECT_EQ(dialog.Control<QGroupBox>(kGroup)->title(),
-                language.module.Format(licence ? 1054 : 1053, {"Acme \"Soft\""}))
+                language.module.Format(licence ? kStringEditCaption : kStringAddCaption, {"Acme \"Soft\""}))
           << file;
       EXPECT_EQ(Selected(dialog), "Writer version 1.0") << file;
       for (int control : {int{kBuyDate}, int{kCopies}, int{kRequired}, int{kComments}})

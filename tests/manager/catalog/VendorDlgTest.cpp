@@ -11,6 +11,7 @@
 
 #include "manager/catalog/VendorDlg.h"
 #include "manager/catalog/VendorDlgIds.h"
+#include "manager/shell/CommandIds.h"
 #include "tests/manager/support/ManagerFixture.h"
 
 namespace trevlo {
@@ -78,7 +79,7 @@ TEST_F(VendorDlgTest, AddingALikeVendorAsksFirstAndNoCancels) {
     prompter.answers = {c.answer};
     CVendorDlg dialog(context, Catalog(), 0, "", nullptr);
     dialog.open();
-    EXPECT_EQ(dialog.Control<QGroupBox>(222)->title(), context.module.String(1048));
+    EXPECT_EQ(dialog.Control<QGroupBox>(kGroup)->title(), context.module.String(kStringAddCaption));
     EXPECT_FALSE(dialog.IsModified());
     Type(dialog, kName, "Acme Software, \"Inc.\"");
     Type(dialog, kComments, "new");
@@ -87,7 +88,7 @@ TEST_F(VendorDlgTest, AddingALikeVendorAsksFirstAndNoCancels) {
     EXPECT_EQ(dialog.result(), c.result);
     EXPECT_FALSE(dialog.isVisible());
     ASSERT_EQ(prompter.shown.size(), 1u);
-    EXPECT_EQ(prompter.shown[0].text, context.module.Format(1051, {"Acme", "Acme Software, 'Inc.'"}));
+    EXPECT_EQ(prompter.shown[0].text, context.module.Format(kStringSimilarVendor, {"Acme", "Acme Software, 'Inc.'"}));
     EXPECT_EQ(prompter.shown[0].icon, MessageIcon::Question);
     EXPECT_EQ(prompter.shown[0].buttons, MessageButtons::YesNo);
     EXPECT_EQ(Count("Vendors", "Name = ? AND Comments = 'new'", {CDbValue::Text("Acme Software, 'Inc.'")}), c.added);
@@ -122,7 +123,7 @@ TEST_F(VendorDlgTest, EditShowsTheVendorAndUpdatesItWithoutTheSimilarityTest) {
   const long id = IdOf("Borland");
   CVendorDlg dialog(context, Catalog(), id, "ignored", nullptr);
   dialog.open();
-  EXPECT_EQ(dialog.Control<QGroupBox>(222)->title(), context.module.String(1049));
+  EXPECT_EQ(dialog.Control<QGroupBox>(kGroup)->title(), context.module.String(kStringEditCaption));
   EXPECT_EQ(dialog.Control<QLineEdit>(kName)->text(), "Borland");
   EXPECT_EQ(dialog.Control<QPlainTextEdit>(kComments)->toPlainText(), "old");
   EXPECT_FALSE(dialog.IsModified());
@@ -166,7 +167,7 @@ TEST_F(VendorDlgTest, CancelAsksOnlyAfterAChangeAndNoKeepsTheDialog) {
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_EQ(dialog.result(), QDialog::Rejected);
   ASSERT_EQ(prompter.shown.size(), 2u);
-  EXPECT_EQ(prompter.shown[1].text, context.module.String(1050));
+  EXPECT_EQ(prompter.shown[1].text, context.module.String(kStringCancelChanges));
   EXPECT_EQ(prompter.shown[1].icon, MessageIcon::Question);
   EXPECT_EQ(Writes(), 0);
 }
@@ -196,8 +197,10 @@ TEST_F(VendorDlgTest, EveryLanguageHasTheControlsAndCaptions) {
     for (long id : {0L, IdOf("Acme")}) {
       CVendorDlg dialog(language, Catalog(), id, "", nullptr);
       ASSERT_TRUE(dialog.HasTemplate()) << file;
-      EXPECT_EQ(dialog.windowTitle(), language.module.String(57344)) << file;
-      EXPECT_EQ(dialog.Control<QGroupBox>(222)->title(), language.module.String(id ? 1049 : 1048)) << file;
+      EXPECT_EQ(dialog.windowTitle(), language.module.String(kStringAppTitle)) << file;
+      EXPECT_EQ(dialog.Control<QGroupBox>(kGroup)->title(),
+                language.module.String(id ? kStringEditCaption : kStringAddCaption))
+          << file;
       EXPECT_EQ(dialog.Control<QLineEdit>(kName)->maxLength(), 50) << file;
       EXPECT_EQ(dialog.Control<QLineEdit>(kName)->text(), id ? "Acme" : "") << file;
       EXPECT_NE(dialog.Control<QPlainTextEdit>(kComments), nullptr) << file;

@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "manager/shell/CommandIds.h"
+#include "manager/ui/LanguageDlgIds.h"
 #include "tests/manager/support/DocumentFixture.h"
 
 namespace trevlo {
@@ -16,11 +17,29 @@ namespace {
 using test::DocumentTest;
 
 TEST_F(DocumentTest, TheImportsAndExportsFollowTheOperatorsLevel) {
-  // 833, 834, 835 for Manager and Administrator; 832, 836, 837 for Administrator.
-  const int managerCommands[] = {833, 834, 835};
-  const int administratorCommands[] = {832, 836, 837};
-  const int everyone[] = {823, 824, 825, 826, 827, 828, 829, 830, 838, 839,
-                          840, 841, 842, 843, 844, 845, 846, 847, 848};
+  // The CSV files and the re-match for Manager and Administrator; the database import and the vendor files
+  // for Administrator.
+  const int managerCommands[] = {kCmdExportConfiguration, kCmdImportResults, kCmdUpdateWithAddedSoftware};
+  const int administratorCommands[] = {kCmdImportDatabase, kCmdExportVendorFile, kCmdImportVendorFile};
+  const int everyone[] = {kCmdShowAllDevices,
+                          kCmdShowAllSoftware,
+                          kCmdShowLicenceCompliance,
+                          kCmdSearch,
+                          kCmdManageVendors,
+                          kCmdManageConfigOptions,
+                          kCmdShowSoftwareCount,
+                          kCmdManageOperators,
+                          kCmdFlatView,
+                          kCmdNetworkMapView,
+                          kCmdBiosView,
+                          kCmdHardwareView,
+                          kCmdBiosIfKnownView,
+                          kCmdLoggedOnUserView,
+                          kCmdOwnerView,
+                          kCmdUserIfKnownView,
+                          kCmdRefresh,
+                          kCmdShowAccessLogs,
+                          kCmdChooseLanguage};
   // A level that is none of the three (3 and more, or negative) has no rights.
   for (int l : {int{kLevelOperator}, int{kLevelManager}, int{kLevelAdministrator}, 3, 7, -1}) {
     SCOPED_TRACE(l);
@@ -33,7 +52,7 @@ TEST_F(DocumentTest, TheImportsAndExportsFollowTheOperatorsLevel) {
     for (int id : everyone) EXPECT_TRUE(doc->CommandState(id).enabled) << id;
     // A disabled command does nothing, even when it arrives by a key.
     if (l == kLevelOperator) {
-      EXPECT_TRUE(doc->OnCommand(835));
+      EXPECT_TRUE(doc->OnCommand(kCmdUpdateWithAddedSoftware));
       EXPECT_TRUE(prompter.shown.empty());
     }
     document.reset();
@@ -53,8 +72,9 @@ TEST_F(DocumentTest, EachViewOptionIsStoredAndShowsAllDevicesAgain) {
   const struct {
     int command;
     int flat, bios, user;  // the values after it
-  } cases[] = {{838, 1, 0, 0}, {840, 1, 1, 0}, {841, 1, 2, 0}, {843, 1, 2, 1}, {844, 1, 2, 2},
-               {839, 0, 2, 2}, {842, 0, 0, 2}, {845, 0, 0, 0}};
+  } cases[] = {{kCmdFlatView, 1, 0, 0},         {kCmdBiosView, 1, 1, 0},       {kCmdHardwareView, 1, 2, 0},
+               {kCmdLoggedOnUserView, 1, 2, 1}, {kCmdOwnerView, 1, 2, 2},      {kCmdNetworkMapView, 0, 2, 2},
+               {kCmdBiosIfKnownView, 0, 0, 2},  {kCmdUserIfKnownView, 0, 0, 0}};
   CTrevloInventoryManagerDoc* doc = Started();
   ASSERT_NE(doc, nullptr);
   doc->SetView(NodeVendors);
@@ -71,8 +91,10 @@ TEST_F(DocumentTest, EachViewOptionIsStoredAndShowsAllDevicesAgain) {
     const struct {
       int command;
       bool checked;
-    } marks[] = {{838, c.flat != 0}, {839, c.flat == 0}, {840, c.bios == 1}, {841, c.bios == 2},
-                 {842, c.bios == 0}, {843, c.user == 1}, {844, c.user == 2}, {845, c.user == 0}};
+    } marks[] = {{kCmdFlatView, c.flat != 0},        {kCmdNetworkMapView, c.flat == 0},
+                 {kCmdBiosView, c.bios == 1},        {kCmdHardwareView, c.bios == 2},
+                 {kCmdBiosIfKnownView, c.bios == 0}, {kCmdLoggedOnUserView, c.user == 1},
+                 {kCmdOwnerView, c.user == 2},       {kCmdUserIfKnownView, c.user == 0}};
     for (const auto& mark : marks) {
       EXPECT_TRUE(doc->CommandState(mark.command).checkable) << mark.command;
       EXPECT_EQ(doc->CommandState(mark.command).checked, mark.checked) << mark.command;
@@ -82,17 +104,22 @@ TEST_F(DocumentTest, EachViewOptionIsStoredAndShowsAllDevicesAgain) {
   document.reset();
   settings.SetBiosView(2);
   CTrevloInventoryManagerDoc& next = NewDocument();
-  EXPECT_TRUE(next.CommandState(841).checked);
-  EXPECT_TRUE(next.CommandState(839).checked);
+  EXPECT_TRUE(next.CommandState(kCmdHardwareView).checked);
+  EXPECT_TRUE(next.CommandState(kCmdNetworkMapView).checked);
 }
 
 TEST_F(DocumentTest, TheQueryCommandsSelectTheirNodes) {
   const struct {
     int command;
     int kind;
-  } cases[] = {{823, NodeAllDevices},    {824, NodeAllSoftware}, {825, NodeLicenceCompliance},
-               {829, NodeSoftwareCount}, {847, NodeAccessLogs},  {828, NodeSettings},
-               {827, NodeVendors},       {830, NodeOperators}};
+  } cases[] = {{kCmdShowAllDevices, NodeAllDevices},
+               {kCmdShowAllSoftware, NodeAllSoftware},
+               {kCmdShowLicenceCompliance, NodeLicenceCompliance},
+               {kCmdShowSoftwareCount, NodeSoftwareCount},
+               {kCmdShowAccessLogs, NodeAccessLogs},
+               {kCmdManageConfigOptions, NodeSettings},
+               {kCmdManageVendors, NodeVendors},
+               {kCmdManageOperators, NodeOperators}};
   CTrevloInventoryManagerDoc* doc = Started();
   ASSERT_NE(doc, nullptr);
   for (const auto& c : cases) {
@@ -103,14 +130,14 @@ TEST_F(DocumentTest, TheQueryCommandsSelectTheirNodes) {
   // The search runs by selecting its node, also when it is selected already.
   for (int i = 0; i < 2; ++i) {
     tree.calls.clear();
-    EXPECT_TRUE(doc->OnCommand(826));
+    EXPECT_TRUE(doc->OnCommand(kCmdSearch));
     EXPECT_EQ(tree.calls, (std::vector<std::string>{"SelectKind 16"}));
   }
   // Refresh reloads both panes and shows the current list again.
   doc->SetView(NodeLicenceCompliance);
   tree.calls.clear();
   list.clears = 0;
-  EXPECT_TRUE(doc->OnCommand(846));
+  EXPECT_TRUE(doc->OnCommand(kCmdRefresh));
   EXPECT_EQ(tree.calls, (std::vector<std::string>{"Rebuild", "SelectKind 5"}));
   EXPECT_EQ(list.clears, 1);
 }
@@ -118,7 +145,8 @@ TEST_F(DocumentTest, TheQueryCommandsSelectTheirNodes) {
 TEST_F(DocumentTest, TheViewsCommandsAreNotTheDocuments) {
   CTrevloInventoryManagerDoc* doc = Started();
   ASSERT_NE(doc, nullptr);
-  for (int id : {831, 800, 57607, 57664}) EXPECT_FALSE(doc->OnCommand(id)) << id;
+  const int others[] = {831, kCmdDeviceProperties, kCmdPrint, kCmdAbout};  // 831: no command at all
+  for (int id : others) EXPECT_FALSE(doc->OnCommand(id)) << id;
   EXPECT_TRUE(prompter.shown.empty());
 }
 
@@ -128,11 +156,11 @@ TEST_F(DocumentTest, TheLanguageCommandOffersTheModulesOfTheProgramsFolder) {
   ASSERT_NE(doc, nullptr);
   QStringList offered;
   test::WhenModalDialogOpens([&offered](QDialog& dialog) {
-    if (auto* languages = dialog.findChild<QListWidget*>("278"))
+    if (auto* languages = dialog.findChild<QListWidget*>(QString::number(language_dlg_ids::kLanguageList)))
       for (int i = 0; i < languages->count(); ++i) offered << languages->item(i)->text();
     dialog.reject();
   });
-  EXPECT_TRUE(doc->OnCommand(848));
+  EXPECT_TRUE(doc->OnCommand(kCmdChooseLanguage));
   EXPECT_EQ(offered, QStringList{QString::fromUtf8("Fran\u00e7ais")});
   EXPECT_EQ(settings.Language(), kDefaultLanguageModule);  // cancelled: nothing written
 }

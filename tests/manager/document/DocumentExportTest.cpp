@@ -10,6 +10,7 @@
 
 #include "manager/document/ExportConfigDlg.h"
 #include "manager/document/ExportConfigDlgIds.h"
+#include "manager/shell/CommandIds.h"
 #include "tests/manager/support/DocumentFixture.h"
 
 namespace trevlo {
@@ -37,10 +38,11 @@ TEST_F(DocumentExportTest, TheSettingsAndTheSearchedApplicationsAreWrittenForThe
   QString proposed;
   bool readOnly = false;
   test::WhenModalDialogOpens([&](QDialog& dialog) {
-    if (auto* edit = dialog.findChild<QLineEdit*>("259")) proposed = edit->text(), readOnly = edit->isReadOnly();
-    QTest::mouseClick(dialog.findChild<QPushButton*>("1"), Qt::LeftButton);
+    if (auto* edit = dialog.findChild<QLineEdit*>(QString::number(export_config_dlg_ids::kFolderEdit)))
+      proposed = edit->text(), readOnly = edit->isReadOnly();
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QString::number(kOkButton)), Qt::LeftButton);
   });
-  EXPECT_TRUE(doc->OnCommand(833));
+  EXPECT_TRUE(doc->OnCommand(kCmdExportConfiguration));
   EXPECT_EQ(proposed.toStdString(), folder.path());
   EXPECT_TRUE(readOnly);
   EXPECT_EQ(test::ReadBytes(folder / "Config.csv"),
@@ -83,7 +85,7 @@ TEST_F(DocumentExportTest, TheFolderDialogBrowsesForAnotherFolder) {
   // The folder chosen ends in a separator.
   EXPECT_EQ(dialog.Control<QLineEdit>(export_config_dlg_ids::kFolderEdit)->text().toStdString(), folder / "agents/");
   EXPECT_EQ(dialog.Folder().toStdString(), folder.path());  // until OK
-  QTest::mouseClick(dialog.Control<QPushButton>(1), Qt::LeftButton);
+  QTest::mouseClick(dialog.Control<QPushButton>(kOkButton), Qt::LeftButton);
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(dialog.Folder().toStdString(), folder / "agents/");
 }

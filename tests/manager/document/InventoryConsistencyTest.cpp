@@ -10,6 +10,7 @@
 #include <map>
 
 #include "manager/catalog/AppMachinesDlg.h"
+#include "manager/catalog/AppMachinesDlgIds.h"
 #include "manager/views/ListView.h"
 #include "store/DbValue.h"
 #include "tests/manager/support/DocumentFixture.h"
@@ -74,7 +75,7 @@ class InventoryConsistencyTest : public test::DocumentTest {
   }
   long MachinesLines(long app) {
     CAppMachinesDlg dialog(context, CCatalogData(*document->Database()), app, nullptr);
-    auto* list = dialog.findChild<QTreeWidget*>("248");
+    auto* list = dialog.findChild<QTreeWidget*>(QString::number(app_machines_dlg_ids::kList));
     return list ? list->topLevelItemCount() : -1;
   }
 

@@ -27,6 +27,7 @@
 #include "manager/print/ListPrintPage.h"
 #include "manager/print/ListPrintSource.h"
 #include "manager/print/ListPrinter.h"
+#include "manager/shell/CommandIds.h"
 #include "manager/views/ListView.h"
 #include "tests/manager/support/DocumentFixture.h"
 #include "tests/manager/support/InventoryFiller.h"
@@ -178,7 +179,7 @@ TEST_F(ListPrintTest, EveryLayoutPrintsItsRowsPageByPage) {
       {NodeAllSoftware, 34, 1}, {NodeAllSoftware, 1, 1}, {NodeAllDevices, 17, 1}, {NodeAllDevices, 18, 2},
       {NodeAllDevices, 34, 2}, {NodeAllSoftware, 0, 1},
   };
-  const QString product = test::Module().String(57344);
+  const QString product = test::Module().String(kStringAppTitle);
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", " << c.rows << " rows");
     const TableSource source = TokenTable(c.mode, c.rows);
@@ -273,7 +274,7 @@ TEST_F(ListPrintTest, AListWithoutLayoutPrintsItsTitleAlone) {
   ASSERT_EQ(empty.size(), 1u);
   const std::vector<std::string> lines = TextLines(empty[0]);
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_TRUE(HoldsInOrder(lines[1], {test::Module().String(57344), "Page 1/1"})) << lines[1];
+  EXPECT_TRUE(HoldsInOrder(lines[1], {test::Module().String(kStringAppTitle), "Page 1/1"})) << lines[1];
 }
 
 TEST_F(ListPrintTest, PrintsThePagesAndCopiesThePrinterAsksFor) {

@@ -13,6 +13,7 @@
 
 #include "manager/sheet/DeviceCommands.h"
 #include "manager/sheet/PropPage.h"
+#include "manager/sheet/PropPageEnteredIds.h"
 #include "manager/sheet/PropPageGeneralIds.h"
 #include "manager/sheet/PropPageToolsIds.h"
 #include "manager/sheet/PropSheet.h"
@@ -22,6 +23,10 @@
 
 namespace trevlo {
 namespace {
+
+namespace entered = prop_page_entered_ids;
+namespace general = prop_page_general_ids;
+namespace tools = prop_page_tools_ids;
 
 using SheetAction = std::function<void(CComputerPropSheet&)>;
 
@@ -66,16 +71,18 @@ TEST_F(DeviceCommandsTest, TheSheetsResultSavesDeletesOrForces) {
     const char* expected;
   } cases[] = {
       {"comments saved", kLevelManager,
-       [&](CComputerPropSheet& s) { Type(s, 522, 259, "Hall"), ok(s); }, DeviceCommandOutcome::DevicesChanged,
-       "SELECT Location FROM Comments WHERE MachineID = 'PC1';", "Hall"},
+       [&](CComputerPropSheet& s) { Type(s, kDlgPageComments, entered::kLocation, "Hall"), ok(s); },
+       DeviceCommandOutcome::DevicesChanged, "SELECT Location FROM Comments WHERE MachineID = 'PC1';", "Hall"},
       {"link saved", kLevelManager,
        [&](CComputerPropSheet& s) {
-         s.Page(kDlgPageGeneral)->Control<QComboBox>(prop_page_general_ids::kLink)->setCurrentIndex(2);  // UNIX1
+         s.Page(kDlgPageGeneral)->Control<QComboBox>(general::kLink)->setCurrentIndex(2);  // UNIX1
          ok(s);
        },
        DeviceCommandOutcome::TreeChanged, "SELECT LinkedTo FROM Hardware WHERE MachineID = 'PC1';", "UNIX1"},
       {"edit cancelled", kLevelAdministrator,
-       [&](CComputerPropSheet& s) { Type(s, 519, 253, "Acme"), Press(s, QDialogButtonBox::Cancel); },
+       [&](CComputerPropSheet& s) {
+         Type(s, kDlgPageManufacturer, entered::kManufacturer, "Acme"), Press(s, QDialogButtonBox::Cancel);
+       },
        DeviceCommandOutcome::Nothing, "SELECT Manufacturer FROM Hardware WHERE MachineID = 'PC1';", ""},
       {"nothing changed", kLevelAdministrator, ok, DeviceCommandOutcome::Nothing,
        "SELECT Description FROM Hardware WHERE MachineID = 'PC1';", "Build server"},
@@ -84,15 +91,14 @@ TEST_F(DeviceCommandsTest, TheSheetsResultSavesDeletesOrForces) {
       {"forced", kLevelManager,
        [&](CComputerPropSheet& s) {
          s.SetCurrentPage(kDlgPageTools);
-         QTest::mouseClick(s.Page(kDlgPageTools)->Control<QPushButton>(prop_page_tools_ids::kForceInventory),
-                           Qt::LeftButton);
+         QTest::mouseClick(s.Page(kDlgPageTools)->Control<QPushButton>(tools::kForceInventory), Qt::LeftButton);
        },
-       DeviceCommandOutcome::DevicesChanged, "SELECT LastCheckDate <> '2024-03-01' FROM Hardware WHERE MachineID = 'PC1';",
-       "1"},
+       DeviceCommandOutcome::DevicesChanged,
+       "SELECT LastCheckDate <> '2024-03-01' FROM Hardware WHERE MachineID = 'PC1';", "1"},
       {"deleted", kLevelAdministrator,
        [&](CComputerPropSheet& s) {
          s.SetCurrentPage(kDlgPageTools);
-         QTest::mouseClick(s.Page(kDlgPageTools)->Control<QPushButton>(prop_page_tools_ids::kDelete), Qt::LeftButton);
+         QTest::mouseClick(s.Page(kDlgPageTools)->Control<QPushButton>(tools::kDelete), Qt::LeftButton);
        },
        DeviceCommandOutcome::TreeChanged, "SELECT COUNT(*) FROM Hardware WHERE MachineID = 'PC1';", "0"},
   };
@@ -131,8 +137,8 @@ TEST_F(DeviceCommandsTest, TheWizardAddsTheDeviceUnderThePresetLink) {
     ASSERT_NE(Started(), nullptr);
     OnSheet([&](CComputerPropSheet& s) {
       auto& wizard = *s.findChild<QWizard*>();
-      s.Page(kDlgPageGeneral)->Control<QComboBox>(prop_page_general_ids::kKind)->setCurrentIndex(12);
-      QWidget* identifier = s.Page(kDlgPageGeneral)->Control(prop_page_general_ids::kIdentifier);
+      s.Page(kDlgPageGeneral)->Control<QComboBox>(general::kKind)->setCurrentIndex(12);
+      QWidget* identifier = s.Page(kDlgPageGeneral)->Control(general::kIdentifier);
       identifier->setFocus();
       QTest::keyClicks(identifier, "hub9");
       QTest::mouseClick(wizard.button(QWizard::NextButton), Qt::LeftButton);

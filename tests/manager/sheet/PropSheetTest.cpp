@@ -23,14 +23,25 @@
 #include <map>
 
 #include "manager/sheet/PropPage.h"
+#include "manager/sheet/PropPageCollectedIds.h"
+#include "manager/sheet/PropPageEnteredIds.h"
 #include "manager/sheet/PropPageGeneralIds.h"
+#include "manager/sheet/PropPageIds.h"
 #include "manager/sheet/PropPageListsIds.h"
+#include "manager/sheet/PropPageToolsIds.h"
 #include "manager/sheet/PropSheet.h"
 #include "store/DaoInteract.h"
 #include "tests/manager/support/DocumentFixture.h"
 
 namespace trevlo {
 namespace {
+
+namespace collected = prop_page_collected_ids;
+namespace entered = prop_page_entered_ids;
+namespace every_page = prop_page_ids;
+namespace general = prop_page_general_ids;
+namespace lists = prop_page_lists_ids;
+namespace tools = prop_page_tools_ids;
 
 using Pages = std::vector<int>;
 
@@ -130,14 +141,22 @@ class PropSheetTest : public test::DocumentTest {
 };
 
 TEST_F(PropSheetTest, EachKindShowsItsPagesInOrder) {
-  const Pages windows = {512, 520, 509, 517, 513, 510, 518, 511, 514, 515, 519, 521, 522, 526};
-  const Pages computer = {512, 520, 509, 511, 519, 521, 522, 526};
-  const Pages device = {512, 520, 509, 519, 521, 522, 526};
+  const Pages windows = {kDlgPageGeneral,      kDlgPageBios,     kDlgPageHardware, kDlgPageGraphics, kDlgPageDrives,
+                         kDlgPageNetwork,      kDlgPagePrinters, kDlgPageOs,       kDlgPageSoftware, kDlgPageAccessLog,
+                         kDlgPageManufacturer, kDlgPageWarranty, kDlgPageComments, kDlgPageTools};
+  const Pages computer = {kDlgPageGeneral,      kDlgPageBios,     kDlgPageHardware, kDlgPageOs,
+                          kDlgPageManufacturer, kDlgPageWarranty, kDlgPageComments, kDlgPageTools};
+  const Pages device = {kDlgPageGeneral,  kDlgPageBios,     kDlgPageHardware, kDlgPageManufacturer,
+                        kDlgPageWarranty, kDlgPageComments, kDlgPageTools};
   const struct {
     const char* id;
     Pages pages;
-  } cases[] = {{"PC1", windows}, {"UNIX1", computer}, {"PRN1", computer},
-               {"HUB1", device}, {"TEAM", {512, 522, 526}}, {"ODD", device}};
+  } cases[] = {{"PC1", windows},
+               {"UNIX1", computer},
+               {"PRN1", computer},
+               {"HUB1", device},
+               {"TEAM", {kDlgPageGeneral, kDlgPageComments, kDlgPageTools}},
+               {"ODD", device}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.id);
     auto pc = Load(c.id);
@@ -159,17 +178,17 @@ TEST_F(PropSheetTest, PagesNameTheDeviceAndShowItsKind) {
     int page;
     const char* caption;
   } cases[] = {
-      {"PC1", 512, "General Properties of Windows Workstation <PC1>..."},
-      {"UNIX1", 520, "BIOS Properties of Unix Server <UNIX1>..."},
-      {"PRN1", 520, "Firmware Properties of Network Printer <PRN1>..."},
-      {"ODD", 520, "BIOS/Firmware Properties of Unknown <ODD>..."},
+      {"PC1", kDlgPageGeneral, "General Properties of Windows Workstation <PC1>..."},
+      {"UNIX1", kDlgPageBios, "BIOS Properties of Unix Server <UNIX1>..."},
+      {"PRN1", kDlgPageBios, "Firmware Properties of Network Printer <PRN1>..."},
+      {"ODD", kDlgPageBios, "BIOS/Firmware Properties of Unknown <ODD>..."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.id);
     auto pc = Load(c.id);
     auto sheet = Sheet(*pc, kLevelManager);
     RunWith(*sheet, [&](CComputerPropSheet& s) {
-      auto* group = Shown<QGroupBox>(s, c.page, 222);
+      auto* group = Shown<QGroupBox>(s, c.page, every_page::kGroup);
       ASSERT_NE(group, nullptr);
       EXPECT_EQ(group->title(), c.caption);
     });
@@ -178,9 +197,9 @@ TEST_F(PropSheetTest, PagesNameTheDeviceAndShowItsKind) {
   auto pc = Load("PRN1");
   auto sheet = Sheet(*pc, kLevelManager);
   RunWith(*sheet, [&](CComputerPropSheet& s) {
-    for (int page : {512, 519, 521, 522, 526}) {
+    for (int page : {kDlgPageGeneral, kDlgPageManufacturer, kDlgPageWarranty, kDlgPageComments, kDlgPageTools}) {
       SCOPED_TRACE(page);
-      auto* icon = Shown<QLabel>(s, page, 257);
+      auto* icon = Shown<QLabel>(s, page, every_page::kKindIcon);
       ASSERT_NE(icon, nullptr);
       EXPECT_FALSE(icon->pixmap().isNull());
       EXPECT_EQ(icon->pixmap().toImage(), test::Module().Icon(724).pixmap(32, 32).toImage());
@@ -191,10 +210,23 @@ TEST_F(PropSheetTest, PagesNameTheDeviceAndShowItsKind) {
 TEST_F(PropSheetTest, WhatEachOperatorMayChange) {
   // Controls in order; '1' editable, '0' not, '-' page not shown.
   const std::vector<std::pair<int, int>> controls = {
-      {512, 272}, {512, 205}, {512, 217}, {512, 270}, {512, 271},  // identifier, description, address, kind, link
-      {520, 274}, {509, 211}, {511, 206},                          // BIOS, processors, operating system
-      {519, 253}, {521, 264}, {521, 266}, {522, 202}, {522, 205},  // manufacturer, warranty, comments
-      {526, 273}, {526, 245}, {526, 252}};                         // remote control, delete, force
+      {kDlgPageGeneral, general::kIdentifier},
+      {kDlgPageGeneral, general::kDescription},
+      {kDlgPageGeneral, general::kAddress},
+      {kDlgPageGeneral, general::kKind},
+      {kDlgPageGeneral, general::kLink},
+      {kDlgPageBios, collected::kSystemManufacturer},
+      {kDlgPageHardware, collected::kProcessorType},
+      {kDlgPageOs, collected::kOsName},
+      {kDlgPageManufacturer, entered::kManufacturer},
+      {kDlgPageWarranty, entered::kBuyDate},
+      {kDlgPageWarranty, entered::kWarantyProvider},
+      {kDlgPageComments, entered::kOwner},
+      {kDlgPageComments, entered::kComments},
+      {kDlgPageTools, tools::kRemoteControl},
+      {kDlgPageTools, tools::kDelete},
+      {kDlgPageTools, tools::kForceInventory},
+  };
   const struct {
     const char* id;
     int level;
@@ -242,19 +274,29 @@ TEST_F(PropSheetTest, EditedPagesReachTheRecordAndTheMask) {
     std::function<std::string(const CComputer&)> field;
     const char* stored;
   } cases[] = {
-      {512, 205, "Edge \"core\" box", kPageGeneral, [](const CComputer& d) { return d.Description; }, "Edge 'core' box"},
-      {512, 217, "10.9.8.7", kPageGeneral, [](const CComputer& d) { return d.IPAddress; }, "10.9.8.7"},
-      {520, 274, "Sun", kPageBios, [](const CComputer& d) { return d.BIOS.SystemManufacturer; }, "Sun"},
-      {509, 213, "4", kPageHardware, [](const CComputer& d) { return std::to_string(d.NumberOfProcessor); }, "4"},
-      {509, 209, "2048", kPageHardware, [](const CComputer& d) { return std::to_string(d.PhysicalMemory); }, "2048"},
-      {509, 209, "", kPageHardware, [](const CComputer& d) { return std::to_string(d.PhysicalMemory); }, "-1"},
-      {511, 206, "Solaris", kPageOs, [](const CComputer& d) { return d.OSName; }, "Solaris"},
-      {519, 253, "Oracle", kPageManufacturer, [](const CComputer& d) { return d.Manufacturer; }, "Oracle"},
-      {521, 266, "Care", kPageWarranty, [](const CComputer& d) { return d.Comments.WarantyProvider; }, "Care"},
-      {521, 265, "36", kPageWarranty, [](const CComputer& d) { return std::to_string(d.Comments.WarantyLength); }, "36"},
-      {522, 259, "Rack \"A\"", kPageComments, [](const CComputer& d) { return d.Comments.Location; }, "Rack 'A'"},
-      {522, 205, "First\nSecond", kPageComments, [](const CComputer& d) { return d.Comments.Comments; },
-       "First\nSecond"},
+      {kDlgPageGeneral, general::kDescription, "Edge \"core\" box", kPageGeneral,
+       [](const CComputer& d) { return d.Description; }, "Edge 'core' box"},
+      {kDlgPageGeneral, general::kAddress, "10.9.8.7", kPageGeneral, [](const CComputer& d) { return d.IPAddress; },
+       "10.9.8.7"},
+      {kDlgPageBios, collected::kSystemManufacturer, "Sun", kPageBios,
+       [](const CComputer& d) { return d.BIOS.SystemManufacturer; }, "Sun"},
+      {kDlgPageHardware, collected::kProcessorCount, "4", kPageHardware,
+       [](const CComputer& d) { return std::to_string(d.NumberOfProcessor); }, "4"},
+      {kDlgPageHardware, collected::kPhysicalMemory, "2048", kPageHardware,
+       [](const CComputer& d) { return std::to_string(d.PhysicalMemory); }, "2048"},
+      {kDlgPageHardware, collected::kPhysicalMemory, "", kPageHardware,
+       [](const CComputer& d) { return std::to_string(d.PhysicalMemory); }, "-1"},
+      {kDlgPageOs, collected::kOsName, "Solaris", kPageOs, [](const CComputer& d) { return d.OSName; }, "Solaris"},
+      {kDlgPageManufacturer, entered::kManufacturer, "Oracle", kPageManufacturer,
+       [](const CComputer& d) { return d.Manufacturer; }, "Oracle"},
+      {kDlgPageWarranty, entered::kWarantyProvider, "Care", kPageWarranty,
+       [](const CComputer& d) { return d.Comments.WarantyProvider; }, "Care"},
+      {kDlgPageWarranty, entered::kWarantyLength, "36", kPageWarranty,
+       [](const CComputer& d) { return std::to_string(d.Comments.WarantyLength); }, "36"},
+      {kDlgPageComments, entered::kLocation, "Rack \"A\"", kPageComments,
+       [](const CComputer& d) { return d.Comments.Location; }, "Rack 'A'"},
+      {kDlgPageComments, entered::kComments, "First\nSecond", kPageComments,
+       [](const CComputer& d) { return d.Comments.Comments; }, "First\nSecond"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.page << "/" << c.control << " " << c.typed);
@@ -276,7 +318,7 @@ TEST_F(PropSheetTest, EditedPagesReachTheRecordAndTheMask) {
     const std::string before = unix1->Comments.BuyDateText();
     auto sheet = Sheet(*unix1, kLevelManager);
     const int result = RunWith(*sheet, [&](CComputerPropSheet& s) {
-      auto* date = Shown<QDateEdit>(s, 521, 264);
+      auto* date = Shown<QDateEdit>(s, kDlgPageWarranty, entered::kBuyDate);
       ASSERT_NE(date, nullptr);
       date->setDate(QDate(2022, 5, 6));
       Press(s, ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel);
@@ -292,15 +334,15 @@ TEST_F(PropSheetTest, AnotherKindKeepsTheDeviceValuesAndAWorkgroupHasNoAddress) 
   unix1->OSName = "Solaris";
   auto sheet = Sheet(*unix1, kLevelManager);
   const int result = RunWith(*sheet, [&](CComputerPropSheet& s) {
-    auto* kinds = Shown<QComboBox>(s, 512, 270);
+    auto* kinds = Shown<QComboBox>(s, kDlgPageGeneral, general::kKind);
     ASSERT_NE(kinds, nullptr);
     EXPECT_EQ(kinds->count(), 18);
     EXPECT_EQ(kinds->currentText(), "Unix Server");
     EXPECT_EQ(kinds->itemText(5), "Apple MasOS Server");
     kinds->setCurrentIndex(17);
-    EXPECT_TRUE(s.Page(kDlgPageGeneral)->Control<QLineEdit>(prop_page_general_ids::kAddress)->isReadOnly());
+    EXPECT_TRUE(s.Page(kDlgPageGeneral)->Control<QLineEdit>(general::kAddress)->isReadOnly());
     kinds->setCurrentIndex(12);
-    EXPECT_FALSE(s.Page(kDlgPageGeneral)->Control<QLineEdit>(prop_page_general_ids::kAddress)->isReadOnly());
+    EXPECT_FALSE(s.Page(kDlgPageGeneral)->Control<QLineEdit>(general::kAddress)->isReadOnly());
     Press(s, QDialogButtonBox::Ok);
   });
   EXPECT_EQ(result, kSheetOk);
@@ -327,7 +369,7 @@ TEST_F(PropSheetTest, TheLinkListOffersEveryDeviceAndFindsTheLinkInAnyCase) {
     pc->LinkedTo = c.linkedTo;
     auto sheet = Sheet(*pc, kLevelManager);
     const int result = RunWith(*sheet, [&](CComputerPropSheet& s) {
-      auto* links = Shown<QComboBox>(s, 512, 271);
+      auto* links = Shown<QComboBox>(s, kDlgPageGeneral, general::kLink);
       ASSERT_NE(links, nullptr);
       QStringList entries;
       for (int i = 0; i < links->count(); ++i) entries.append(links->itemText(i));
@@ -350,20 +392,24 @@ TEST_F(PropSheetTest, ListPagesShowTheDeviceRows) {
     const char* firstTitle;
     QStringList rows;
   } cases[] = {
-      {517, "Description", {"Display|VGA|64 MB|1024x768"}},
-      {513, "Drive  ",
-       {"/|Fixed|ext4|100000 MB|40000 MB|40 %|12345|root", "D:\\|CD-ROM||||||", "E:\\|Removable|FAT32|2000 MB|500 MB|25 %||STICK"}},
-      {510, "Type", {"Ethernet 802.3|Ethernet|100000000|00:11:22:33:44:55|N/A|N/A|Up|6"}},
-      {518, "Description", {"Office laser|Generic PCL|ipp://printer/"}},
-      {514, "Vendor                            ", {"Acme|Editor|2.0|C:\\Tools\\|edit.exe|1000|Acme;Editor;Editor;2.0"}},
-      {515, "User                        ", {"alice|" + logon + "|"}},
+      {kDlgPageGraphics, "Description", {"Display|VGA|64 MB|1024x768"}},
+      {kDlgPageDrives,
+       "Drive  ",
+       {"/|Fixed|ext4|100000 MB|40000 MB|40 %|12345|root", "D:\\|CD-ROM||||||",
+        "E:\\|Removable|FAT32|2000 MB|500 MB|25 %||STICK"}},
+      {kDlgPageNetwork, "Type", {"Ethernet 802.3|Ethernet|100000000|00:11:22:33:44:55|N/A|N/A|Up|6"}},
+      {kDlgPagePrinters, "Description", {"Office laser|Generic PCL|ipp://printer/"}},
+      {kDlgPageSoftware,
+       "Vendor                            ",
+       {"Acme|Editor|2.0|C:\\Tools\\|edit.exe|1000|Acme;Editor;Editor;2.0"}},
+      {kDlgPageAccessLog, "User                        ", {"alice|" + logon + "|"}},
   };
   auto pc = Load("PC1");
   auto sheet = Sheet(*pc, kLevelOperator);
   RunWith(*sheet, [&](CComputerPropSheet& s) {
     for (const auto& c : cases) {
       SCOPED_TRACE(c.page);
-      auto* list = Shown<QTreeWidget>(s, c.page, 216);
+      auto* list = Shown<QTreeWidget>(s, c.page, lists::kList);
       ASSERT_NE(list, nullptr);
       EXPECT_TRUE(list->headerItem()->text(0).startsWith(c.firstTitle)) << list->headerItem()->text(0).toStdString();
       // Each column is as wide as its title, trailing blanks included, and 15 pixels more.
@@ -374,8 +420,8 @@ TEST_F(PropSheetTest, ListPagesShowTheDeviceRows) {
       EXPECT_EQ(rows, c.rows);
     }
     // The drive totals count only the sizes known.
-    EXPECT_EQ(s.Page(kDlgPageDrives)->Control<QLabel>(prop_page_lists_ids::kTotalSize)->text(), "102000 MB");
-    EXPECT_EQ(s.Page(kDlgPageDrives)->Control<QLabel>(prop_page_lists_ids::kFreeSpace)->text(), "40500 MB");
+    EXPECT_EQ(s.Page(kDlgPageDrives)->Control<QLabel>(lists::kTotalSize)->text(), "102000 MB");
+    EXPECT_EQ(s.Page(kDlgPageDrives)->Control<QLabel>(lists::kFreeSpace)->text(), "40500 MB");
   });
   EXPECT_TRUE(prompter.shown.empty());
 }
@@ -409,9 +455,11 @@ TEST_F(PropSheetTest, ToolsEndTheSheetOnlyWhenConfirmed) {
     int result;
     int question;  // 0: none asked
   } cases[] = {
-      {245, MessageAnswer::Yes, kSheetDelete, 1019}, {245, MessageAnswer::No, -1, 1019},
-      {252, MessageAnswer::Yes, kSheetForce, 1020},  {252, MessageAnswer::No, -1, 1020},
-      {273, MessageAnswer::Yes, -1, 0},
+      {tools::kDelete, MessageAnswer::Yes, kSheetDelete, kStringConfirmDeleteDevice},
+      {tools::kDelete, MessageAnswer::No, -1, kStringConfirmDeleteDevice},
+      {tools::kForceInventory, MessageAnswer::Yes, kSheetForce, tools::kStringConfirmForce},
+      {tools::kForceInventory, MessageAnswer::No, -1, tools::kStringConfirmForce},
+      {tools::kRemoteControl, MessageAnswer::Yes, -1, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.button);
@@ -420,9 +468,10 @@ TEST_F(PropSheetTest, ToolsEndTheSheetOnlyWhenConfirmed) {
     launcher = {};
     auto pc = Load("PC1");
     auto sheet = Sheet(*pc, kLevelAdministrator);
-    EXPECT_EQ(RunWith(*sheet, [&](CComputerPropSheet& s) {
-                QTest::mouseClick(Shown<QPushButton>(s, 526, c.button), Qt::LeftButton);
-              }),
+    EXPECT_EQ(RunWith(*sheet,
+                      [&](CComputerPropSheet& s) {
+                        QTest::mouseClick(Shown<QPushButton>(s, kDlgPageTools, c.button), Qt::LeftButton);
+                      }),
               c.result);
     if (c.question) {
       ASSERT_EQ(prompter.shown.size(), 1u);
@@ -443,7 +492,7 @@ TEST_F(PropSheetTest, ADatabaseErrorWhileReadingAPageClosesTheSheet) {
   const struct {
     const char* table;
     int page;  // the page that reads it; General is read first
-  } cases[] = {{"Hardware", 512}, {"Results", 514}, {"LogicalDrives", 513}};
+  } cases[] = {{"Hardware", kDlgPageGeneral}, {"Results", kDlgPageSoftware}, {"LogicalDrives", kDlgPageDrives}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.table);
     prompter.shown.clear();

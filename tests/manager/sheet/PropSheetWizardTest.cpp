@@ -14,6 +14,7 @@
 
 #include "manager/sheet/PropPage.h"
 #include "manager/sheet/PropPageCollectedIds.h"
+#include "manager/sheet/PropPageEnteredIds.h"
 #include "manager/sheet/PropPageGeneralIds.h"
 #include "manager/sheet/PropPageIds.h"
 #include "manager/sheet/PropSheet.h"
@@ -23,6 +24,11 @@
 
 namespace trevlo {
 namespace {
+
+namespace collected = prop_page_collected_ids;
+namespace entered = prop_page_entered_ids;
+namespace every_page = prop_page_ids;
+namespace general = prop_page_general_ids;
 
 using Pages = std::vector<int>;
 
@@ -76,20 +82,25 @@ TEST_F(PropSheetWizardTest, TheKindChosenDecidesThePagesThatFollow) {
   const struct {
     int kind;
     Pages pages;
-  } cases[] = {{3, {512, 520, 509, 511, 519, 521, 522}}, {11, {512, 520, 509, 519, 521, 522}}, {17, {512, 522}}};
+  } cases[] = {
+      {3,
+       {kDlgPageGeneral, kDlgPageBios, kDlgPageHardware, kDlgPageOs, kDlgPageManufacturer, kDlgPageWarranty,
+        kDlgPageComments}},
+      {11, {kDlgPageGeneral, kDlgPageBios, kDlgPageHardware, kDlgPageManufacturer, kDlgPageWarranty, kDlgPageComments}},
+      {17, {kDlgPageGeneral, kDlgPageComments}}};
   const std::string today = FormatDate(LocalDate(std::time(nullptr)));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);
     CComputer device;
     const int result = RunWizard(device, [&](CComputerPropSheet& s) {
-      EXPECT_EQ(s.PageTemplates(), Pages{512});
-      EXPECT_EQ(s.Page(kDlgPageGeneral)->Control<QGroupBox>(prop_page_ids::kGroup)->title(),
+      EXPECT_EQ(s.PageTemplates(), Pages{kDlgPageGeneral});
+      EXPECT_EQ(s.Page(kDlgPageGeneral)->Control<QGroupBox>(every_page::kGroup)->title(),
                 "General Properties of the New Device...");
-      EXPECT_EQ(s.Page(kDlgPageGeneral)->Control<QLineEdit>(prop_page_general_ids::kIdentifier)->text(), "");
-      EXPECT_EQ(List(s, 270).currentText(), "Novell Netware Server");
+      EXPECT_EQ(s.Page(kDlgPageGeneral)->Control<QLineEdit>(general::kIdentifier)->text(), "");
+      EXPECT_EQ(List(s, general::kKind).currentText(), "Novell Netware Server");
       EXPECT_EQ(Shown(s), "N");
-      List(s, 270).setCurrentIndex(c.kind);
-      Type(s, 512, 272, "new-device");
+      List(s, general::kKind).setCurrentIndex(c.kind);
+      Type(s, kDlgPageGeneral, general::kIdentifier, "new-device");
       Click(s, QWizard::NextButton);
       EXPECT_EQ(s.PageTemplates(), c.pages);
       for (size_t i = 1; i < c.pages.size(); ++i) {
@@ -101,7 +112,7 @@ TEST_F(PropSheetWizardTest, TheKindChosenDecidesThePagesThatFollow) {
         }
       }
       EXPECT_EQ(Shown(s), "BF");
-      Type(s, 522, 259, "Hall");
+      Type(s, kDlgPageComments, entered::kLocation, "Hall");
       Click(s, QWizard::FinishButton);
     });
     EXPECT_EQ(result, kSheetFinish);
@@ -119,23 +130,24 @@ TEST_F(PropSheetWizardTest, TheKindChosenDecidesThePagesThatFollow) {
 TEST_F(PropSheetWizardTest, GoingBackToAnotherKindStartsTheDeviceOver) {
   CComputer device;
   const int result = RunWizard(device, [&](CComputerPropSheet& s) {
-    Type(s, 512, 272, "box");
+    Type(s, kDlgPageGeneral, general::kIdentifier, "box");
     Click(s, QWizard::NextButton);  // Novell: seven pages
-    ASSERT_EQ(Current(s), 520);
-    Type(s, 520, 274, "Maker");
+    ASSERT_EQ(Current(s), kDlgPageBios);
+    Type(s, kDlgPageBios, collected::kSystemManufacturer, "Maker");
     Click(s, QWizard::BackButton);
     EXPECT_EQ(device.BIOS.SystemManufacturer, "Maker");  // Back keeps what was typed
 
-    List(s, 270).setCurrentIndex(12);
+    List(s, general::kKind).setCurrentIndex(12);
     EXPECT_EQ(device.BIOS.SystemManufacturer, "");
     Click(s, QWizard::NextButton);
-    EXPECT_EQ(s.PageTemplates(), (Pages{512, 520, 509, 519, 521, 522}));
+    EXPECT_EQ(s.PageTemplates(), (Pages{kDlgPageGeneral, kDlgPageBios, kDlgPageHardware, kDlgPageManufacturer,
+                                        kDlgPageWarranty, kDlgPageComments}));
     // read again from the new record
-    EXPECT_EQ(s.Page(kDlgPageBios)->Control<QLineEdit>(prop_page_collected_ids::kSystemManufacturer)->text(), "");
+    EXPECT_EQ(s.Page(kDlgPageBios)->Control<QLineEdit>(collected::kSystemManufacturer)->text(), "");
     Click(s, QWizard::BackButton);
-    List(s, 270).setCurrentIndex(17);
+    List(s, general::kKind).setCurrentIndex(17);
     Click(s, QWizard::NextButton);
-    EXPECT_EQ(s.PageTemplates(), (Pages{512, 522}));
+    EXPECT_EQ(s.PageTemplates(), (Pages{kDlgPageGeneral, kDlgPageComments}));
     Click(s, QWizard::FinishButton);
   });
   EXPECT_EQ(result, kSheetFinish);
@@ -145,8 +157,8 @@ TEST_F(PropSheetWizardTest, GoingBackToAnotherKindStartsTheDeviceOver) {
 }
 
 TEST_F(PropSheetWizardTest, GeneralRefusesAMissingOrTakenIdentifierAndAMissingLink) {
-  const QString missing = test::Module().String(1009);
-  const QString taken = test::Module().String(1010);
+  const QString missing = test::Module().String(general::kStringIdentifierRequired);
+  const QString taken = test::Module().String(general::kStringIdentifierExists);
   const QString unsaved = test::Module().String(1004);
   const struct {
     const char* typed;
@@ -171,12 +183,12 @@ TEST_F(PropSheetWizardTest, GeneralRefusesAMissingOrTakenIdentifierAndAMissingLi
     RunWizard(
         device,
         [&](CComputerPropSheet& s) {
-          Type(s, 512, 272, c.typed);
+          Type(s, kDlgPageGeneral, general::kIdentifier, c.typed);
           Click(s, QWizard::NextButton);
           EXPECT_EQ(prompter.Texts(), c.messages);
-          EXPECT_EQ(Current(s), c.messages.empty() ? 520 : 512);
+          EXPECT_EQ(Current(s), c.messages.empty() ? kDlgPageBios : kDlgPageGeneral);
           if (c.messages.size() == 2) {  // back to the identifier
-            EXPECT_EQ(s.focusWidget(), s.Page(kDlgPageGeneral)->Control(prop_page_general_ids::kIdentifier));
+            EXPECT_EQ(s.focusWidget(), s.Page(kDlgPageGeneral)->Control(general::kIdentifier));
           }
         },
         c.accessLevel);
@@ -190,13 +202,13 @@ TEST_F(PropSheetWizardTest, APickedLinkLetsAnUnmatchedPresetThrough) {
   CComputer device;
   device.LinkedTo = "GONE";
   const int result = RunWizard(device, [&](CComputerPropSheet& s) {
-    EXPECT_EQ(List(s, 271).currentIndex(), -1);
-    Type(s, 512, 272, "NEW");
+    EXPECT_EQ(List(s, general::kLink).currentIndex(), -1);
+    Type(s, kDlgPageGeneral, general::kIdentifier, "NEW");
     Click(s, QWizard::NextButton);
-    EXPECT_EQ(Current(s), 512);
-    List(s, 271).setCurrentIndex(3);
+    EXPECT_EQ(Current(s), kDlgPageGeneral);
+    List(s, general::kLink).setCurrentIndex(3);
     Click(s, QWizard::NextButton);
-    EXPECT_EQ(Current(s), 520);
+    EXPECT_EQ(Current(s), kDlgPageBios);
     while (Wizard(s).button(QWizard::NextButton)->isVisible()) Click(s, QWizard::NextButton);
     Click(s, QWizard::FinishButton);
   });

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "manager/shell/CommandActions.h"
+#include "manager/shell/CommandIds.h"
 #include "manager/shell/ContextMenuRights.h"
 #include "tests/manager/support/ManagerFixture.h"
 
@@ -32,21 +33,22 @@ TEST(ContextMenuRights, EachLevelLosesItsItems) {
     int level;
     std::set<int> disabled;
   } cases[] = {
-      {602, MenuOwner::Tree, 2, {}},
-      {602, MenuOwner::Tree, 1, {816}},
-      {602, MenuOwner::Tree, 0, {816}},           // 800 and 820 stay for everyone
-      {605, MenuOwner::Tree, 1, {}},
-      {605, MenuOwner::Tree, 0, {805, 808, 804, 803}},
-      {608, MenuOwner::Tree, 1, {812}},
-      {609, MenuOwner::List, 1, {816}},           // remote control and force inventory stay
-      {609, MenuOwner::List, 0, {816, 817, 822}},
-      {614, MenuOwner::List, 1, {812, 814}},      // an operator always edits his own profile (813)
-      {614, MenuOwner::List, 0, {812, 814}},
-      {615, MenuOwner::List, 1, {811}},
-      {616, MenuOwner::List, 0, {815}},
-      {617, MenuOwner::List, 0, {819}},           // 818 stays
-      {618, MenuOwner::List, 0, {}},
-      {613, MenuOwner::List, 0, {808, 809, 810}},
+      {kMenuDevice, MenuOwner::Tree, 2, {}},
+      {kMenuDevice, MenuOwner::Tree, 1, {kCmdDeleteDevices}},
+      {kMenuDevice, MenuOwner::Tree, 0, {kCmdDeleteDevices}},  // properties and add stay for everyone
+      {kMenuVendor, MenuOwner::Tree, 1, {}},
+      {kMenuVendor, MenuOwner::Tree, 0, {kCmdAddApplication, kCmdAddLicences, kCmdModifyVendor, kCmdDeleteVendors}},
+      {kMenuOperators, MenuOwner::Tree, 1, {kCmdAddOperator}},
+      {kMenuListDevices, MenuOwner::List, 1, {kCmdDeleteDevices}},  // remote control and force inventory stay
+      {kMenuListDevices, MenuOwner::List, 0, {kCmdDeleteDevices, kCmdForceInventory, kCmdRemoteControl}},
+      // an operator always edits his own profile
+      {kMenuListOperators, MenuOwner::List, 1, {kCmdAddOperator, kCmdDeleteOperators}},
+      {kMenuListOperators, MenuOwner::List, 0, {kCmdAddOperator, kCmdDeleteOperators}},
+      {kMenuListSettings, MenuOwner::List, 1, {kCmdModifyConfigOption}},
+      {kMenuListSoftware, MenuOwner::List, 0, {kCmdAddFoundFileAsApplication}},
+      {kMenuListCompliance, MenuOwner::List, 0, {kCmdAddLicencesForApplication}},  // the licensed devices stay
+      {kMenuListSoftwareCount, MenuOwner::List, 0, {}},
+      {kMenuListVendorLicences, MenuOwner::List, 0, {kCmdAddLicences, kCmdModifyLicence, kCmdDeleteLicences}},
   };
   for (const auto& c : cases)
     EXPECT_EQ(Disabled(c.menu, c.owner, c.level), c.disabled) << "menu " << c.menu << " level " << c.level;
@@ -55,10 +57,11 @@ TEST(ContextMenuRights, EachLevelLosesItsItems) {
 TEST(ContextMenuRights, AnUnknownLevelHasNoItemAtAll) {
   QWidget window;
   CCommandActions commands(test::Module(), &window);
-  for (const auto& [menuId, owner] : {std::pair{602, MenuOwner::Tree}, std::pair{605, MenuOwner::Tree},
-                                      std::pair{608, MenuOwner::Tree}, std::pair{609, MenuOwner::List},
-                                      std::pair{613, MenuOwner::List}, std::pair{614, MenuOwner::List},
-                                      std::pair{617, MenuOwner::List}, std::pair{618, MenuOwner::List}}) {
+  for (const auto& [menuId, owner] :
+       {std::pair{kMenuDevice, MenuOwner::Tree}, std::pair{kMenuVendor, MenuOwner::Tree},
+        std::pair{kMenuOperators, MenuOwner::Tree}, std::pair{kMenuListDevices, MenuOwner::List},
+        std::pair{kMenuListVendorLicences, MenuOwner::List}, std::pair{kMenuListOperators, MenuOwner::List},
+        std::pair{kMenuListCompliance, MenuOwner::List}, std::pair{kMenuListSoftwareCount, MenuOwner::List}}) {
     std::unique_ptr<QMenu> menu(commands.PopupMenu(menuId, 0, &window));
     ASSERT_NE(menu, nullptr) << menuId;
     std::set<int> all;

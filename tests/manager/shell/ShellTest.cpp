@@ -17,14 +17,17 @@
 #include <filesystem>
 #include <thread>
 
-#include "manager/ui/AboutDlg.h"
-#include "manager/ui/AboutDlgIds.h"
 #include "manager/shell/CommandIds.h"
-#include "manager/ui/LanguageDlg.h"
-#include "manager/views/ListView.h"
 #include "manager/shell/MainFrame.h"
 #include "manager/shell/ManagerApp.h"
+#include "manager/ui/AboutDlg.h"
+#include "manager/ui/AboutDlgIds.h"
+#include "manager/ui/LanguageDlg.h"
+#include "manager/ui/LanguageDlgIds.h"
+#include "manager/ui/LoginDlgIds.h"
+#include "manager/views/ListView.h"
 #include "manager/views/TreeView.h"
+#include "manager/views/TreeViewIds.h"
 #include "tests/manager/support/ManagerFixture.h"
 
 namespace trevlo {
@@ -135,9 +138,9 @@ void TypeLogin(const QString& id, const QString& password) {
     QWidget* login = QApplication::activeModalWidget();
     ASSERT_NE(login, nullptr);
     ASSERT_EQ(login->objectName(), "504");
-    QTest::keyClicks(login->findChild<QLineEdit*>("202"), id);
-    QTest::keyClicks(login->findChild<QLineEdit*>("231"), password);
-    QTest::mouseClick(login->findChild<QPushButton*>("1"), Qt::LeftButton);
+    QTest::keyClicks(login->findChild<QLineEdit*>(QString::number(login_dlg_ids::kIdentifier)), id);
+    QTest::keyClicks(login->findChild<QLineEdit*>(QString::number(login_dlg_ids::kPassword)), password);
+    QTest::mouseClick(login->findChild<QPushButton*>(QString::number(kOkButton)), Qt::LeftButton);
   });
 }
 
@@ -158,7 +161,8 @@ TEST_F(ShellTest, ACancelledLoginEndsTheProgram) {
 }
 
 TEST_F(ShellTest, TheMainMenuFollowsTheLevelOfTheOperator) {
-  // 833, 834, 835 for Manager and Administrator; 832, 836, 837 for Administrator.
+  // The CSV files and the re-match for Manager and Administrator; the database import and the vendor files
+  // for Administrator.
   const struct {
     int level;
     bool managerCommands;
@@ -170,9 +174,13 @@ TEST_F(ShellTest, TheMainMenuFollowsTheLevelOfTheOperator) {
     ASSERT_TRUE(started);
     CCommandActions& commands = app->MainFrame()->Commands();
     app->MainFrame()->UpdateCommandUI();
-    for (int id : {833, 834, 835}) EXPECT_EQ(commands.Find(id)->isEnabled(), c.managerCommands) << id;
-    for (int id : {832, 836, 837}) EXPECT_EQ(commands.Find(id)->isEnabled(), c.administratorCommands) << id;
-    for (int id : {823, 824, 825, 826, 827, 828, 829, 830, 846, 847, 848})
+    for (int id : {kCmdExportConfiguration, kCmdImportResults, kCmdUpdateWithAddedSoftware})
+      EXPECT_EQ(commands.Find(id)->isEnabled(), c.managerCommands) << id;
+    for (int id : {kCmdImportDatabase, kCmdExportVendorFile, kCmdImportVendorFile})
+      EXPECT_EQ(commands.Find(id)->isEnabled(), c.administratorCommands) << id;
+    for (int id : {kCmdShowAllDevices, kCmdShowAllSoftware, kCmdShowLicenceCompliance, kCmdSearch, kCmdManageVendors,
+                   kCmdManageConfigOptions, kCmdShowSoftwareCount, kCmdManageOperators, kCmdRefresh, kCmdShowAccessLogs,
+                   kCmdChooseLanguage})
       EXPECT_TRUE(commands.Find(id)->isEnabled()) << id;
     // Nothing handles the edit commands; nothing is printed while the list is empty.
     for (int id : {kCmdCut, kCmdCopy, kCmdPaste}) EXPECT_FALSE(commands.Find(id)->isEnabled()) << id;
@@ -198,7 +206,7 @@ TEST_F(ShellTest, TheViewOptionsShowTheirCheckMarksAndSurviveARestart) {
     // The tree is rebuilt at once: the devices node now says "flat".
     const QTreeWidgetItem* root = app->MainFrame()->Tree()->topLevelItem(0);
     ASSERT_NE(root, nullptr);
-    EXPECT_EQ(root->child(0)->text(0), app->Module().String(1063));
+    EXPECT_EQ(root->child(0)->text(0), app->Module().String(tree_view_ids::kAllDevicesFlat));
   }
   EXPECT_EQ(Setting("FlatView").toInt(), 1);
   EXPECT_EQ(Setting("User View").toInt(), 2);
@@ -227,7 +235,7 @@ TEST_F(ShellTest, TheLanguageDialogOffersTheModulesThatNameTheirLanguage) {
   test::WriteBytes(folder / "TrevloLangXYZ.dll", "not a library");
   CManagerSettings settings("Trevlo Inventory Manager");
   CLanguageDlg dialog(context, settings, QString::fromStdString(folder.path()), nullptr);
-  auto* list = dialog.Control<QListWidget>(278);
+  auto* list = dialog.Control<QListWidget>(language_dlg_ids::kLanguageList);
   ASSERT_NE(list, nullptr);
   QStringList names;
   for (int i = 0; i < list->count(); ++i) names << list->item(i)->text();
@@ -242,7 +250,7 @@ TEST_F(ShellTest, TheLanguageDialogOffersTheModulesThatNameTheirLanguage) {
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(Setting("Language").toString(), "TrevloLangFRA.dll");
   ASSERT_EQ(prompter.shown.size(), 1u);
-  EXPECT_EQ(prompter.shown[0].text, context.module.String(1266));
+  EXPECT_EQ(prompter.shown[0].text, context.module.String(language_dlg_ids::kChangedAtNextStart));
   EXPECT_EQ(prompter.shown[0].icon, MessageIcon::Information);
 }
 

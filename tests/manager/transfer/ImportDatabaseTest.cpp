@@ -11,10 +11,11 @@
 #include <tuple>
 
 #include "manager/document/CatalogData.h"
+#include "manager/shell/CommandIds.h"
 #include "manager/transfer/ImportDatabase.h"
 #include "manager/transfer/ImportDatabaseDlg.h"
-#include "manager/ui/LoginDlg.h"
 #include "manager/transfer/ImportDatabaseDlgIds.h"
+#include "manager/ui/LoginDlg.h"
 #include "manager/ui/LoginDlgIds.h"
 #include "store/DaoInteract.h"
 #include "store/DatabaseSetup.h"
@@ -189,7 +190,7 @@ TEST_F(ImportDatabaseTest, OperatorsAreReplacedWithTheirPasswordsAsStoredOrKeptW
     login.open();
     QTest::keyClicks(login.Control<QLineEdit>(login_dlg_ids::kIdentifier), id);
     QTest::keyClicks(login.Control<QLineEdit>(login_dlg_ids::kPassword), password);
-    QTest::mouseClick(login.Control<QPushButton>(1), Qt::LeftButton);
+    QTest::mouseClick(login.Control<QPushButton>(kOkButton), Qt::LeftButton);
     EXPECT_EQ(login.result(), QDialog::Accepted);
     EXPECT_EQ(login.Result().accessLevel, level);
     const std::string stored =
@@ -375,9 +376,9 @@ TEST_F(ImportDatabaseTest, TheCommandRunsThePartsTickedAndShowsAllDevices) {
     readOnly = dialog.Control<QLineEdit>(kDatabaseEdit)->isReadOnly();
     dialog.Control<QLineEdit>(kDatabaseEdit)->setText(Path());  // as the browse would
     dialog.Control<QCheckBox>(kOperatorsBox)->setChecked(false);
-    QTest::mouseClick(dialog.Control<QPushButton>(1), Qt::LeftButton);
+    QTest::mouseClick(dialog.Control<QPushButton>(kOkButton), Qt::LeftButton);
   });
-  EXPECT_TRUE(doc->OnCommand(832));
+  EXPECT_TRUE(doc->OnCommand(kCmdImportDatabase));
   EXPECT_TRUE(allTicked);
   EXPECT_TRUE(readOnly);
   EXPECT_EQ(Count("Hardware", "MachineID = 'PC1'"), 1);

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <filesystem>
 
+#include "manager/shell/CommandIds.h"
 #include "manager/transfer/ImportDatabaseDlg.h"
 #include "manager/transfer/ImportDatabaseDlgIds.h"
 #include "manager/transfer/VendorFileDlg.h"
@@ -78,7 +79,7 @@ TEST_F(ImportExportDlgTest, TheDatabaseToImportIsChosenFromTheDesktop) {
   QTest::mouseClick(browse, Qt::LeftButton);
   ASSERT_EQ(dialog.asked.size(), 1u);
   EXPECT_EQ(dialog.asked[0].kind, "open");
-  EXPECT_EQ(dialog.asked[0].title, Text(1031));
+  EXPECT_EQ(dialog.asked[0].title, Text(import_database_dlg_ids::kBrowseTitle));
   EXPECT_EQ(dialog.asked[0].folder, "/home/op/Desktop");
   EXPECT_EQ(dialog.asked[0].filter, "Trevlo Inventory Database (TrevloInventory.mdb);;All files (*)");
   EXPECT_EQ(dialog.Control<QLineEdit>(import_database_dlg_ids::kDatabaseEdit)->text(), dialog.answer);
@@ -93,7 +94,7 @@ TEST_F(ImportExportDlgTest, TheDatabaseToImportIsChosenFromTheDesktop) {
   EXPECT_EQ(prompter.Texts(), std::vector<QString>{Text(1027)});
 
   dialog.Control<QCheckBox>(import_database_dlg_ids::kSettingsBox)->setChecked(false);
-  QTest::mouseClick(dialog.Control<QPushButton>(1), Qt::LeftButton);
+  QTest::mouseClick(dialog.Control<QPushButton>(kOkButton), Qt::LeftButton);
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(dialog.Selection(), kImportCatalog | kImportOperators | kImportDevices);
   EXPECT_EQ(dialog.Path(), "/data/old/TrevloInventory.mdb");
@@ -113,8 +114,8 @@ TEST_F(ImportExportDlgTest, NothingToImportAsksWhetherToCancel) {
     if (!c.ticked)
       for (int box : kImportBoxes) dialog.Control<QCheckBox>(box)->setChecked(false);
     dialog.Control<QLineEdit>(import_database_dlg_ids::kDatabaseEdit)->setText(c.path);
-    auto* ok = dialog.Control<QPushButton>(1);
-    dialog.Control<QPushButton>(2)->setDefault(true);
+    auto* ok = dialog.Control<QPushButton>(kOkButton);
+    dialog.Control<QPushButton>(kCancelButton)->setDefault(true);
     dialog.Control<QLineEdit>(import_database_dlg_ids::kDatabaseEdit)->setFocus();
 
     prompter.answers = {MessageAnswer::No};
@@ -128,7 +129,7 @@ TEST_F(ImportExportDlgTest, NothingToImportAsksWhetherToCancel) {
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     ASSERT_EQ(prompter.shown.size(), 2u);
     for (const test::ShownMessage& message : prompter.shown) {
-      EXPECT_EQ(message.text, Text(1032));
+      EXPECT_EQ(message.text, Text(import_database_dlg_ids::kNothingToImport));
       EXPECT_EQ(message.icon, MessageIcon::Warning);
       EXPECT_EQ(message.buttons, MessageButtons::YesNo);
     }
@@ -141,15 +142,16 @@ TEST_F(ImportExportDlgTest, AVendorFileIsChosenBeforeOkIsEnabled) {
     int title;
     const char* kind;
     const char* fileName;  // proposed
-  } cases[] = {{CVendorFileDlg::Direction::Export, 1028, "save", "TrevloInventoryVendors.csv"},
-               {CVendorFileDlg::Direction::Import, 1033, "open", ""}};
+  } cases[] = {
+      {CVendorFileDlg::Direction::Export, vendor_file_dlg_ids::kExportTitle, "save", "TrevloInventoryVendors.csv"},
+      {CVendorFileDlg::Direction::Import, vendor_file_dlg_ids::kImportTitle, "open", ""}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);
     prompter.shown.clear();
     Scripted<CVendorFileDlg> dialog(context, c.direction, &parent);
     ASSERT_TRUE(dialog.HasTemplate());
     dialog.open();
-    auto* ok = dialog.Control<QPushButton>(1);
+    auto* ok = dialog.Control<QPushButton>(kOkButton);
     auto* browse = dialog.Control<QPushButton>(vendor_file_dlg_ids::kBrowseButton);
     EXPECT_TRUE(dialog.Control<QLineEdit>(vendor_file_dlg_ids::kFileEdit)->isReadOnly());
     EXPECT_FALSE(ok->isEnabled());
@@ -182,7 +184,7 @@ TEST_F(ImportExportDlgTest, FileChoicesStartOnTheDesktopOrElseAtHome) {
   const QByteArray home = qgetenv("HOME"), config = qgetenv("XDG_CONFIG_HOME");
   qputenv("HOME", QByteArray::fromStdString(folder.path()));
   qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(folder / "config"));
-  Desktop dialog(context, 524, &parent);
+  Desktop dialog(context, vendor_file_dlg_ids::kExportTemplate, &parent);
   const QString homeFolder = QString::fromStdString(folder.path()).chopped(1);
   EXPECT_EQ(dialog.DesktopFolder(), homeFolder);
   std::filesystem::create_directory(folder / "Desktop");

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <filesystem>
 
+#include "manager/shell/CommandIds.h"
 #include "manager/transfer/ImportResultsDlg.h"
 #include "manager/transfer/ImportResultsDlgIds.h"
 #include "tests/manager/support/DocumentFixture.h"
@@ -54,7 +55,7 @@ TEST_F(ImportResultsTest, TheDialogListsTheDevicesOfEachFolderAndAllowsOkOnlyWit
   ScriptedResultsDlg dialog(context, Folder(), &parent);
   ASSERT_TRUE(dialog.HasTemplate());
   dialog.open();
-  auto* ok = dialog.Control<QPushButton>(1);
+  auto* ok = dialog.Control<QPushButton>(kOkButton);
   auto* browse = dialog.Control<QPushButton>(import_results_dlg_ids::kBrowseButton);
   EXPECT_EQ(dialog.Control<QLineEdit>(import_results_dlg_ids::kFolderEdit)->text(), Folder());
   EXPECT_EQ(Listed(dialog), (QStringList{"PC1", "PC2"}));
@@ -69,7 +70,11 @@ TEST_F(ImportResultsTest, TheDialogListsTheDevicesOfEachFolderAndAllowsOkOnlyWit
     std::vector<QString> messages;
   } cases[] = {
       {"cancelled", "", Folder(), {"PC1", "PC2"}, {}},
-      {"a folder without devices", Folder("empty"), Folder("empty/"), {}, {Text(1030, {Folder("empty/")})}},
+      {"a folder without devices",
+       Folder("empty"),
+       Folder("empty/"),
+       {},
+       {Text(import_results_dlg_ids::kNoDevices, {Folder("empty/")})}},
       {"a folder that is not there", Folder("gone"), Folder("empty/"), {}, {Text(1026)}},
       {"another tree", Folder("other/"), Folder("other/"), {"LAPTOP"}, {}},
   };
@@ -77,11 +82,11 @@ TEST_F(ImportResultsTest, TheDialogListsTheDevicesOfEachFolderAndAllowsOkOnlyWit
     SCOPED_TRACE(c.name);
     prompter.shown.clear();
     dialog.asked.clear();
-    dialog.Control<QPushButton>(2)->setDefault(true);
+    dialog.Control<QPushButton>(kCancelButton)->setDefault(true);
     dialog.answer = c.chosen;
     QTest::mouseClick(browse, Qt::LeftButton);
     ASSERT_EQ(dialog.asked.size(), 1u);
-    EXPECT_EQ(dialog.asked[0].first, Text(1029));
+    EXPECT_EQ(dialog.asked[0].first, Text(import_results_dlg_ids::kBrowseTitle));
     EXPECT_EQ(dialog.Control<QLineEdit>(import_results_dlg_ids::kFolderEdit)->text(), c.shown);
     EXPECT_EQ(Listed(dialog), c.devices);
     EXPECT_EQ(ok->isEnabled(), !c.devices.isEmpty());
@@ -127,9 +132,9 @@ TEST_F(ImportResultsTest, TheCommandImportsTheDatabaseFolderAndShowsAllDevices) 
   test::WhenModalDialogOpens<CImportResultsDlg>([&](CImportResultsDlg& dialog) {
     listed = Listed(dialog);
     shown = dialog.Control<QLineEdit>(import_results_dlg_ids::kFolderEdit)->text();
-    QTest::mouseClick(dialog.Control<QPushButton>(1), Qt::LeftButton);
+    QTest::mouseClick(dialog.Control<QPushButton>(kOkButton), Qt::LeftButton);
   });
-  EXPECT_TRUE(doc->OnCommand(834));
+  EXPECT_TRUE(doc->OnCommand(kCmdImportResults));
   EXPECT_EQ(shown, Folder());
   EXPECT_EQ(listed, (QStringList{"PC1", "PC2"}));
   EXPECT_EQ(Count("Hardware", "MachineID IN ('PC1', 'PC2')"), 2);
@@ -143,7 +148,7 @@ TEST_F(ImportResultsTest, TheCommandImportsTheDatabaseFolderAndShowsAllDevices) 
   test::WriteCsvDevice(folder.path(), test::InventoriedComputer("PC3"));
   tree.calls.clear();
   test::WhenModalDialogOpens<CImportResultsDlg>([](CImportResultsDlg& dialog) { dialog.reject(); });
-  EXPECT_TRUE(doc->OnCommand(834));
+  EXPECT_TRUE(doc->OnCommand(kCmdImportResults));
   EXPECT_EQ(Count("Hardware", "MachineID = 'PC3'"), 0);
   EXPECT_TRUE(tree.calls.empty());
 }

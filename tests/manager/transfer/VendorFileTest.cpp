@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "manager/document/CatalogData.h"
+#include "manager/shell/CommandIds.h"
 #include "manager/transfer/VendorFileDlg.h"
 #include "manager/transfer/VendorFileDlgIds.h"
 #include "manager/transfer/VendorFileTransfer.h"
@@ -225,7 +226,7 @@ TEST_F(VendorFileTest, TheCommandsExportAndImportTheFileChosenAndShowTheVendors)
   ASSERT_NE(doc, nullptr);
   const auto choose = [this] {
     test::WhenModalDialogOpens<CVendorFileDlg>([this](CVendorFileDlg& dialog) {
-      auto* ok = dialog.Control<QPushButton>(1);
+      auto* ok = dialog.Control<QPushButton>(kOkButton);
       EXPECT_FALSE(ok->isEnabled());
       dialog.Control<QLineEdit>(vendor_file_dlg_ids::kFileEdit)->setText(QFilePath());  // as the browse does
       ok->setEnabled(true);
@@ -236,7 +237,7 @@ TEST_F(VendorFileTest, TheCommandsExportAndImportTheFileChosenAndShowTheVendors)
   const std::vector<std::string> catalog = Dump(Db(), kCatalog);
   choose();
   tree.calls.clear();
-  EXPECT_TRUE(doc->OnCommand(836));
+  EXPECT_TRUE(doc->OnCommand(kCmdExportVendorFile));
   const std::string written = test::ReadBytes(FilePath());
   EXPECT_NE(written.find("Editor;1.0;edit.exe;1234;Acme\r\n"), std::string::npos);
   EXPECT_TRUE(tree.calls.empty());
@@ -245,7 +246,7 @@ TEST_F(VendorFileTest, TheCommandsExportAndImportTheFileChosenAndShowTheVendors)
   EmptyCatalog();
   prompter.shown.clear();
   choose();
-  EXPECT_TRUE(doc->OnCommand(837));
+  EXPECT_TRUE(doc->OnCommand(kCmdImportVendorFile));
   EXPECT_EQ(Dump(Db(), kCatalog), catalog);
   EXPECT_EQ(Count("Apps", "Name = 'Editor' AND Filesize = 1234 AND CheckForThisApp"), 1);
   EXPECT_TRUE(doc->ConfigChanged());
@@ -254,7 +255,7 @@ TEST_F(VendorFileTest, TheCommandsExportAndImportTheFileChosenAndShowTheVendors)
   // Cancelled: nothing happens.
   tree.calls.clear();
   prompter.shown.clear();
-  for (int command : {836, 837}) {
+  for (int command : {kCmdExportVendorFile, kCmdImportVendorFile}) {
     test::WhenModalDialogOpens<CVendorFileDlg>([](CVendorFileDlg& dialog) { dialog.reject(); });
     EXPECT_TRUE(doc->OnCommand(command));
   }

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "manager/shell/CommandIds.h"
 #include "manager/ui/ConfigOptionDlg.h"
 #include "manager/ui/ConfigOptionDlgIds.h"
 #include "tests/manager/support/ManagerFixture.h"
@@ -30,7 +31,9 @@ class ConfigOptionDlgTest : public test::ManagerTest {
     edit->clear();
     QTest::keyClicks(edit, text);
   }
-  static void PressOK(CConfigOptionDlg& dialog) { QTest::mouseClick(dialog.Control<QPushButton>(1), Qt::LeftButton); }
+  static void PressOK(CConfigOptionDlg& dialog) {
+    QTest::mouseClick(dialog.Control<QPushButton>(kOkButton), Qt::LeftButton);
+  }
 };
 
 TEST_F(ConfigOptionDlgTest, ShowsTheSettingAndSavesTheTwoValues) {
@@ -63,7 +66,7 @@ TEST_F(ConfigOptionDlgTest, EveryLanguageEditsTheSetting) {
     EXPECT_TRUE(dialog.Control<QLineEdit>(kName)->isReadOnly()) << file;
     EXPECT_TRUE(dialog.Control<QPlainTextEdit>(kNotes)->isReadOnly()) << file;
     EXPECT_NE(dialog.Control<QLineEdit>(kTextValue), nullptr) << file;
-    EXPECT_TRUE(dialog.Control<QPushButton>(1)->isDefault()) << file;
+    EXPECT_TRUE(dialog.Control<QPushButton>(kOkButton)->isDefault()) << file;
     EXPECT_EQ(dialog.Control<QLineEdit>(kIntValue)->text(), QString::number(value)) << file;
     Type(dialog, kIntValue, QString::number(++value));
     PressOK(dialog);
@@ -120,13 +123,13 @@ TEST_F(ConfigOptionDlgTest, CancelAfterAChangeAsks) {
   dialog.open();
   Type(dialog, kTextValue, "Other");
   prompter.answers = {MessageAnswer::No, MessageAnswer::Yes};
-  QTest::mouseClick(dialog.Control<QPushButton>(2), Qt::LeftButton);
+  QTest::mouseClick(dialog.Control<QPushButton>(kCancelButton), Qt::LeftButton);
   EXPECT_TRUE(dialog.isVisible());
-  QTest::mouseClick(dialog.Control<QPushButton>(2), Qt::LeftButton);
+  QTest::mouseClick(dialog.Control<QPushButton>(kCancelButton), Qt::LeftButton);
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_EQ(dialog.result(), QDialog::Rejected);
   ASSERT_EQ(prompter.shown.size(), 2u);
-  EXPECT_EQ(prompter.shown[0].text, context.module.String(1043));
+  EXPECT_EQ(prompter.shown[0].text, context.module.String(kStringCancelChanges));
   EXPECT_EQ(prompter.shown[0].buttons, MessageButtons::YesNo);
   EXPECT_EQ(Column("textValue", "Company"), "Trevlo Inventory");
 }

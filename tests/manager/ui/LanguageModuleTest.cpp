@@ -1,6 +1,7 @@
 // The language modules as the manager loads them from the installed folder.
 #include <gtest/gtest.h>
 
+#include "manager/shell/CommandIds.h"
 #include "manager/ui/LanguageModule.h"
 #include "tests/manager/support/ManagerFixture.h"
 
@@ -19,7 +20,7 @@ TEST(LanguageModule, EachModuleNamesItsLanguageAndHoldsTheTitle) {
     const CLanguageModule& module = test::Module(c.file);
     EXPECT_EQ(module.DisplayName(), QString::fromUtf8(c.name)) << c.file;
     EXPECT_EQ(module.LocaleName(), c.locale) << c.file;
-    EXPECT_EQ(module.String(57344), "Trevlo Inventory Manager Version 2.01") << c.file;
+    EXPECT_EQ(module.String(kStringAppTitle), "Trevlo Inventory Manager Version 2.01") << c.file;
     EXPECT_EQ(SupportedLanguageOf(QString(TREVLO_DIST_DIR) + c.file), QString::fromUtf8(c.name)) << c.file;
   }
 }

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "manager/shell/CommandIds.h"
 #include "manager/ui/LoginDlg.h"
 #include "manager/ui/LoginDlgIds.h"
 #include "manager/ui/ReportException.h"
@@ -25,12 +26,13 @@ class LoginDlgTest : public test::ManagerTest {
     return Scalar("SELECT OperatorPassword FROM Operators WHERE OperatorID = ?;", {CDbValue::Text(id)});
   }
   static void Attempt(CLoginDlg& dialog, const QString& id, const QString& password) {
-    for (const auto& [control, text] : {std::pair{202, id}, std::pair{231, password}}) {
+    for (const auto& [control, text] :
+         {std::pair{login_dlg_ids::kIdentifier, id}, std::pair{login_dlg_ids::kPassword, password}}) {
       auto* edit = dialog.Control<QLineEdit>(control);
       edit->clear();
       QTest::keyClicks(edit, text);
     }
-    QTest::mouseClick(dialog.Control<QPushButton>(1), Qt::LeftButton);
+    QTest::mouseClick(dialog.Control<QPushButton>(kOkButton), Qt::LeftButton);
   }
   QString Text(int id) const { return context.module.String(id); }
 };
@@ -42,7 +44,9 @@ TEST_F(LoginDlgTest, ThreeWrongAttemptsWarnTwiceThenRefuseAccess) {
   for (const char* password : {"wrong", "Wrong", "secret "}) Attempt(dialog, "Administrator", password);
 
   ASSERT_EQ(prompter.shown.size(), 3u);
-  EXPECT_EQ(prompter.Texts(), (std::vector<QString>{Text(1035), Text(1035), Text(1034)}));
+  EXPECT_EQ(prompter.Texts(),
+            (std::vector<QString>{Text(login_dlg_ids::kStringWrongLogin), Text(login_dlg_ids::kStringWrongLogin),
+                                  Text(login_dlg_ids::kStringAccessRefused)}));
   EXPECT_EQ(prompter.shown[0].icon, MessageIcon::Warning);
   EXPECT_EQ(prompter.shown[2].icon, MessageIcon::Error);
   EXPECT_FALSE(dialog.isVisible());
@@ -83,7 +87,7 @@ TEST_F(LoginDlgTest, AcceptsTheRightPasswordOnly) {
       EXPECT_TRUE(prompter.shown.empty()) << c.id;
     } else {
       EXPECT_TRUE(dialog.isVisible()) << c.id;
-      EXPECT_EQ(prompter.Texts(), std::vector<QString>{Text(1035)}) << c.id;
+      EXPECT_EQ(prompter.Texts(), std::vector<QString>{Text(login_dlg_ids::kStringWrongLogin)}) << c.id;
       EXPECT_EQ(dialog.focusWidget(), dialog.Control(login_dlg_ids::kIdentifier)) << c.id;
     }
   }
@@ -105,8 +109,8 @@ TEST_F(LoginDlgTest, AnUnknownLevelIsRefusedWithAMessageThatSaysSo) {
       EXPECT_TRUE(dialog.isVisible()) << who;
       ASSERT_EQ(prompter.shown.size(), 1u) << who;
       EXPECT_EQ(prompter.shown[0].icon, MessageIcon::Error);
-      EXPECT_EQ(prompter.shown[0].text,
-                context.module.Format(1132, {QString::fromStdString(who), QString::number(stored)}));
+      EXPECT_EQ(prompter.shown[0].text, context.module.Format(login_dlg_ids::kStringUnknownLevel,
+                                                              {QString::fromStdString(who), QString::number(stored)}));
       EXPECT_TRUE(prompter.shown[0].text.startsWith(QString::fromStdString(
           "The operator <" + who + "> has the access level " + std::to_string(stored) + ", which gives no rights")))
           << prompter.shown[0].text.toStdString();
@@ -114,7 +118,7 @@ TEST_F(LoginDlgTest, AnUnknownLevelIsRefusedWithAMessageThatSaysSo) {
       // The last attempt ends in the refusal as a wrong password does.
       Attempt(dialog, QString::fromStdString(who), "wrong");
       Attempt(dialog, QString::fromStdString(who), who == id ? "x" : "Clear");
-      EXPECT_EQ(prompter.shown.back().text, Text(1034));
+      EXPECT_EQ(prompter.shown.back().text, Text(login_dlg_ids::kStringAccessRefused));
       EXPECT_EQ(dialog.result(), QDialog::Rejected);
     }
   }
@@ -158,10 +162,10 @@ TEST_F(LoginDlgTest, ADatabaseErrorIsReportedAndCountsAsAFailedAttempt) {
   ASSERT_EQ(prompter.shown.size(), 2u);
   EXPECT_EQ(prompter.shown[0].icon, MessageIcon::Error);
   EXPECT_TRUE(prompter.shown[0].text.contains("Operators")) << prompter.shown[0].text.toStdString();
-  EXPECT_EQ(prompter.shown[1].text, Text(1035));
+  EXPECT_EQ(prompter.shown[1].text, Text(login_dlg_ids::kStringWrongLogin));
   Attempt(dialog, "Administrator", "secret");
   Attempt(dialog, "Administrator", "secret");
-  EXPECT_EQ(prompter.shown.back().text, Text(1034));
+  EXPECT_EQ(prompter.shown.back().text, Text(login_dlg_ids::kStringAccessRefused));
   EXPECT_EQ(dialog.result(), QDialog::Rejected);
 }
 
@@ -171,11 +175,11 @@ TEST_F(LoginDlgTest, EveryLanguageLogsIn) {
     const CManagerContext language{test::Module(file), prompter};
     CLoginDlg dialog(language, COperators(Db()), nullptr);
     dialog.open();
-    EXPECT_EQ(dialog.windowTitle(), language.module.String(57344)) << file;
-    EXPECT_TRUE(dialog.Control<QPushButton>(1)->isDefault()) << file;
+    EXPECT_EQ(dialog.windowTitle(), language.module.String(kStringAppTitle)) << file;
+    EXPECT_TRUE(dialog.Control<QPushButton>(kOkButton)->isDefault()) << file;
     Attempt(dialog, "Administrator", "wrong");
     ASSERT_EQ(prompter.shown.size(), 1u) << file;
-    EXPECT_EQ(prompter.shown[0].text, language.module.String(1035)) << file;
+    EXPECT_EQ(prompter.shown[0].text, language.module.String(login_dlg_ids::kStringWrongLogin)) << file;
     EXPECT_FALSE(prompter.shown[0].text.isEmpty()) << file;
     Attempt(dialog, "Administrator", "secret");
     EXPECT_EQ(dialog.result(), QDialog::Accepted) << file;
@@ -187,7 +191,7 @@ TEST_F(LoginDlgTest, RunLoginDialogGivesWhoLoggedInOrNothing) {
     QTimer::singleShot(0, [=] {
       auto* dialog = qobject_cast<CTemplateDialog*>(QApplication::activeModalWidget());
       ASSERT_NE(dialog, nullptr);
-      if (cancel) return QTest::mouseClick(dialog->Control<QPushButton>(2), Qt::LeftButton);
+      if (cancel) return QTest::mouseClick(dialog->Control<QPushButton>(kCancelButton), Qt::LeftButton);
       QTest::keyClicks(dialog->Control<QLineEdit>(login_dlg_ids::kIdentifier), "Administrator");
       QTest::keyClicks(dialog->Control<QLineEdit>(login_dlg_ids::kPassword), password);
       QTest::keyClick(dialog->Control<QLineEdit>(login_dlg_ids::kPassword), Qt::Key_Return);

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "manager/document/ManagerDoc.h"
+#include "manager/shell/CommandIds.h"
 #include "manager/ui/OperatorDlg.h"
 #include "manager/ui/OperatorDlgIds.h"
 #include "store/PasswordHash.h"
@@ -52,8 +53,12 @@ class OperatorDlgTest : public test::ManagerTest {
       QTest::keyClicks(comments, text);
     }
   }
-  static void PressOK(COperatorDlg& dialog) { QTest::mouseClick(dialog.Control<QPushButton>(1), Qt::LeftButton); }
-  static void PressCancel(COperatorDlg& dialog) { QTest::mouseClick(dialog.Control<QPushButton>(2), Qt::LeftButton); }
+  static void PressOK(COperatorDlg& dialog) {
+    QTest::mouseClick(dialog.Control<QPushButton>(kOkButton), Qt::LeftButton);
+  }
+  static void PressCancel(COperatorDlg& dialog) {
+    QTest::mouseClick(dialog.Control<QPushButton>(kCancelButton), Qt::LeftButton);
+  }
   // Chooses a level with the keyboard, as from the closed list.
   static void ChooseLevel(COperatorDlg& dialog, int level) {
     auto* list = dialog.Control<QComboBox>(kLevel);
@@ -66,7 +71,7 @@ class OperatorDlgTest : public test::ManagerTest {
 TEST_F(OperatorDlgTest, AddsAnOperatorWithAHashedPassword) {
   COperatorDlg dialog(context, COperators(Db()), "", true, nullptr);
   dialog.open();
-  EXPECT_EQ(dialog.Control<QGroupBox>(kGroup)->title(), Text(1040));
+  EXPECT_EQ(dialog.Control<QGroupBox>(kGroup)->title(), Text(kStringAddCaption));
   EXPECT_EQ(dialog.Control<QComboBox>(kLevel)->currentIndex(), 0);
   EXPECT_EQ(dialog.Control<QComboBox>(kLevel)->count(), 3);
   EXPECT_EQ(dialog.Control<QLineEdit>(kPassword)->echoMode(), QLineEdit::Password);
@@ -94,7 +99,7 @@ TEST_F(OperatorDlgTest, EditShowsTheProfileButNeverThePassword) {
   AddOperator("jdoe", "pw", 2, "first shift");
   COperatorDlg dialog(context, COperators(Db()), "jdoe", true, nullptr);
   dialog.open();
-  EXPECT_EQ(dialog.Control<QGroupBox>(kGroup)->title(), Text(1041));
+  EXPECT_EQ(dialog.Control<QGroupBox>(kGroup)->title(), Text(kStringEditCaption));
   EXPECT_EQ(dialog.Control<QLineEdit>(kIdentifier)->text(), "jdoe");
   EXPECT_EQ(dialog.Control<QLineEdit>(kFirstName)->text(), "Jane");
   EXPECT_EQ(dialog.Control<QLineEdit>(kLastName)->text(), "Doe");
@@ -114,7 +119,7 @@ TEST_F(OperatorDlgTest, EveryLanguageOffersTheSameControlsAndLevels) {
     const CManagerContext language{test::Module(file), prompter};
     COperatorDlg dialog(language, COperators(Db()), "Administrator", true, nullptr);
     ASSERT_TRUE(dialog.HasTemplate()) << file;
-    EXPECT_EQ(dialog.Control<QGroupBox>(kGroup)->title(), language.module.String(1041)) << file;
+    EXPECT_EQ(dialog.Control<QGroupBox>(kGroup)->title(), language.module.String(kStringEditCaption)) << file;
     for (int id : {kIdentifier, kFirstName, kLastName, kPassword, kConfirmation})
       EXPECT_NE(dialog.Control<QLineEdit>(id), nullptr) << id;
     EXPECT_NE(dialog.Control<QPlainTextEdit>(kComments), nullptr) << file;
@@ -122,8 +127,8 @@ TEST_F(OperatorDlgTest, EveryLanguageOffersTheSameControlsAndLevels) {
     for (int i = 0; i < dialog.Control<QComboBox>(kLevel)->count(); ++i)
       entries << dialog.Control<QComboBox>(kLevel)->itemText(i);
     EXPECT_EQ(entries, levels) << file;
-    EXPECT_TRUE(dialog.Control<QPushButton>(1)->isDefault()) << file;
-    EXPECT_NE(dialog.Control<QPushButton>(2), nullptr) << file;
+    EXPECT_TRUE(dialog.Control<QPushButton>(kOkButton)->isDefault()) << file;
+    EXPECT_NE(dialog.Control<QPushButton>(kCancelButton), nullptr) << file;
   }
 }
 
@@ -180,15 +185,15 @@ TEST_F(OperatorDlgTest, OKRefusesAnIncompleteProfile) {
     int message;
     int focus;
   } cases[] = {
-      {"", true, "", "pw", "pw", 1036, kIdentifier},
-      {"", true, "new", "", "", 1037, kPassword},
-      {"", true, "new", "pw", "PW", 1038, kPassword},  // the confirmation is exact
-      {"", true, "new", "pw", "", 1038, kPassword},
-      {"jdoe", true, "", "", "", 1036, kIdentifier},
-      {"jdoe", true, nullptr, "", "pw", 1037, kPassword},
-      {"jdoe", true, nullptr, "pw", "", 1038, kPassword},
+      {"", true, "", "pw", "pw", kStringIdentifierRequired, kIdentifier},
+      {"", true, "new", "", "", kStringPasswordRequired, kPassword},
+      {"", true, "new", "pw", "PW", kStringConfirmationWrong, kPassword},  // the confirmation is exact
+      {"", true, "new", "pw", "", kStringConfirmationWrong, kPassword},
+      {"jdoe", true, "", "", "", kStringIdentifierRequired, kIdentifier},
+      {"jdoe", true, nullptr, "", "pw", kStringPasswordRequired, kPassword},
+      {"jdoe", true, nullptr, "pw", "", kStringConfirmationWrong, kPassword},
       // A non-administrator cannot type an identifier, so he cannot add anyone.
-      {"", false, nullptr, "pw", "pw", 1036, kIdentifier},
+      {"", false, nullptr, "pw", "pw", kStringIdentifierRequired, kIdentifier},
   };
   const long writes = Writes();
   for (const auto& c : cases) {
@@ -292,7 +297,7 @@ TEST_F(OperatorDlgTest, CancelAsksOnlyWhenSomethingChanged) {
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_EQ(dialog.result(), QDialog::Rejected);
   ASSERT_EQ(prompter.shown.size(), 2u);
-  EXPECT_EQ(prompter.shown[0].text, Text(1039));
+  EXPECT_EQ(prompter.shown[0].text, Text(kStringCancelChanges));
   EXPECT_EQ(prompter.shown[0].buttons, MessageButtons::YesNo);
   EXPECT_EQ(Column("OperatorAccess", "jdoe"), "1");
 }

@@ -7,6 +7,7 @@
 
 #include "manager/ui/ReportException.h"
 #include "manager/ui/WaitDlg.h"
+#include "manager/ui/WaitDlgIds.h"
 #include "platform/FileException.h"
 #include "store/DaoException.h"
 #include "tests/manager/support/ManagerFixture.h"
@@ -57,7 +58,7 @@ TEST(WaitDlg, ShowsItsTextsOverTheMainWindowUntilClosed) {
   wait.Show(1113, {"PC1"});
   ASSERT_TRUE(wait.IsShown());
   EXPECT_EQ(wait.Text(), test::Module().Format(1113, {"PC1"}));
-  QWidget* window = main.findChild<QLabel*>("10001")->window();
+  QWidget* window = main.findChild<QLabel*>(QString::number(wait_dlg_ids::kText))->window();
   EXPECT_EQ(window->windowTitle(), "Trevlo Inventory Manager Version 2.01");
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
@@ -66,7 +67,7 @@ TEST(WaitDlg, ShowsItsTextsOverTheMainWindowUntilClosed) {
   wait.Close();
   EXPECT_FALSE(wait.IsShown());
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-  EXPECT_EQ(main.findChild<QLabel*>("10001"), nullptr);
+  EXPECT_EQ(main.findChild<QLabel*>(QString::number(wait_dlg_ids::kText)), nullptr);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <vector>
 
+#include "manager/shell/CommandIds.h"
 #include "manager/ui/ReportException.h"
 #include "manager/ui/SearchDlg.h"
 #include "manager/ui/SearchDlgIds.h"
@@ -57,7 +58,7 @@ class SearchDlgTest : public test::ManagerTest {
     const QPoint where = view->visualRect(view->model()->index(index, 0)).center();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, where);
   }
-  static void PressOK(CSearchDlg& dialog) { QTest::mouseClick(dialog.Control<QPushButton>(1), Qt::LeftButton); }
+  static void PressOK(CSearchDlg& dialog) { QTest::mouseClick(dialog.Control<QPushButton>(kOkButton), Qt::LeftButton); }
 
   long zeta = 0, acme = 0;
   std::vector<long> acmeEntries;  // the application of each entry of Acme's list
@@ -100,7 +101,7 @@ TEST_F(SearchDlgTest, TheSoftwareSearchOffersTheVendorsApplications) {
     EXPECT_TRUE(dialog.Control(kVendors)->isEnabled());
     auto* applications = dialog.Control<QComboBox>(kApplications);
     EXPECT_TRUE(applications->isEnabled());
-    EXPECT_EQ(Entries(applications), (QStringList{context.module.String(1042), "Editor version 10.0",
+    EXPECT_EQ(Entries(applications), (QStringList{context.module.String(kStringAllApplications), "Editor version 10.0",
                                                   "Editor version 2.0", "Player version 1.5"}));
     EXPECT_EQ(applications->currentIndex(), 0);
     Pick(applications, c.application);
@@ -121,11 +122,12 @@ TEST_F(SearchDlgTest, EveryLanguageSearchesForTheSoftware) {
     ASSERT_TRUE(dialog.HasTemplate()) << file;
     EXPECT_EQ(dialog.Control<QComboBox>(kMachines)->count(), 3) << file;
     QTest::mouseClick(dialog.Control<QRadioButton>(kBySoftware), Qt::LeftButton);
-    EXPECT_EQ(dialog.Control<QComboBox>(kApplications)->itemText(0), language.module.String(1042)) << file;
-    EXPECT_FALSE(language.module.String(1042).isEmpty()) << file;
+    EXPECT_EQ(dialog.Control<QComboBox>(kApplications)->itemText(0), language.module.String(kStringAllApplications))
+        << file;
+    EXPECT_FALSE(language.module.String(kStringAllApplications).isEmpty()) << file;
     Pick(dialog.Control<QComboBox>(kApplications), 3);
     QTest::mouseClick(dialog.Control<QCheckBox>(kWithout), Qt::LeftButton);
-    EXPECT_TRUE(dialog.Control<QPushButton>(1)->isDefault()) << file;
+    EXPECT_TRUE(dialog.Control<QPushButton>(kOkButton)->isDefault()) << file;
     PressOK(dialog);
     EXPECT_EQ(dialog.Request().mode, kSearchMachinesWithout) << file;
     EXPECT_EQ(dialog.Request().appId, acmeEntries[3]) << file;
@@ -144,7 +146,7 @@ TEST_F(SearchDlgTest, ChoosingAVendorAgainStartsItsApplicationListAfresh) {
   EXPECT_EQ(applications->count(), 4);
 
   QTest::keyClick(vendors, Qt::Key_Down);
-  EXPECT_EQ(Entries(applications), (QStringList{context.module.String(1042), "Zip version 9"}));
+  EXPECT_EQ(Entries(applications), (QStringList{context.module.String(kStringAllApplications), "Zip version 9"}));
   // Going back to the machine search and again to this one keeps the vendor.
   QTest::mouseClick(dialog.Control(kByMachine), Qt::LeftButton);
   EXPECT_FALSE(applications->isEnabled());

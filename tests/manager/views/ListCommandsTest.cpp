@@ -24,16 +24,23 @@
 
 #include "manager/catalog/AppMachinesDlg.h"
 #include "manager/catalog/ApplicationDlg.h"
+#include "manager/catalog/ApplicationDlgIds.h"
+#include "manager/catalog/LicenceDlg.h"
+#include "manager/catalog/LicenceDlgIds.h"
+#include "manager/catalog/VendorDlg.h"
+#include "manager/catalog/VendorDlgIds.h"
+#include "manager/sheet/PropPage.h"
+#include "manager/sheet/PropPageGeneralIds.h"
+#include "manager/sheet/PropPageToolsIds.h"
+#include "manager/sheet/PropSheet.h"
 #include "manager/shell/CommandIds.h"
 #include "manager/ui/ConfigOptionDlg.h"
-#include "manager/catalog/LicenceDlg.h"
+#include "manager/ui/ConfigOptionDlgIds.h"
+#include "manager/ui/OperatorDlg.h"
+#include "manager/ui/OperatorDlgIds.h"
 #include "manager/views/ListCommands.h"
 #include "manager/views/ListView.h"
-#include "manager/ui/OperatorDlg.h"
-#include "manager/sheet/PropPage.h"
-#include "manager/sheet/PropSheet.h"
 #include "manager/views/TreeView.h"
-#include "manager/catalog/VendorDlg.h"
 #include "tests/manager/support/DocumentFixture.h"
 #include "tests/manager/support/InventoryFiller.h"
 
@@ -284,38 +291,36 @@ struct DialogCase {
 };
 
 const DialogCase kDialogs[] = {
-    {"AddVendor", [](auto& list, auto&) { list.ShowVendors(0); }, nullptr, kCmdAddVendor, "vendor", 202,
-     "Newco", "Vendors", [](auto&) { return std::string("Name = 'Newco'"); }, NodeVendors, false},
-    {"ModifyVendor", [](auto& list, auto&) { list.ShowVendors(0); },
-     [](const QStringList& line) { return line[0] == "Zeta Soft"; }, kCmdModifyVendor, "vendor", 202,
-     "Zeta Works", "Vendors",
-     [](auto& ids) { return "Name = 'Zeta Works' AND VendorID = " + std::to_string(ids.zeta); }, NodeVendors,
+    {"AddVendor", [](auto& list, auto&) { list.ShowVendors(0); }, nullptr, kCmdAddVendor, "vendor",
+     vendor_dlg_ids::kName, "Newco", "Vendors", [](auto&) { return std::string("Name = 'Newco'"); }, NodeVendors,
      false},
+    {"ModifyVendor", [](auto& list, auto&) { list.ShowVendors(0); },
+     [](const QStringList& line) { return line[0] == "Zeta Soft"; }, kCmdModifyVendor, "vendor", vendor_dlg_ids::kName,
+     "Zeta Works", "Vendors",
+     [](auto& ids) { return "Name = 'Zeta Works' AND VendorID = " + std::to_string(ids.zeta); }, NodeVendors, false},
     {"AddApplication", [](auto& list, auto& ids) { list.ShowVendorApps("Acme", ids.acme); }, nullptr,
-     kCmdAddApplication, "application", 202, "Tool", "Apps",
-     [](auto& ids) { return "Name = 'Tool' AND VendorID = " + std::to_string(ids.acme); }, NodeVendorApps,
-     true},
+     kCmdAddApplication, "application", application_dlg_ids::kName, "Tool", "Apps",
+     [](auto& ids) { return "Name = 'Tool' AND VendorID = " + std::to_string(ids.acme); }, NodeVendorApps, true},
     {"ModifyApplication", [](auto& list, auto& ids) { list.ShowVendorApps("Acme", ids.acme); },
-     [](const QStringList& line) { return line[0] == "Viewer"; }, kCmdModifyApplication, "application", 202,
-     "Viewer Pro", "Apps",
-     [](auto& ids) { return "Name = 'Viewer Pro' AND AppID = " + std::to_string(ids.viewer); },
-     NodeVendorApps, true},
-    {"AddLicences", [](auto& list, auto& ids) { list.ShowVendorLicences("Acme", ids.acme); }, nullptr,
-     kCmdAddLicences, "licence", 237, "33", "Licences", [](auto&) { return std::string("Copies = 33"); },
+     [](const QStringList& line) { return line[0] == "Viewer"; }, kCmdModifyApplication, "application",
+     application_dlg_ids::kName, "Viewer Pro", "Apps",
+     [](auto& ids) { return "Name = 'Viewer Pro' AND AppID = " + std::to_string(ids.viewer); }, NodeVendorApps, true},
+    {"AddLicences", [](auto& list, auto& ids) { list.ShowVendorLicences("Acme", ids.acme); }, nullptr, kCmdAddLicences,
+     "licence", licence_dlg_ids::kCopies, "33", "Licences", [](auto&) { return std::string("Copies = 33"); },
      NodeVendorLicences, false},
     {"ModifyLicence", [](auto& list, auto& ids) { list.ShowVendorLicences("Acme", ids.acme); },
      [](const QStringList& line) { return line[0] == "Viewer version 1.0"; }, kCmdModifyLicence, "licence",
-     237, "42", "Licences",
-     [](auto& ids) { return "Copies = 42 AND LicenceID = " + std::to_string(ids.licences[3]); },
-     NodeVendorLicences, false},
+     licence_dlg_ids::kCopies, "42", "Licences",
+     [](auto& ids) { return "Copies = 42 AND LicenceID = " + std::to_string(ids.licences[3]); }, NodeVendorLicences,
+     false},
     {"ModifyOption", [](auto& list, auto&) { list.ShowSettings(); },
-     [](const QStringList& line) { return line[0] == "Company"; }, kCmdModifyConfigOption, "option", 204,
-     "Trevlo Ltd", "Config",
+     [](const QStringList& line) { return line[0] == "Company"; }, kCmdModifyConfigOption, "option",
+     config_option_dlg_ids::kTextValue, "Trevlo Ltd", "Config",
      [](auto&) { return std::string("Name = 'Company' AND textValue = 'Trevlo Ltd'"); }, NodeSettings, true},
     {"AddLicencesForApplication", [](auto& list, auto&) { list.ShowCompliance(); },
      [](const QStringList& line) { return line[1] == "Backup"; }, kCmdAddLicencesForApplication, "licence",
-     237, "4", "Licences", [](auto& ids) { return "Copies = 4 AND AppID = " + std::to_string(ids.backup); },
-     NodeLicenceCompliance, false},
+     licence_dlg_ids::kCopies, "4", "Licences",
+     [](auto& ids) { return "Copies = 4 AND AppID = " + std::to_string(ids.backup); }, NodeLicenceCompliance, false},
 };
 
 void PrintTo(const DialogCase& c, std::ostream* out) { *out << c.name; }
@@ -516,14 +521,14 @@ TEST_F(ListCommandsTest, OperatorCommandsFollowTheLevel) {
               (std::vector<std::pair<int, bool>>{
                   {kCmdAddOperator, admin}, {kCmdModifyOperator, true}, {kCmdDeleteOperators, admin}}));
 
-    // 813 on the own row: the identifier is locked below Administrator.
+    // Modify on the own row: the identifier is locked below Administrator.
     ASSERT_EQ(SelectFirstCells({"Administrator"}), 1);
     const QString firstName = QString("Name%1").arg(c.level);
     bool editable = !c.identifierEditable;
     {
       const ModalDialogs dialogs([&](QDialog& dialog) {
-        if (auto* identifier = ControlOf(dialog, 230)) editable = identifier->isEnabled();
-        Type(dialog, 233, firstName);
+        if (auto* identifier = ControlOf(dialog, operator_dlg_ids::kIdentifier)) editable = identifier->isEnabled();
+        Type(dialog, operator_dlg_ids::kFirstName, firstName);
         PressOk(dialog);
       });
       RunListDoubleClick(list);
@@ -543,9 +548,9 @@ TEST_F(ListCommandsTest, AnAdministratorAddsAnOperatorAndSeesEveryOperator) {
   ASSERT_EQ(list.ItemCount(), 1);
   {
     const ModalDialogs dialogs([](QDialog& dialog) {
-      Type(dialog, 230, "newop");
-      Type(dialog, 231, "pw");
-      Type(dialog, 232, "pw");
+      Type(dialog, operator_dlg_ids::kIdentifier, "newop");
+      Type(dialog, operator_dlg_ids::kPassword, "pw");
+      Type(dialog, operator_dlg_ids::kConfirmation, "pw");
       PressOk(dialog);
     });
     RunListCommand(list, kCmdAddOperator);
@@ -608,18 +613,36 @@ TEST_F(ListCommandsTest, EachModeHasItsMenuWithTheItemsTheLevelMayUse) {
     std::set<int> offForManager;
     std::set<int> offForOperator;
   } cases[] = {
-      {NodeAllDevices, {800, 820, 816, 817, 822}, {816}, {816, 817, 822}},
-      {NodeDeviceSoftware, {815}, {}, {815}},
-      {NodeAllSoftware, {815}, {}, {815}},
-      {NodeLicenceCompliance, {818, 819}, {}, {819}},
-      {NodeSoftwareCount, {821}, {}, {}},
-      {NodeVendors, {802, 804, 803}, {}, {802, 804, 803}},
-      {NodeVendorApps, {805, 806, 807}, {}, {805, 806, 807}},
-      {NodeSettings, {811}, {811}, {811}},
-      {NodeAccessLogs, {801}, {}, {801}},
-      {NodeDeviceAccessLog, {801}, {}, {801}},
-      {NodeOperators, {812, 813, 814}, {812, 814}, {812, 814}},
-      {NodeVendorLicences, {808, 809, 810}, {}, {808, 809, 810}},
+      {NodeAllDevices,
+       {kCmdDeviceProperties, kCmdAddDevice, kCmdDeleteDevices, kCmdForceInventory, kCmdRemoteControl},
+       {kCmdDeleteDevices},
+       {kCmdDeleteDevices, kCmdForceInventory, kCmdRemoteControl}},
+      {NodeDeviceSoftware, {kCmdAddFoundFileAsApplication}, {}, {kCmdAddFoundFileAsApplication}},
+      {NodeAllSoftware, {kCmdAddFoundFileAsApplication}, {}, {kCmdAddFoundFileAsApplication}},
+      {NodeLicenceCompliance,
+       {kCmdShowLicensedDevices, kCmdAddLicencesForApplication},
+       {},
+       {kCmdAddLicencesForApplication}},
+      {NodeSoftwareCount, {kCmdShowSoftwareDevices}, {}, {}},
+      {NodeVendors,
+       {kCmdAddVendor, kCmdModifyVendor, kCmdDeleteVendors},
+       {},
+       {kCmdAddVendor, kCmdModifyVendor, kCmdDeleteVendors}},
+      {NodeVendorApps,
+       {kCmdAddApplication, kCmdModifyApplication, kCmdDeleteApplications},
+       {},
+       {kCmdAddApplication, kCmdModifyApplication, kCmdDeleteApplications}},
+      {NodeSettings, {kCmdModifyConfigOption}, {kCmdModifyConfigOption}, {kCmdModifyConfigOption}},
+      {NodeAccessLogs, {kCmdClearAccessLog}, {}, {kCmdClearAccessLog}},
+      {NodeDeviceAccessLog, {kCmdClearAccessLog}, {}, {kCmdClearAccessLog}},
+      {NodeOperators,
+       {kCmdAddOperator, kCmdModifyOperator, kCmdDeleteOperators},
+       {kCmdAddOperator, kCmdDeleteOperators},
+       {kCmdAddOperator, kCmdDeleteOperators}},
+      {NodeVendorLicences,
+       {kCmdAddLicences, kCmdModifyLicence, kCmdDeleteLicences},
+       {},
+       {kCmdAddLicences, kCmdModifyLicence, kCmdDeleteLicences}},
       {NodeDeviceDrives, {}, {}, {}},
       {NodeSearch, {}, {}, {}},
       {NodeDeviceGraphics, {}, {}, {}},
@@ -693,14 +716,16 @@ TEST_F(ListCommandsTest, TheSearchListHasNoMenuAndIgnoresDoubleClicks) {
 
 TEST_F(ListCommandsTest, ThePropertiesOfTheFirstSelectedDeviceEndInWhatTheirToolsAsk) {
   const struct {
-    const char* button;
+    int button;
     int question;
     const char* where;  // the device's row afterwards
     long rows;
     int linesDelta;
   } cases[] = {
-      {"252", 1020, "MachineID = 'LAP1' AND LastCheckDate = '1900-01-01'", 1, 0},  // forced, shown again
-      {"245", 1019, "MachineID = 'LAP1'", 0, -1},                                  // deleted, tree refreshed
+      {prop_page_tools_ids::kForceInventory, prop_page_tools_ids::kStringConfirmForce,
+       "MachineID = 'LAP1' AND LastCheckDate = '1900-01-01'", 1, 0},  // forced, shown again
+      {prop_page_tools_ids::kDelete, kStringConfirmDeleteDevice, "MachineID = 'LAP1'", 0,
+       -1},  // deleted, tree refreshed
   };
   CTrevloInventoryManagerListView& list = Open();
   for (const auto& c : cases) {
@@ -713,7 +738,7 @@ TEST_F(ListCommandsTest, ThePropertiesOfTheFirstSelectedDeviceEndInWhatTheirTool
       const ModalDialogs dialogs([&](QDialog& dialog) {
         auto& sheet = dynamic_cast<CComputerPropSheet&>(dialog);
         sheet.SetCurrentPage(kDlgPageTools);
-        if (auto* button = ControlOf<QAbstractButton>(dialog, std::stoi(c.button))) button->click();
+        if (auto* button = ControlOf<QAbstractButton>(dialog, c.button)) button->click();
       });
       RunListCommand(list, kCmdDeviceProperties);
       EXPECT_EQ(dialogs.opened, std::vector<std::string>{"sheet"});
@@ -744,9 +769,9 @@ TEST_F(ListCommandsTest, ADeviceAddedWhileASubMapIsShownIsLinkedToItsDevice) {
     ASSERT_EQ(document->ViewKeyText(), "HUB1");
     {
       const ModalDialogs dialogs([&](QDialog& sheet) {
-        if (auto* kinds = ControlOf<QComboBox>(sheet, 270); kinds && c.kind >= 0)
+        if (auto* kinds = ControlOf<QComboBox>(sheet, prop_page_general_ids::kKind); kinds && c.kind >= 0)
           kinds->setCurrentIndex(c.kind);
-        Type(sheet, 272, c.id);
+        Type(sheet, prop_page_general_ids::kIdentifier, c.id);
         auto* wizard = sheet.findChild<QWizard*>();
         ASSERT_NE(wizard, nullptr);
         // Next from General lays out the pages that follow; Finish on the last.
@@ -780,7 +805,7 @@ TEST_F(ListCommandsTest, FoundFilesOpenOneApplicationDialogEachAndCancelGoesOn) 
   {
     int shown = 0;
     const ModalDialogs dialogs([&](QDialog& dialog) {
-      if (auto* name = ControlOf(dialog, 225)) names.push_back(name->text());
+      if (auto* name = ControlOf(dialog, application_dlg_ids::kFileName)) names.push_back(name->text());
       if (shown++ == 0) PressOk(dialog);
       else dialog.done(QDialog::Rejected);
     });

@@ -568,7 +568,7 @@ TEST_F(ListViewTest, TheSearchListsWhatTheSearchDialogAsksFor) {
         if (c.application) Pick(dialog.Control<QComboBox>(kApplications), c.application);
         if (c.without) QTest::mouseClick(dialog.Control(kWithout), Qt::LeftButton);
       }
-      QTest::mouseClick(dialog.Control<QPushButton>(1), Qt::LeftButton);
+      QTest::mouseClick(dialog.Control<QPushButton>(kOkButton), Qt::LeftButton);
     });
     list.RunSearch();
     EXPECT_EQ(All(list), c.lines) << c.what;

@@ -18,12 +18,17 @@
 #include <vector>
 
 #include "manager/catalog/ApplicationDlg.h"
-#include "manager/shell/CommandIds.h"
+#include "manager/catalog/ApplicationDlgIds.h"
 #include "manager/catalog/LicenceDlg.h"
-#include "manager/ui/OperatorDlg.h"
-#include "manager/sheet/PropSheet.h"
-#include "manager/views/TreeView.h"
+#include "manager/catalog/LicenceDlgIds.h"
 #include "manager/catalog/VendorDlg.h"
+#include "manager/catalog/VendorDlgIds.h"
+#include "manager/sheet/PropSheet.h"
+#include "manager/shell/CommandIds.h"
+#include "manager/ui/OperatorDlg.h"
+#include "manager/ui/OperatorDlgIds.h"
+#include "manager/views/TreeView.h"
+#include "manager/views/TreeViewIds.h"
 #include "tests/manager/support/DocumentFixture.h"
 
 namespace trevlo {
@@ -120,7 +125,7 @@ void TypeInto(QWidget* edit, const QString& text) {
 
 // Presses OK; a dialog that stays open is cancelled, failing.
 void PressOK(CTemplateDialog& dialog) {
-  QTest::mouseClick(dialog.Control<QPushButton>(1), Qt::LeftButton);
+  QTest::mouseClick(dialog.Control<QPushButton>(kOkButton), Qt::LeftButton);
   if (!dialog.isVisible()) return;
   ADD_FAILURE() << "dialog " << dialog.objectName().toStdString() << " stayed open";
   dialog.done(QDialog::Rejected);
@@ -247,9 +252,15 @@ TEST_F(TreeViewTest, TheRootHoldsTheCategoriesInTheirOrderWithTheTextOfTheView) 
     EXPECT_EQ(CTrevloInventoryManagerTreeView::KindOf(root), NodeRoot);
     EXPECT_TRUE(root->isExpanded());
     const std::vector<std::pair<int, int>> categories = {
-        {NodeAllDevices, flat ? 1063 : 1064}, {NodeAllSoftware, 1065}, {NodeLicenceCompliance, 1066},
-        {NodeSoftwareCount, 1067},            {NodeAccessLogs, 1072},  {NodeSearch, 1068},
-        {NodeVendors, 1069},                  {NodeSettings, 1070},    {NodeOperators, 1071}};
+        {NodeAllDevices, flat ? tree_view_ids::kAllDevicesFlat : tree_view_ids::kAllDevicesMap},
+        {NodeAllSoftware, tree_view_ids::kAllSoftware},
+        {NodeLicenceCompliance, tree_view_ids::kLicenceCompliance},
+        {NodeSoftwareCount, tree_view_ids::kSoftwareCount},
+        {NodeAccessLogs, tree_view_ids::kAccessLogs},
+        {NodeSearch, tree_view_ids::kSearch},
+        {NodeVendors, tree_view_ids::kVendors},
+        {NodeSettings, tree_view_ids::kSettings},
+        {NodeOperators, tree_view_ids::kOperators}};
     ASSERT_EQ(root->childCount(), static_cast<int>(categories.size()));
     for (int i = 0; i < root->childCount(); ++i) {
       EXPECT_EQ(CTrevloInventoryManagerTreeView::KindOf(root->child(i)), categories[i].first) << i;
@@ -437,7 +448,7 @@ TEST_F(TreeViewTest, TheRootEmptiesTheListUnderTheDatabaseTitleAndKeepsTheMode) 
   document->SetView(NodeSoftwareCount);
   Select(Find({}));
   EXPECT_EQ(pane.calls, std::vector<std::string>{"Clear"});
-  EXPECT_EQ(document->Title(), Text(1073));
+  EXPECT_EQ(document->Title(), Text(tree_view_ids::kRootTitle));
   EXPECT_EQ(document->ViewKeyText(), "");
   EXPECT_EQ(document->ViewKeyNumber(), 0);
   EXPECT_EQ(document->ViewMode(), NodeSoftwareCount);
@@ -488,7 +499,7 @@ TEST_F(TreeViewTest, DoubleClickingShowsTheListAgainAndTheRootOnlyItsTitle) {
   document->SetViewKey("key", 5);
   doubleClick(root);
   EXPECT_TRUE(pane.calls.empty());
-  EXPECT_EQ(document->Title(), Text(1073));
+  EXPECT_EQ(document->Title(), Text(tree_view_ids::kRootTitle));
   EXPECT_EQ(document->ViewKeyText(), "key");
   EXPECT_EQ(document->ViewKeyNumber(), 5);
   EXPECT_FALSE(root->isExpanded());
@@ -501,26 +512,29 @@ TEST_F(TreeViewTest, EachKindHasItsMenuWithTheItemsOfTheLevel) {
   } nodes[] = {
       {{}, {}},
       {{{NodeAllDevices}}, {}},
-      {{{NodeAllDevices}, {-1, "ZED"}}, {800, 820, 816}},
-      {{{NodeAllDevices}, {-1, "PRINTER"}}, {800, 820, 816}},
-      {{{NodeAllDevices}, {-1, "ZED"}, {NodeDeviceAccessLog}}, {801}},
+      {{{NodeAllDevices}, {-1, "ZED"}}, {kCmdDeviceProperties, kCmdAddDevice, kCmdDeleteDevices}},
+      {{{NodeAllDevices}, {-1, "PRINTER"}}, {kCmdDeviceProperties, kCmdAddDevice, kCmdDeleteDevices}},
+      {{{NodeAllDevices}, {-1, "ZED"}, {NodeDeviceAccessLog}}, {kCmdClearAccessLog}},
       {{{NodeAllDevices}, {-1, "ZED"}, {NodeDeviceSoftware}}, {}},
-      {{{NodeAccessLogs}}, {801}},
+      {{{NodeAccessLogs}}, {kCmdClearAccessLog}},
       {{{NodeAllSoftware}}, {}},
       {{{NodeSearch}}, {}},
-      {{{NodeVendors}}, {802}},
-      {{{NodeVendors}, {NodeVendor, "Acme"}}, {805, 808, 804, 803}},
-      {{{NodeVendors}, {NodeVendor, "Acme"}, {NodeVendorApps}}, {805}},
-      {{{NodeVendors}, {NodeVendor, "Acme"}, {NodeVendorLicences}}, {808}},
+      {{{NodeVendors}}, {kCmdAddVendor}},
+      {{{NodeVendors}, {NodeVendor, "Acme"}},
+       {kCmdAddApplication, kCmdAddLicences, kCmdModifyVendor, kCmdDeleteVendors}},
+      {{{NodeVendors}, {NodeVendor, "Acme"}, {NodeVendorApps}}, {kCmdAddApplication}},
+      {{{NodeVendors}, {NodeVendor, "Acme"}, {NodeVendorLicences}}, {kCmdAddLicences}},
       {{{NodeSettings}}, {}},
-      {{{NodeOperators}}, {812}},
+      {{{NodeOperators}}, {kCmdAddOperator}},
   };
   const struct {
     int level;
     std::set<int> disabled;
   } levels[] = {{kLevelAdministrator, {}},
-                {kLevelManager, {812, 816}},
-                {kLevelOperator, {801, 802, 803, 804, 805, 808, 812, 816}}};
+                {kLevelManager, {kCmdAddOperator, kCmdDeleteDevices}},
+                {kLevelOperator,
+                 {kCmdClearAccessLog, kCmdAddVendor, kCmdDeleteVendors, kCmdModifyVendor, kCmdAddApplication,
+                  kCmdAddLicences, kCmdAddOperator, kCmdDeleteDevices}}};
   for (const auto& l : levels) {
     Start(1, l.level);
     for (const auto& n : nodes) {
@@ -553,7 +567,7 @@ TEST_F(TreeViewTest, ARightClickedNodeIsTheOneItsMenuActsOnAndTheSelectionStays)
   WhenMenuOpens([](QMenu& menu) { Choose(menu, kCmdDeleteDevices); });
   RightClick(Find({{NodeAllDevices}, {-1, "BETA"}}));
   ASSERT_EQ(prompter.shown.size(), 1u);
-  EXPECT_EQ(prompter.shown[0].text, context.module.Format(1019, {"BETA"}));
+  EXPECT_EQ(prompter.shown[0].text, context.module.Format(kStringConfirmDeleteDevice, {"BETA"}));
   EXPECT_EQ(view->CurrentNode()->text(0), "BETA");
   EXPECT_EQ(view->selectedItems(), QList<QTreeWidgetItem*>{zed});
   EXPECT_TRUE(pane.calls.empty());  // no list follows the right-click
@@ -568,7 +582,7 @@ TEST_F(TreeViewTest, ARightClickedNodeIsTheOneItsMenuActsOnAndTheSelectionStays)
   WhenMenuOpens([](QMenu& menu) { Choose(menu, kCmdDeleteDevices); });
   RightClick(Find({{NodeAllDevices}, {-1, "PRINTER"}}));
   ASSERT_EQ(prompter.shown.size(), 2u);
-  EXPECT_EQ(prompter.shown[1].text, context.module.Format(1019, {"PRINTER"}));
+  EXPECT_EQ(prompter.shown[1].text, context.module.Format(kStringConfirmDeleteDevice, {"PRINTER"}));
   EXPECT_EQ(Count("Hardware", "MachineID = 'PRINTER'"), 0);
   EXPECT_EQ(Count("Hardware", "MachineID = 'ZED'"), 1);
   EXPECT_EQ(Find({{NodeAllDevices}, {-1, "PRINTER"}}), nullptr);
@@ -580,8 +594,8 @@ TEST_F(TreeViewTest, AnApplicationAddedFromAVendorsApplicationsNodeShowsThatVend
   pane.calls.clear();
   WhenMenuOpens([](QMenu& menu) { Choose(menu, kCmdAddApplication); });
   test::WhenModalDialogOpens<CApplicationDlg>([](CApplicationDlg& dialog) {
-    TypeInto(dialog.Control<QLineEdit>(202), "Writer");
-    TypeInto(dialog.Control<QLineEdit>(225), "writer.exe");
+    TypeInto(dialog.Control<QLineEdit>(application_dlg_ids::kName), "Writer");
+    TypeInto(dialog.Control<QLineEdit>(application_dlg_ids::kFileName), "writer.exe");
     PressOK(dialog);
   });
   RightClick(Find({{NodeVendors}, {NodeVendor, "Borland"}, {NodeVendorApps}}));
@@ -604,23 +618,26 @@ TEST_F(TreeViewTest, QuestionsComeBeforeDeletingAndEachYesChangesItsTables) {
     std::string lastCall;  // of the list after a Yes
   } cases[] = {
       {{{NodeAllDevices}, {-1, "ALPHA"}, {NodeDeviceAccessLog}}, kCmdClearAccessLog, MessageAnswer::No,
-       context.module.Format(1075, {"ALPHA"}), "SELECT COUNT(*) FROM AccessLogs", "3", ""},
+       context.module.Format(kStringConfirmClearDeviceLog, {"ALPHA"}), "SELECT COUNT(*) FROM AccessLogs", "3", ""},
       {{{NodeAllDevices}, {-1, "ALPHA"}, {NodeDeviceAccessLog}}, kCmdClearAccessLog, MessageAnswer::Yes,
-       context.module.Format(1075, {"ALPHA"}), "SELECT group_concat(MachineID) FROM AccessLogs", "ZED",
-       "ShowAccessLogs ALPHA"},
-      {{{NodeAccessLogs}}, kCmdClearAccessLog, MessageAnswer::No, Text(1076), "SELECT COUNT(*) FROM AccessLogs", "1",
-       ""},
-      {{{NodeAccessLogs}}, kCmdClearAccessLog, MessageAnswer::Yes, Text(1076), "SELECT COUNT(*) FROM AccessLogs", "0",
-       "ShowAccessLogs "},
-      {{{NodeAllDevices}, {-1, "ZED"}}, kCmdDeleteDevices, MessageAnswer::No, context.module.Format(1019, {"ZED"}),
+       context.module.Format(kStringConfirmClearDeviceLog, {"ALPHA"}),
+       "SELECT group_concat(MachineID) FROM AccessLogs", "ZED", "ShowAccessLogs ALPHA"},
+      {{{NodeAccessLogs}}, kCmdClearAccessLog, MessageAnswer::No, Text(kStringConfirmClearAllLogs),
+       "SELECT COUNT(*) FROM AccessLogs", "1", ""},
+      {{{NodeAccessLogs}}, kCmdClearAccessLog, MessageAnswer::Yes, Text(kStringConfirmClearAllLogs),
+       "SELECT COUNT(*) FROM AccessLogs", "0", "ShowAccessLogs "},
+      {{{NodeAllDevices}, {-1, "ZED"}}, kCmdDeleteDevices, MessageAnswer::No,
+       context.module.Format(kStringConfirmDeleteDevice, {"ZED"}),
        "SELECT COUNT(*) FROM Hardware WHERE MachineID = 'ZED'", "1", ""},
-      {{{NodeAllDevices}, {-1, "ZED"}}, kCmdDeleteDevices, MessageAnswer::Yes, context.module.Format(1019, {"ZED"}),
+      {{{NodeAllDevices}, {-1, "ZED"}}, kCmdDeleteDevices, MessageAnswer::Yes,
+       context.module.Format(kStringConfirmDeleteDevice, {"ZED"}),
        "SELECT COUNT(*) FROM Hardware WHERE MachineID = 'ZED'", "0", "ShowDevices "},
       {{{NodeVendors}, {NodeVendor, "Acme"}}, kCmdDeleteVendors, MessageAnswer::No,
-       context.module.Format(1074, {"Acme"}), "SELECT COUNT(*) FROM Vendors WHERE Name = 'Acme'", "1", ""},
+       context.module.Format(tree_view_ids::kVendorQuestion, {"Acme"}),
+       "SELECT COUNT(*) FROM Vendors WHERE Name = 'Acme'", "1", ""},
       {{{NodeVendors}, {NodeVendor, "Acme"}}, kCmdDeleteVendors, MessageAnswer::Yes,
-       context.module.Format(1074, {"Acme"}), "SELECT COUNT(*) FROM Vendors WHERE Name = 'Acme'", "0",
-       "ShowVendors 0"},
+       context.module.Format(tree_view_ids::kVendorQuestion, {"Acme"}),
+       "SELECT COUNT(*) FROM Vendors WHERE Name = 'Acme'", "0", "ShowVendors 0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.question.toStdString());
@@ -659,52 +676,68 @@ TEST_F(TreeViewTest, CatalogAndOperatorDialogsAddAndTheirListFollows) {
     std::string expected;
     std::vector<std::string> calls;  // of the list after OK
   } cases[] = {
-      {{{NodeVendors}}, kCmdAddVendor,
+      {{{NodeVendors}},
+       kCmdAddVendor,
        [] {
          test::WhenModalDialogOpens<CVendorDlg>([](CVendorDlg& dialog) {
-           TypeInto(dialog.Control<QLineEdit>(202), "Quill");
+           TypeInto(dialog.Control<QLineEdit>(vendor_dlg_ids::kName), "Quill");
            PressOK(dialog);
          });
        },
-       "SELECT COUNT(*) FROM Vendors WHERE Name = 'Quill'", "1", {"Clear", "ShowVendors 0"}},
-      {{{NodeVendors}, {NodeVendor, "Borland"}}, kCmdModifyVendor,
+       "SELECT COUNT(*) FROM Vendors WHERE Name = 'Quill'",
+       "1",
+       {"Clear", "ShowVendors 0"}},
+      {{{NodeVendors}, {NodeVendor, "Borland"}},
+       kCmdModifyVendor,
        [] {
          test::WhenModalDialogOpens<CVendorDlg>([](CVendorDlg& dialog) {
-           dialog.Control<QLineEdit>(202)->clear();
-           TypeInto(dialog.Control<QLineEdit>(202), "Inprise");
+           dialog.Control<QLineEdit>(vendor_dlg_ids::kName)->clear();
+           TypeInto(dialog.Control<QLineEdit>(vendor_dlg_ids::kName), "Inprise");
            PressOK(dialog);
          });
        },
-       "SELECT Name FROM Vendors WHERE VendorID = " + b, "Inprise", {"ShowVendors " + b}},
+       "SELECT Name FROM Vendors WHERE VendorID = " + b,
+       "Inprise",
+       {"ShowVendors " + b}},
       // On the vendor node itself the applications node is selected, which shows them.
-      {{{NodeVendors}, {NodeVendor, "Acme"}}, kCmdAddApplication,
+      {{{NodeVendors}, {NodeVendor, "Acme"}},
+       kCmdAddApplication,
        [] {
          test::WhenModalDialogOpens<CApplicationDlg>([](CApplicationDlg& dialog) {
-           TypeInto(dialog.Control<QLineEdit>(202), "Anvil");
+           TypeInto(dialog.Control<QLineEdit>(application_dlg_ids::kName), "Anvil");
            PressOK(dialog);
          });
        },
-       "SELECT COUNT(*) FROM Apps WHERE VendorID = " + a, "2", {"ShowVendorApps Acme " + a}},
-      {{{NodeVendors}, {NodeVendor, "Acme"}, {NodeVendorLicences}}, kCmdAddLicences,
+       "SELECT COUNT(*) FROM Apps WHERE VendorID = " + a,
+       "2",
+       {"ShowVendorApps Acme " + a}},
+      {{{NodeVendors}, {NodeVendor, "Acme"}, {NodeVendorLicences}},
+       kCmdAddLicences,
        [] {
          test::WhenModalDialogOpens<CLicenceDlg>([](CLicenceDlg& dialog) {
-           TypeInto(dialog.Control<QLineEdit>(237), "25");
+           TypeInto(dialog.Control<QLineEdit>(licence_dlg_ids::kCopies), "25");
            PressOK(dialog);
          });
        },
-       "SELECT Copies FROM Licences", "25", {"ShowVendorLicences Acme " + a}},
-      {{{NodeOperators}}, kCmdAddOperator,
+       "SELECT Copies FROM Licences",
+       "25",
+       {"ShowVendorLicences Acme " + a}},
+      {{{NodeOperators}},
+       kCmdAddOperator,
        [] {
          test::WhenModalDialogOpens<CTemplateDialog>([](CTemplateDialog& dialog) {
            ASSERT_NE(dynamic_cast<COperatorDlg*>(&dialog), nullptr);
-           EXPECT_TRUE(dialog.Control<QComboBox>(235)->isEnabled());  // an Administrator chooses the level
-           TypeInto(dialog.Control<QLineEdit>(230), "jdoe");
-           TypeInto(dialog.Control<QLineEdit>(231), "pw");
-           TypeInto(dialog.Control<QLineEdit>(232), "pw");
+           EXPECT_TRUE(
+               dialog.Control<QComboBox>(operator_dlg_ids::kLevel)->isEnabled());  // an Administrator chooses the level
+           TypeInto(dialog.Control<QLineEdit>(operator_dlg_ids::kIdentifier), "jdoe");
+           TypeInto(dialog.Control<QLineEdit>(operator_dlg_ids::kPassword), "pw");
+           TypeInto(dialog.Control<QLineEdit>(operator_dlg_ids::kConfirmation), "pw");
            PressOK(dialog);
          });
        },
-       "SELECT COUNT(*) FROM Operators WHERE OperatorID = 'jdoe'", "1", {"ShowOperators "}},
+       "SELECT COUNT(*) FROM Operators WHERE OperatorID = 'jdoe'",
+       "1",
+       {"ShowOperators "}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);

@@ -13,6 +13,7 @@
 #include "manager/shell/ManagerApp.h"
 #include "manager/document/ManagerDoc.h"
 #include "manager/views/TreeView.h"
+#include "manager/views/TreeViewIds.h"
 #include "tests/manager/support/ManagerFixture.h"
 
 namespace trevlo {
@@ -99,8 +100,8 @@ TEST_F(TreeViewWindowTest, TheMapsNodesFillTheListBesideIt) {
 
   tree.setCurrentItem(tree.topLevelItem(0));
   EXPECT_EQ(list.ItemCount(), 0);
-  EXPECT_EQ(document.Title(), app->Module().String(1073));
-  EXPECT_TRUE(app->MainFrame()->windowTitle().contains(app->Module().String(1073)));
+  EXPECT_EQ(document.Title(), app->Module().String(tree_view_ids::kRootTitle));
+  EXPECT_TRUE(app->MainFrame()->windowTitle().contains(app->Module().String(tree_view_ids::kRootTitle)));
   EXPECT_TRUE(prompter.shown.empty());
 
   // Cleared, the access log of every device is shown empty.
@@ -109,7 +110,7 @@ TEST_F(TreeViewWindowTest, TheMapsNodesFillTheListBesideIt) {
   EXPECT_EQ(list.ItemCount(), 2);
   tree.OnCommand(kCmdClearAccessLog);
   ASSERT_EQ(prompter.shown.size(), 1u);
-  EXPECT_EQ(prompter.shown[0].text, app->Module().String(1076));
+  EXPECT_EQ(prompter.shown[0].text, app->Module().String(kStringConfirmClearAllLogs));
   EXPECT_EQ(Count("AccessLogs"), 0);
   EXPECT_EQ(list.Mode(), NodeAccessLogs);
   EXPECT_EQ(list.ItemCount(), 0);
