@@ -45,7 +45,7 @@ void ReadBiosFile(const std::string& arguments, const std::string& folder, CComp
   reader.Open(folder);
   if (!reader.ReadBiosFile(path, bios)) return;
   for (const char* portable : {"Portable", "LapTop", "Notebook", "SubNotebook"})
-    if (EqualsNoCase(bios.MachineType, portable)) computer.SetType(kPortable);
+    if (EqualsNoCase(bios.MachineType, portable)) computer.SetType(PortableKindOf(computer.Type));
   RemoveFile(path);
 }
 

@@ -18,8 +18,8 @@ std::string BiosFileOptionPath(const std::string& arguments, const std::string& 
                                const std::string& machineID);
 
 // Reads the file the option names into the computer's BIOS block; a portable
-// machine type makes the computer a portable one; the file is deleted after a
-// successful read.
+// machine type makes the computer the portable kind of its system (Windows or
+// Linux); the file is deleted after a successful read.
 void ReadBiosFile(const std::string& arguments, const std::string& folder, CComputer& computer,
                   IDebugLog& log, IErrorReporter& reporter);
 

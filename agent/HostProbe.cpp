@@ -4,6 +4,11 @@
 
 namespace trevlo {
 
+uint32_t CHostProbe::FirstKind() {
+  const std::optional<COsVersionInfo> version = m_parts.version.GetVersion(false);
+  return version && version->platformId == kPlatformLinux ? kLinuxWorkstation : kWorkstation;
+}
+
 void CHostProbe::OperatingSystem(CComputer& computer) {
   HostFacts& facts = m_parts.facts;
   m_log.Write("\tRetrieving OS Informations...");
@@ -11,7 +16,7 @@ void CHostProbe::OperatingSystem(CComputer& computer) {
   computer.OSVersion = facts.getOSVersion();
   computer.OSComment = facts.getOSComment();
   m_log.Write("OK\n");
-  computer.SetType(facts.isServer() ? kServer : kWorkstation);
+  computer.SetType(FirstKind() + (facts.isServer() ? kServer : kWorkstation));
 }
 
 void CHostProbe::ProcessorFromHostFacts(CComputer& computer) {
@@ -34,7 +39,7 @@ void CHostProbe::BiosAndProcessor(CComputer& computer) {
     const uint32_t processors = bios.ProcessorsFromTables(computer);
     if (processors > 0) computer.NumberOfProcessor = processors;
     else ProcessorFromHostFacts(computer);
-    if (bios.IsPortableFromTables()) computer.SetType(kPortable);
+    if (bios.IsPortableFromTables()) computer.SetType(PortableKindOf(computer.Type));
     bios.UnloadTables();
   } else {
     bios.BiosFromRegistry(computer.BIOS);

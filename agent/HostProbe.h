@@ -5,6 +5,7 @@
 
 #include "agent/Probes.h"
 #include "hostfacts/HostFacts.h"
+#include "platform/OsVersion.h"
 
 namespace trevlo {
 
@@ -15,6 +16,8 @@ struct CHostProbeParts {
   IAdapterProbe& printers;
   IAdapterProbe& network;
   IHostIdentity& identity;
+  // The system the agent runs on, which gives the kinds it writes.
+  IOsVersion& version;
 };
 
 class CHostProbe final : public IHostProbe {
@@ -26,6 +29,8 @@ class CHostProbe final : public IHostProbe {
 
  private:
   void OperatingSystem(CComputer& computer);
+  // The first of the three kinds of the system: 0 on Windows, 18 on Linux.
+  uint32_t FirstKind();
   void ProcessorFromHostFacts(CComputer& computer);
   void BiosAndProcessor(CComputer& computer);
   void Memory(CComputer& computer);

@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
   CNetworkProbe network(snmpExtensions, *log);
   CSystemAddressResolver resolver;
   CLinuxHostIdentity identity(linuxFacts, resolver, *log);
-  CHostProbe host({hostFacts, bios, display, printers, network, identity}, *log);
+  CHostProbe host({hostFacts, bios, display, printers, network, identity, osVersion}, *log);
 
   CStatvfsSpace space;
   CLinuxDrives driveSource(linuxFacts, space);

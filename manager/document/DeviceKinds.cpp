@@ -15,6 +15,7 @@ const Kind kKinds[] = {
     {"Unix Notebook", 732},           {"HandHeld Device", 734},       {"Network Printer", 724},
     {"Network Hub", 725},             {"Network Switch", 726},        {"Network Router", 727},
     {"IP Phone", 733},                {"PABX", 730},                  {"User Workgroup", 728},
+    {"Linux Workstation", 735},       {"Linux Server", 736},          {"Linux Notebook", 737},
 };
 
 }  // namespace

@@ -48,7 +48,7 @@ bool CComputerPropPage::Initialize() {
   return true;
 }
 
-bool CComputerPropPage::AgentKind() const { return IsWindowsKind(m_device->Type); }
+bool CComputerPropPage::AgentKind() const { return IsAgentKind(m_device->Type); }
 
 void CComputerPropPage::SetGroupCaption(int stringId) {
   if (auto* group = Control<QGroupBox>(kGroup))

@@ -17,9 +17,11 @@ namespace trevlo {
 namespace {
 
 using namespace prop_page_general_ids;
-// The kind list offers the kinds 0 to 17 in value order; a new device starts at "Novell Netware Server".
-constexpr int kKindCount = 18;
-constexpr int kFirstKindOfNewDevice = 3;
+// The kind list offers the kinds entered by hand, 0 to 17, in value order, so
+// that the list index is the kind; a new device starts at "Novell Netware
+// Server". A Linux computer's list goes on to the Linux kinds, to show its own
+// (the agent's kinds cannot be changed, so no other device is offered them).
+constexpr uint32_t kFirstKindOfNewDevice = 3;
 
 // Identifiers are typed in upper case.
 class CUpperCaseValidator final : public QValidator {
@@ -48,11 +50,11 @@ void CComputerGeneralPropPage::OnInitDialog() {
   SetText(kIdentifier, device.Type == kKindNewDevice ? std::string() : device.MachineID);
   if (auto* kinds = Control<QComboBox>(kKind)) {
     kinds->clear();
-    for (int kind = 0; kind < kKindCount; ++kind) kinds->addItem(QString::fromUtf8(DeviceKindName(kind)));
+    const uint32_t count = IsLinuxAgentKind(device.Type) && !m_wizard ? kKindLinuxNotebook + 1 : kHandEnteredKindCount;
+    for (uint32_t kind = 0; kind < count; ++kind) kinds->addItem(QString::fromUtf8(DeviceKindName(kind)));
     // The list index is the kind; a kind beyond the list selects nothing.
-    int index = device.Type < static_cast<uint32_t>(kKindCount) ? static_cast<int>(device.Type) : -1;
-    if (device.Type == kKindNewDevice) index = kFirstKindOfNewDevice;
-    kinds->setCurrentIndex(index);
+    uint32_t index = device.Type == kKindNewDevice ? kFirstKindOfNewDevice : device.Type;
+    kinds->setCurrentIndex(index < count ? static_cast<int>(index) : -1);
   }
   FillLinks();
   SetText(kDescription, device.Description);

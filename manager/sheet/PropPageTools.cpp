@@ -30,7 +30,7 @@ void CComputerToolsPropPage::OnInitDialog() {
   } buttons[] = {
       {kRemoteControl, HasLevel(m_level, kLevelManager) && kind != kKindNewDevice && kind != kKindUserWorkgroup},
       {kDelete, m_level == kLevelAdministrator && kind != kKindNewDevice},
-      {kForceInventory, HasLevel(m_level, kLevelManager) && IsWindowsKind(kind)},
+      {kForceInventory, HasLevel(m_level, kLevelManager) && IsAgentKind(kind)},
   };
   for (const auto& button : buttons)
     if (auto* control = Control<QPushButton>(button.id)) control->setEnabled(button.enabled);

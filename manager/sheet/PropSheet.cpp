@@ -103,15 +103,15 @@ bool CComputerPropSheet::InitForDevice(IDatabase& database, CComputer& device, i
 
   // Kinds compare as unsigned values: the new-device kind lies beyond every bound.
   const uint32_t kind = device.Type;
-  const bool windows = IsWindowsKind(kind);
+  const bool agent = IsAgentKind(kind);
   const struct {
     PageIndex page;
     bool shown;
   } layoutByKind[] = {
       {kGeneral, true},          {kBios, kind != kKindUserWorkgroup}, {kHardware, kind != kKindUserWorkgroup},
-      {kGraphics, windows},      {kDrives, windows},                  {kNetwork, windows},
-      {kPrinters, windows},      {kOs, kind <= 11},                   {kSoftware, windows},
-      {kAccessLog, windows},     {kManufacturer, kind != kKindUserWorkgroup},
+      {kGraphics, agent},        {kDrives, agent},                    {kNetwork, agent},
+      {kPrinters, agent},        {kOs, kind <= 11 || agent},          {kSoftware, agent},
+      {kAccessLog, agent},       {kManufacturer, kind != kKindUserWorkgroup},
       {kWarranty, kind != kKindUserWorkgroup},                        {kComments, true},
       {kTools, true},
   };

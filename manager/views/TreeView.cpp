@@ -16,6 +16,7 @@
 #include "manager/sheet/DeviceCommands.h"
 #include "manager/ui/LanguageModule.h"
 #include "manager/catalog/LicenceDlg.h"
+#include "manager/document/DeviceKinds.h"
 #include "manager/document/ManagerDoc.h"
 #include "manager/ui/OperatorDlg.h"
 #include "manager/ui/ReportException.h"
@@ -53,7 +54,7 @@ class CListRedrawOff {
   bool m_wasOn = true;
 };
 
-// Sub-nodes of a Windows device in the flat view, in their order.
+// Sub-nodes of a device the agent inventories, in the flat view, in their order.
 const struct {
   int text;
   int kind;
@@ -109,8 +110,8 @@ CTrevloInventoryManagerTreeView::CTrevloInventoryManagerTreeView(CTrevloInventor
 }
 
 int CTrevloInventoryManagerTreeView::DeviceImage(long type) {
-  static const int images[] = {21, 22, 20, 25, 26, 27, 35, 23, 24, 36, 37, 28, 29, 30, 31, 34, 33, 32};
-  return type >= 0 && type < static_cast<long>(std::size(images)) ? images[type] : NodeDeviceLast;
+  static const int images[] = {21, 22, 20, 25, 26, 27, 35, 23, 24, 36, 37, 28, 29, 30, 31, 34, 33, 32, 39, 40, 41};
+  return type >= 0 && type < static_cast<long>(std::size(images)) ? images[type] : NodeDeviceUnknown;
 }
 
 int CTrevloInventoryManagerTreeView::KindOf(const QTreeWidgetItem* item) {
@@ -200,7 +201,7 @@ void CTrevloInventoryManagerTreeView::FillDevices(QTreeWidgetItem* parent) {
     const int image = DeviceImage(device->type);
     QTreeWidgetItem* node = AddNode(under, device->id, image, device->type);
     if (flat) {
-      if (image >= 20 && image <= 22)
+      if (IsAgentKind(static_cast<uint32_t>(device->type)))
         for (const auto& property : kDeviceProperties) AddNode(node, module.String(property.text), property.kind);
       continue;
     }

@@ -29,8 +29,9 @@ enum NodeKind : int {
   NodeDeviceGraphics = 17,
   NodeDevicePrinters = 18,
   NodeDeviceNetwork = 19,
-  NodeDevice = 20,  // 20 to 38: a device, the image telling its kind
-  NodeDeviceLast = 38,
+  NodeDevice = 20,  // 20 to 41: a device, the image telling its kind
+  NodeDeviceUnknown = 38,  // a new device or one of a kind the manager does not know
+  NodeDeviceLast = 41,
 };
 
 class ITreeView {

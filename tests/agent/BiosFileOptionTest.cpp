@@ -37,17 +37,24 @@ class ReadBiosFileTest : public ::testing::Test {
   CSilentReporter reporter;
 };
 
+// A portable machine type makes the portable kind of the computer's own system.
 TEST_F(ReadBiosFileTest, APortableMachineTypeMakesAPortableAndTheFileIsDeleted) {
-  const std::string path = dir / "bios.csv";
-  test::WriteBytes(path, "WKS1;SN;Model;1.0;2003-07-12;Maker;Phoenix;notebook");
-  CComputer computer;
-  computer.SetMachineID("WKS1");
-  computer.SetType(kWorkstation);
-  ReadBiosFile("-bios=" + path, dir.path(), computer, log, reporter);
-  EXPECT_EQ(computer.Type, static_cast<uint32_t>(kPortable));
-  EXPECT_EQ(computer.BIOS.SerialNumber, "SN");
-  EXPECT_EQ(computer.BIOS.BIOSManufacturer, "Phoenix");
-  EXPECT_FALSE(test::Exists(path));
+  const struct {
+    uint32_t kind, portable;
+  } cases[] = {{kWorkstation, kPortable}, {kServer, kPortable}, {kLinuxWorkstation, kLinuxPortable},
+               {kLinuxServer, kLinuxPortable}};
+  for (const auto& c : cases) {
+    const std::string path = dir / "bios.csv";
+    test::WriteBytes(path, "WKS1;SN;Model;1.0;2003-07-12;Maker;Phoenix;notebook");
+    CComputer computer;
+    computer.SetMachineID("WKS1");
+    computer.SetType(c.kind);
+    ReadBiosFile("-bios=" + path, dir.path(), computer, log, reporter);
+    EXPECT_EQ(computer.Type, c.portable) << c.kind;
+    EXPECT_EQ(computer.BIOS.SerialNumber, "SN");
+    EXPECT_EQ(computer.BIOS.BIOSManufacturer, "Phoenix");
+    EXPECT_FALSE(test::Exists(path));
+  }
 }
 
 TEST_F(ReadBiosFileTest, AMissingFileLeavesAnEmptyBlock) {

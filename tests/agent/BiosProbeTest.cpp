@@ -193,7 +193,7 @@ TEST(BiosProbeOnARealTable, TheHostProbeRecordsTheBlockTheProcessorAndTheKind) {
     std::string Description() override { return "N/A"; }
     std::string PrimaryIPAddress() override { return "N/A"; }
   } identity;
-  CHostProbe host({facts, bios, display, printers, network, identity}, log);
+  CHostProbe host({facts, bios, display, printers, network, identity, version}, log);
   CComputer computer;
   ASSERT_TRUE(host.RetrieveHardware(computer, false, false, false));
 

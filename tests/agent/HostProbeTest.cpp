@@ -71,7 +71,7 @@ class HostProbeTest : public ::testing::Test {
   }
 
   CComputer Run(bool ip = true, bool graphics = true, bool printers = true) {
-    CHostProbe probe({*m_facts, bios, display, printerProbe, network, identity}, log);
+    CHostProbe probe({*m_facts, bios, display, printerProbe, network, identity, system}, log);
     CComputer computer;
     EXPECT_TRUE(probe.RetrieveHardware(computer, ip, graphics, printers));
     return computer;
@@ -82,6 +82,8 @@ class HostProbeTest : public ::testing::Test {
   test::FixedSystem m_system;
   test::FixedMemory m_memory;
   test::FakeOsVersion m_version;
+  // The system the probe runs on; without an answer, as a Windows one.
+  test::FakeOsVersion system;
   std::unique_ptr<HostFacts> m_facts;
   RecordingBios bios;
   std::string order;
@@ -143,6 +145,32 @@ TEST_F(HostProbeTest, FirmwareTablesComeFirstWhenTheyLoad) {
   EXPECT_EQ(bios.calls, "load,tables,registry,processors,portable,unload");
   EXPECT_EQ(c.ProcessorType, "Advanced Micro Devices Unknown AMD-64 family") << "no processor in the tables";
   EXPECT_EQ(c.Type, static_cast<uint32_t>(kWorkstation));
+}
+
+// On Linux the agent writes the Linux kinds, workstation, server or notebook
+// decided as on Windows.
+TEST_F(HostProbeTest, OnLinuxTheKindIsALinuxKind) {
+  const struct {
+    std::optional<COsVersionInfo> system;
+    uint8_t product;  // 1 workstation, 3 server
+    bool portable;
+    uint32_t kind;
+  } cases[] = {
+      {std::nullopt, 3, false, kServer},
+      {COsVersionInfo{5, 1, 2600, kPlatformWindowsNT}, 1, true, kPortable},
+      {COsVersionInfo{6, 1, 0, kPlatformLinux}, 1, false, kLinuxWorkstation},
+      {COsVersionInfo{6, 1, 0, kPlatformLinux}, 3, false, kLinuxServer},
+      {COsVersionInfo{6, 1, 0, kPlatformLinux}, 3, true, kLinuxPortable},
+  };
+  for (const auto& c : cases) {
+    m_version.extendedAnswer->productType = c.product;
+    m_facts = std::make_unique<HostFacts>(
+        CHostFactsSources{m_cpuid.get(), &m_clock, &m_system, &m_memory, COsSources{&m_version, nullptr, nullptr, nullptr}});
+    system.plainAnswer = c.system;
+    bios.loads = c.portable;
+    bios.portable = c.portable;
+    EXPECT_EQ(Run().Type, c.kind) << int(c.product) << " " << c.portable;
+  }
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ bool DrawsSomething(const QImage& image) {
 
 TEST(Images, EveryModuleDrawsEveryIconAtBothSizes) {
   std::vector<int> ids = {600, 601};
-  for (int id = 700; id <= 734; ++id) ids.push_back(id);
+  for (int id = 700; id <= 737; ++id) ids.push_back(id);
   for (const char* file : kModules)
     for (int id : ids)
       for (int size : {16, 32}) {
@@ -39,11 +39,11 @@ TEST(Images, EveryModuleDrawsEveryIconAtBothSizes) {
       }
 }
 
-TEST(Images, TreeStripHoldsThirtyNineImagesOnTheTransparentColour) {
+TEST(Images, TreeStripHoldsFortyTwoImagesOnTheTransparentColour) {
   for (const char* file : kModules) {
     const QImage strip = test::Module(file).Bitmap(101).toImage().convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(strip.size(), QSize(39 * 16, 16)) << file;
-    for (int image = 0; image < 39; ++image) {
+    ASSERT_EQ(strip.size(), QSize(42 * 16, 16)) << file;
+    for (int image = 0; image < 42; ++image) {
       for (int x : {image * 16, image * 16 + 15})
         for (int y : {0, 15})
           EXPECT_EQ(strip.pixel(x, y), kTransparentKey) << file << " image " << image << " at " << x % 16
