@@ -12,6 +12,7 @@
 #include "platform/DateTime.h"
 #include "platform/System.h"
 #include "platform/TextEncoding.h"
+#include "platform/TextUtil.h"
 #include "platform/linux/Drives.h"
 #include "platform/linux/Facts.h"
 #include "platform/linux/System.h"
@@ -239,7 +240,13 @@ TEST_F(AgentProgramTest, TheHardwareLineCarriesThisComputersFacts) {
   EXPECT_NE(f[9], "N/A");
   EXPECT_NE(f[9].rfind("127.", 0), 0u) << "never a loopback address";
   EXPECT_EQ(f[12], *CLinuxSystem().UserName());
-  EXPECT_TRUE(f[13] == "0" || f[13] == "1") << f[13];
+  // A Linux kind: 20 for a portable enclosure, else 19 for a server (a server
+  // variant, or nobody logged on at a seat) and 18 for a workstation.
+  const bool server = ToLowerAscii(linux.OsReleaseValue("VARIANT_ID")).find("server") != std::string::npos ||
+                      !linux.HasDesktopSessions();
+  if (f[13] != "20") {
+    EXPECT_EQ(f[13], server ? "19" : "18");
+  }
   const std::string pretty = linux.EnvFileValue("etc/machine-info", "PRETTY_HOSTNAME");
   EXPECT_EQ(f[14], pretty.empty() ? "N/A" : pretty);
 }
@@ -274,7 +281,7 @@ TEST_F(AgentProgramTest, TheBiosBlockAndThePortableKindComeFromTheFirmwareTable)
                                   "Insyde Corp.;Notebook\r\n");
   const std::vector<std::string> f = test::CsvFields(Table("Hardware"));
   ASSERT_EQ(f.size(), 15u);
-  EXPECT_EQ(f[13], "2") << "a notebook enclosure makes a portable computer";
+  EXPECT_EQ(f[13], "20") << "a notebook enclosure makes a portable computer, here a Linux notebook";
   EXPECT_EQ(f[5], "~2600 MHz");
   EXPECT_EQ(f[6], "1");
   EXPECT_NE(Log().find("\tTrying to load BIOS DMI Tables structures into memory...\n"), std::string::npos);
@@ -303,7 +310,7 @@ TEST_F(AgentProgramTest, AnSmbios3TableShorterThanItsMaximumIsRecorded) {
   ASSERT_EQ(f.size(), 15u);
   EXPECT_EQ(f[5], "~1800 MHz") << "the table's processor";
   EXPECT_EQ(f[6], "1");
-  EXPECT_EQ(f[13], "2");
+  EXPECT_EQ(f[13], "20");
   EXPECT_NE(Log().find("Copying 3320 bytes DMI Table Structures to buffer...OK\n"), std::string::npos) << Log();
 }
 

@@ -15,7 +15,8 @@ TEST(DeviceKinds, NamesAndIconsByKind) {
   } cases[] = {{0, "Windows Workstation", 716},   {2, "Windows Notebook", 718},  {4, "Apple MacOS Workstation", 722},
                {5, "Apple MasOS Server", 723},    {6, "Apple MasOS Notebook", 731}, {10, "HandHeld Device", 734},
                {15, "IP Phone", 733},             {16, "PABX", 730},             {17, "User Workgroup", 728},
-               {1000, "New Network Device", 729}, {18, "Unknown", 729},          {42, "Unknown", 729},
+               {18, "Linux Workstation", 735},    {19, "Linux Server", 736},     {20, "Linux Notebook", 737},
+               {1000, "New Network Device", 729}, {21, "Unknown", 729},          {42, "Unknown", 729},
                {1001, "Unknown", 729}};
   for (const auto& c : cases) {
     EXPECT_STREQ(DeviceKindName(c.kind), c.name) << c.kind;

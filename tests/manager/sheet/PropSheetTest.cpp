@@ -71,6 +71,10 @@ class PropSheetTest : public test::DocumentTest {
     dao.Attach(Db());
     EXPECT_TRUE(dao.UpdateComputer(pc));
     EXPECT_TRUE(dao.AddAccessLog(test::Logon("PC1", "alice", "2024-03-01 08:30:00")));
+    // A Linux server as its agent writes it.
+    CComputer linux = test::InventoriedComputer("LNX1");
+    linux.SetType(kLinuxServer);
+    EXPECT_TRUE(dao.UpdateComputer(linux));
     // Devices entered by hand.
     for (const auto& [id, kind] : std::map<std::string, int>{
              {"UNIX1", 8}, {"PRN1", 11}, {"HUB1", 12}, {"TEAM", 17}, {"ODD", 42}, {"PC10", 3}})
@@ -152,6 +156,7 @@ TEST_F(PropSheetTest, EachKindShowsItsPagesInOrder) {
     const char* id;
     Pages pages;
   } cases[] = {{"PC1", windows},
+               {"LNX1", windows},
                {"UNIX1", computer},
                {"PRN1", computer},
                {"HUB1", device},
@@ -179,6 +184,7 @@ TEST_F(PropSheetTest, PagesNameTheDeviceAndShowItsKind) {
     const char* caption;
   } cases[] = {
       {"PC1", kDlgPageGeneral, "General Properties of Windows Workstation <PC1>..."},
+      {"LNX1", kDlgPageGeneral, "General Properties of Linux Server <LNX1>..."},
       {"UNIX1", kDlgPageBios, "BIOS Properties of Unix Server <UNIX1>..."},
       {"PRN1", kDlgPageBios, "Firmware Properties of Network Printer <PRN1>..."},
       {"ODD", kDlgPageBios, "BIOS/Firmware Properties of Unknown <ODD>..."},
@@ -194,17 +200,20 @@ TEST_F(PropSheetTest, PagesNameTheDeviceAndShowItsKind) {
     });
   }
   // Pages with an icon show the kind's.
-  auto pc = Load("PRN1");
-  auto sheet = Sheet(*pc, kLevelManager);
-  RunWith(*sheet, [&](CComputerPropSheet& s) {
-    for (int page : {kDlgPageGeneral, kDlgPageManufacturer, kDlgPageWarranty, kDlgPageComments, kDlgPageTools}) {
-      SCOPED_TRACE(page);
-      auto* icon = Shown<QLabel>(s, page, every_page::kKindIcon);
-      ASSERT_NE(icon, nullptr);
-      EXPECT_FALSE(icon->pixmap().isNull());
-      EXPECT_EQ(icon->pixmap().toImage(), test::Module().Icon(724).pixmap(32, 32).toImage());
-    }
-  });
+  for (const auto& [id, iconId] : {std::pair{"PRN1", 724}, std::pair{"LNX1", 736}}) {
+    SCOPED_TRACE(id);
+    auto pc = Load(id);
+    auto sheet = Sheet(*pc, kLevelManager);
+    RunWith(*sheet, [&](CComputerPropSheet& s) {
+      for (int page : {kDlgPageGeneral, kDlgPageManufacturer, kDlgPageWarranty, kDlgPageComments, kDlgPageTools}) {
+        SCOPED_TRACE(page);
+        auto* icon = Shown<QLabel>(s, page, every_page::kKindIcon);
+        ASSERT_NE(icon, nullptr);
+        EXPECT_FALSE(icon->pixmap().isNull());
+        EXPECT_EQ(icon->pixmap().toImage(), test::Module().Icon(iconId).pixmap(32, 32).toImage());
+      }
+    });
+  }
 }
 
 TEST_F(PropSheetTest, WhatEachOperatorMayChange) {
@@ -236,6 +245,9 @@ TEST_F(PropSheetTest, WhatEachOperatorMayChange) {
       {"PC1", 0, "0000000000000000", QDialogButtonBox::Close},
       {"PC1", 1, "0000100011111101", QDialogButtonBox::Ok | QDialogButtonBox::Cancel},
       {"PC1", 2, "0000100011111111", QDialogButtonBox::Ok | QDialogButtonBox::Cancel},
+      // A Linux computer is the agent's as a Windows one is.
+      {"LNX1", 1, "0000100011111101", QDialogButtonBox::Ok | QDialogButtonBox::Cancel},
+      {"LNX1", 2, "0000100011111111", QDialogButtonBox::Ok | QDialogButtonBox::Cancel},
       {"UNIX1", 0, "0000000000000000", QDialogButtonBox::Close},
       {"UNIX1", 1, "0111111111111100", QDialogButtonBox::Ok | QDialogButtonBox::Cancel},
       {"UNIX1", 2, "0111111111111110", QDialogButtonBox::Ok | QDialogButtonBox::Cancel},
@@ -353,6 +365,22 @@ TEST_F(PropSheetTest, AnotherKindKeepsTheDeviceValuesAndAWorkgroupHasNoAddress) 
   EXPECT_EQ(unix1->LinkedTo, "");
 }
 
+// A Linux computer's kind list shows its own kind and cannot be changed.
+TEST_F(PropSheetTest, ALinuxComputersKindListShowsItsKind) {
+  auto pc = Load("LNX1");
+  auto sheet = Sheet(*pc, kLevelAdministrator);
+  RunWith(*sheet, [&](CComputerPropSheet& s) {
+    auto* kinds = Shown<QComboBox>(s, kDlgPageGeneral, general::kKind);
+    ASSERT_NE(kinds, nullptr);
+    EXPECT_EQ(kinds->count(), 21);
+    EXPECT_EQ(kinds->currentIndex(), 19);
+    EXPECT_EQ(kinds->currentText(), "Linux Server");
+    EXPECT_FALSE(kinds->isEnabled());
+    Press(s, QDialogButtonBox::Ok);
+  });
+  EXPECT_EQ(pc->Type, static_cast<uint32_t>(kLinuxServer));
+}
+
 TEST_F(PropSheetTest, TheLinkListOffersEveryDeviceAndFindsTheLinkInAnyCase) {
   const struct {
     const char* linkedTo;
@@ -361,8 +389,8 @@ TEST_F(PropSheetTest, TheLinkListOffersEveryDeviceAndFindsTheLinkInAnyCase) {
     const char* stored;
   } cases[] = {{"", "Network Map (root node)", 1, "HUB1"},
                {"unix1", "UNIX1", 0, ""},
-               {"GONE", "", 4, "PC10"},
-               {"PC", "", 3, "PC1"}};  // the start of other devices' identifiers names none of them
+               {"GONE", "", 5, "PC10"},
+               {"PC", "", 4, "PC1"}};  // the start of other devices' identifiers names none of them
   for (const auto& c : cases) {
     SCOPED_TRACE(c.linkedTo);
     auto pc = Load("PC1");
@@ -373,8 +401,8 @@ TEST_F(PropSheetTest, TheLinkListOffersEveryDeviceAndFindsTheLinkInAnyCase) {
       ASSERT_NE(links, nullptr);
       QStringList entries;
       for (int i = 0; i < links->count(); ++i) entries.append(links->itemText(i));
-      EXPECT_EQ(entries,
-                QStringList({"Network Map (root node)", "HUB1", "ODD", "PC1", "PC10", "PRN1", "TEAM", "UNIX1"}));
+      EXPECT_EQ(entries, QStringList({"Network Map (root node)", "HUB1", "LNX1", "ODD", "PC1", "PC10", "PRN1", "TEAM",
+                                      "UNIX1"}));
       EXPECT_EQ(links->currentIndex() < 0 ? QString() : links->currentText(), QString(c.selected));
       links->setCurrentIndex(c.chosen);
       Press(s, QDialogButtonBox::Ok);

@@ -98,6 +98,8 @@ TEST_F(PropSheetWizardTest, TheKindChosenDecidesThePagesThatFollow) {
                 "General Properties of the New Device...");
       EXPECT_EQ(s.Page(kDlgPageGeneral)->Control<QLineEdit>(general::kIdentifier)->text(), "");
       EXPECT_EQ(List(s, general::kKind).currentText(), "Novell Netware Server");
+      // Only the kinds entered by hand: the Linux kinds are the agent's.
+      EXPECT_EQ(List(s, general::kKind).count(), 18);
       EXPECT_EQ(Shown(s), "N");
       List(s, general::kKind).setCurrentIndex(c.kind);
       Type(s, kDlgPageGeneral, general::kIdentifier, "new-device");
