@@ -157,10 +157,10 @@ TEST_F(HostProbeTest, OnLinuxTheKindIsALinuxKind) {
     uint32_t kind;
   } cases[] = {
       {std::nullopt, 3, false, kServer},
-      {COsVersionInfo{5, 1, 2600, kPlatformWindowsNT}, 1, true, kPortable},
-      {COsVersionInfo{6, 1, 0, kPlatformLinux}, 1, false, kLinuxWorkstation},
-      {COsVersionInfo{6, 1, 0, kPlatformLinux}, 3, false, kLinuxServer},
-      {COsVersionInfo{6, 1, 0, kPlatformLinux}, 3, true, kLinuxPortable},
+      {COsVersionInfo{5, 1, 2600, kPlatformWindowsNT, "", 0, 0, 0, 1}, 1, true, kPortable},
+      {COsVersionInfo{6, 1, 0, kPlatformLinux, "", 0, 0, 0, 0}, 1, false, kLinuxWorkstation},
+      {COsVersionInfo{6, 1, 0, kPlatformLinux, "", 0, 0, 0, 0}, 3, false, kLinuxServer},
+      {COsVersionInfo{6, 1, 0, kPlatformLinux, "", 0, 0, 0, 0}, 3, true, kLinuxPortable},
   };
   for (const auto& c : cases) {
     m_version.extendedAnswer->productType = c.product;
