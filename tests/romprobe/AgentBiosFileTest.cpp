@@ -63,7 +63,7 @@ TEST(AgentBiosFile, TheAgentRecordsTheValuesRomProbeWrote) {
             name + ";TRV-0001;Model 7 Rev C;TB 2.03;08/23/2002;Trevlo Systems;Trevlo BIOS;Notebook\r\n");
   const auto hardware = Fields(test::ReadBytes(dir / ("Hardware/" + name + ".csv")));
   ASSERT_EQ(hardware.size(), 15u);
-  EXPECT_EQ(hardware[13], "2") << "a notebook enclosure makes a portable computer";
+  EXPECT_EQ(hardware[13], "20") << "a notebook enclosure makes a portable computer, here a Linux notebook";
   EXPECT_FALSE(test::Exists(biosFile)) << "the file is deleted once read";
 }
 
