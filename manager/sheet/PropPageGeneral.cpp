@@ -17,10 +17,10 @@ namespace trevlo {
 namespace {
 
 using namespace prop_page_general_ids;
-// The kind list offers the kinds entered by hand, 0 to 17, in value order, so
-// that the list index is the kind; a new device starts at "Novell Netware
-// Server". A Linux computer's list goes on to the Linux kinds, to show its own
-// (the agent's kinds cannot be changed, so no other device is offered them).
+// The kind list offers the kinds 0 to 17 in value order, so that the list
+// index is the kind; a new device starts at "Novell Netware Server". The Linux
+// kinds are the agent's alone: only a Linux computer's list goes on to them, to
+// show its own kind (which cannot be changed there).
 constexpr uint32_t kFirstKindOfNewDevice = 3;
 
 // Identifiers are typed in upper case.
