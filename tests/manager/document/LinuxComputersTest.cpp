@@ -1,9 +1,9 @@
 // This computer inventoried by the real agent into a database that already
-// holds Windows computers of an older release: the agent records it with a
-// Linux kind, the Windows rows keep theirs, and the console names and draws it
-// as a Linux computer and treats it as the agent's: property nodes in the
-// tree, collected values read-only, a forced inventory that the agent's next
-// run carries out.
+// holds Windows computers of an older release, and this computer recorded as
+// a Windows server: the agent records it with a Linux kind, the Windows rows
+// keep theirs, and the console names and draws it as a Linux computer and
+// treats it as the agent's: property nodes in the tree, collected values
+// read-only, a forced inventory that the agent's next run carries out.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -43,6 +43,10 @@ class LinuxComputersTest : public test::DocumentTest {
       pc.SetType(kind);
       test::WriteCsvDevice(folder.path() + "/", pc);
     }
+    // This computer as an agent of the first release on Linux recorded it: a Windows server.
+    CComputer mine = test::InventoriedComputer(name);
+    mine.SetType(kServer);
+    test::WriteCsvDevice(folder.path() + "/", mine);
     const auto ingest = test::RunProgram(std::string(TREVLO_DIST_DIR) + "Ingestor", {folder.path() + "/"});
     EXPECT_EQ(ingest.exitCode, 0) << ingest.out << ingest.err;
     for (const char* file : {"TrevloInventory", "libHostFacts.so"})
@@ -67,6 +71,7 @@ class LinuxComputersTest : public test::DocumentTest {
 };
 
 TEST_F(LinuxComputersTest, TheAgentWritesALinuxKindAndTheConsoleTreatsItAsTheAgents) {
+  ASSERT_EQ(Kind(name), kServer);
   ASSERT_NE(RunAgent().find("Inventory successfully finished."), std::string::npos);
   const uint32_t kind = Kind(name);
   EXPECT_TRUE(kind == kKindLinuxWorkstation || kind == kKindLinuxServer || kind == kKindLinuxNotebook) << kind;
