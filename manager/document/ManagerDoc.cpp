@@ -7,6 +7,7 @@
 
 #include "manager/shell/CommandIds.h"
 #include "manager/document/ExportConfigDlg.h"
+#include "manager/document/Operators.h"
 #include "manager/transfer/ImportDatabase.h"
 #include "manager/transfer/ImportDatabaseDlg.h"
 #include "manager/transfer/ImportResultsDlg.h"
@@ -241,7 +242,9 @@ CCommandState CTrevloInventoryManagerDoc::CommandState(int id) const {
     state.checked = checked;
   };
   switch (id) {
-    case kCmdPrint: state.enabled = m_list && m_list->ItemCount() > 0; break;
+    case kCmdPrint:
+    case kCmdPrintDirect:
+    case kCmdPrintPreview: state.enabled = m_list && m_list->ItemCount() > 0; break;
     case kCmdExportConfiguration:
     case kCmdImportResults:
     case kCmdUpdateWithAddedSoftware: state.enabled = HasLevel(m_accessLevel, kLevelManager); break;
@@ -371,9 +374,11 @@ bool CTrevloInventoryManagerDoc::DeleteLicence(long licenceId) {
 }
 
 bool CTrevloInventoryManagerDoc::DeleteOperator(const std::string& operatorId) {
-  return Guarded(false, [&](IDatabase& db) {
-    db.Execute("DELETE FROM Operators WHERE Operators.OperatorID = ?;", {T(operatorId)});
-  });
+  return DeleteOperators({operatorId});
+}
+
+bool CTrevloInventoryManagerDoc::DeleteOperators(const std::vector<std::string>& operatorIds) {
+  return Guarded(true, [&](IDatabase& db) { COperators(db).Delete(operatorIds); });
 }
 
 bool CTrevloInventoryManagerDoc::ClearAccessLogs(const std::string& deviceId) {

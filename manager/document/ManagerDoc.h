@@ -134,6 +134,8 @@ class CTrevloInventoryManagerDoc {
   bool DeleteApplication(long appId);
   bool DeleteLicence(long licenceId);
   bool DeleteOperator(const std::string& operatorId);
+  // All of them or, when no Administrator would remain, none.
+  bool DeleteOperators(const std::vector<std::string>& operatorIds);
   bool ClearAccessLogs(const std::string& deviceId);  // empty: every device
   // Re-points found files to applications added to the catalog since (835).
   bool UpdateDatabaseWithAddedSoftware();

@@ -75,7 +75,9 @@ bool CMainFrame::CreateToolBars() {
   }
   addToolBar(Qt::TopToolBarArea, m_toolBar);
 
-  // The dialog bar: the module's bar 600, as a second band of the top area.
+  // The dialog bar: the module's bar 600, as a second band of the top area,
+  // so that its width never takes room from the toolbar's buttons.
+  addToolBarBreak(Qt::TopToolBarArea);
   m_dialogBar = new QToolBar(this);
   m_dialogBar->setObjectName(QStringLiteral("dialogbar"));
   m_dialogBar->setFloatable(false);
@@ -159,7 +161,8 @@ void CMainFrame::UpdateCommandUI() {
     } else if (id == kCmdToolbar || id == kCmdStatusBar) {
       action->setCheckable(true);
       action->setChecked(id == kCmdToolbar ? m_toolBar->isVisible() : statusBar()->isVisible());
-    } else if (m_document && ((id >= kCmdShowAllDevices && id <= kCmdChooseLanguage) || id == kCmdPrint)) {
+    } else if (m_document && ((id >= kCmdShowAllDevices && id <= kCmdChooseLanguage) || id == kCmdPrint ||
+                              id == kCmdPrintDirect || id == kCmdPrintPreview)) {
       const CCommandState state = m_document->CommandState(id);
       action->setEnabled(state.enabled);
       action->setCheckable(state.checkable);

@@ -22,6 +22,7 @@ void CWaitDlg::Show(int id, const QStringList& arguments) {
   m_window->setWindowTitle(m_module.String(kStringAppTitle));
   m_text = m_window->findChild<QLabel*>(QString::number(wait_dlg_ids::kText));
   if (!m_text) m_text = new QLabel(m_window);
+  m_text->setTextFormat(Qt::PlainText);  // its texts carry stored names
   m_text->setText(m_module.Format(id, arguments));
   if (m_mainWindow) {
     const QRect frame = m_mainWindow->geometry();
