@@ -11,6 +11,7 @@
 #include "manager/transfer/ImportDatabase.h"
 #include "manager/transfer/ImportDatabaseDlg.h"
 #include "manager/transfer/ImportResultsDlg.h"
+#include "manager/ui/BusyWaitWindow.h"
 #include "manager/ui/LanguageDlg.h"
 #include "manager/ui/ManagerSettings.h"
 #include "manager/document/RemoteControl.h"
@@ -159,6 +160,9 @@ bool CTrevloInventoryManagerDoc::OnNewDocument(const QString& commandLine) {
   try {
     CloseDatabase();
     m_database = m_deps.engine.OpenDatabase(m_databaseFolder + kDatabaseFileName);
+    // A write while an agent holds the file waits behind the working window.
+    if (!m_busyWait) m_busyWait = std::make_unique<CBusyWaitWindow>(Context().module, m_mainWindow);
+    m_database->SetBusyWait(m_busyWait.get());
     const auto rows = m_database->OpenRecordset("SELECT Config.Name, Config.intValue, Config.textValue FROM Config;");
     for (; !rows->IsEOF(); rows->MoveNext()) {
       const std::string name = Text(*rows, "Name");

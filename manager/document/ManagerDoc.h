@@ -24,6 +24,7 @@ class QWidget;
 namespace trevlo {
 
 class CManagerSettings;
+class CBusyWaitWindow;
 class CWaitDlg;
 class IProgramLauncher;
 
@@ -184,6 +185,8 @@ class CTrevloInventoryManagerDoc {
   std::string m_programFolder;
   ITreeView* m_tree = nullptr;
   IListView* m_list = nullptr;
+  // Declared first: the connection keeps a pointer to it.
+  std::unique_ptr<CBusyWaitWindow> m_busyWait;
   std::unique_ptr<IDatabase> m_database;
   QString m_title;
   std::function<void(const QString&)> m_titleChanged;

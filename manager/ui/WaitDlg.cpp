@@ -1,7 +1,10 @@
 #include "manager/ui/WaitDlg.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QLabel>
+#include <QLayout>
 
 #include "manager/shell/CommandIds.h"
 #include "manager/ui/LanguageModule.h"
@@ -40,6 +43,18 @@ void CWaitDlg::SetText(const QString& text) {
   if (!m_window) return;
   m_text->setText(text);
   if (!m_window->isVisible()) m_window->show();
+  Repaint();
+}
+
+void CWaitDlg::AddCancel(std::function<void()> onCancel) {
+  if (!m_window) return;
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, m_window);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, m_window, std::move(onCancel));
+  if (QLayout* layout = m_window->layout()) layout->addWidget(buttons);
+  // Modality is taken when the window is shown.
+  m_window->hide();
+  m_window->setWindowModality(Qt::ApplicationModal);
+  m_window->show();
   Repaint();
 }
 
