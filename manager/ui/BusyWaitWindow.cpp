@@ -1,6 +1,7 @@
 #include "manager/ui/BusyWaitWindow.h"
 
 #include <QApplication>
+#include <QThread>
 
 #include "manager/ui/WaitDlg.h"
 
@@ -17,6 +18,8 @@ CBusyWaitWindow::CBusyWaitWindow(const CLanguageModule& module, QWidget* mainWin
 CBusyWaitWindow::~CBusyWaitWindow() = default;
 
 bool CBusyWaitWindow::Waiting(int attempt) {
+  // Off the interface thread no window can show: wait as the engine would.
+  if (QThread::currentThread() != QCoreApplication::instance()->thread()) return attempt < kUnseenAttempts;
   if (attempt == 0) m_cancelled = false;
   if (m_cancelled) return false;
   if (attempt < kQuietAttempts) return true;
@@ -30,6 +33,8 @@ bool CBusyWaitWindow::Waiting(int attempt) {
   return !m_cancelled;
 }
 
-void CBusyWaitWindow::Ended() { m_window.reset(); }
+void CBusyWaitWindow::Ended() {
+  if (QThread::currentThread() == QCoreApplication::instance()->thread()) m_window.reset();
+}
 
 }  // namespace trevlo

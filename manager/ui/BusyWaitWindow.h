@@ -25,6 +25,8 @@ class CBusyWaitWindow final : public IBusyWait {
 
   // How many tries of the lock pass before the window shows.
   static constexpr int kQuietAttempts = 4;
+  // How many a wait off the interface thread makes (about the engine's 20 s).
+  static constexpr int kUnseenAttempts = 400;
 
  private:
   const CLanguageModule& m_module;
