@@ -44,6 +44,17 @@ class IRow {
   virtual size_t FieldCount() const = 0;
 };
 
+// Asked by a connection while another one holds the lock a statement needs.
+class IBusyWait {
+ public:
+  virtual ~IBusyWait() = default;
+  // attempt counts the calls for one statement from 0: true waits a short
+  // while and asks again, false gives the statement up with a Busy error.
+  virtual bool Waiting(int attempt) = 0;
+  // The statement that waited has its lock, or has given up.
+  virtual void Ended() = 0;
+};
+
 class IDatabase {
  public:
   virtual ~IDatabase() = default;
@@ -68,6 +79,10 @@ class IDatabase {
   virtual void BeginTrans() = 0;
   virtual void CommitTrans() = 0;
   virtual void Rollback() = 0;
+  // Who decides how long a statement waits for another connection's lock
+  // (kept, not owned; null: the engine's own time limit). This default keeps
+  // the engine's limit.
+  virtual void SetBusyWait(IBusyWait* wait) { (void)wait; }
 };
 
 class IDatabaseEngine {

@@ -17,6 +17,9 @@ namespace trevlo {
 
 namespace {
 
+// How long a busy wait sleeps between two tries of the lock.
+constexpr int kBusyPollMs = 50;
+
 CDaoException::Kind KindOf(int code) {
   switch (code & 0xFF) {
     case SQLITE_CONSTRAINT:
@@ -154,7 +157,7 @@ class CSqliteRow final : public IRow {
 
 class CSqliteDatabase final : public IDatabase {
  public:
-  explicit CSqliteDatabase(sqlite3* db) : m_db(db) {}
+  CSqliteDatabase(sqlite3* db, int busyTimeoutMs) : m_db(db), m_busyTimeoutMs(busyTimeoutMs) {}
   ~CSqliteDatabase() override { Close(); }
 
   bool IsOpen() const override { return m_db != nullptr; }
@@ -180,7 +183,15 @@ class CSqliteDatabase final : public IDatabase {
     m_db = nullptr;
   }
 
+  void SetBusyWait(IBusyWait* wait) override {
+    m_busyWait = wait;
+    if (!m_db) return;
+    if (wait) sqlite3_busy_handler(m_db, &CSqliteDatabase::OnBusy, this);
+    else sqlite3_busy_timeout(m_db, m_busyTimeoutMs);
+  }
+
   void Execute(const std::string& sql, const CDbParams& params) override {
+    const CWaitEnd end(*this);
     sqlite3_stmt* statement = Prepare(sql, params);
     int code;
     while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
@@ -193,6 +204,7 @@ class CSqliteDatabase final : public IDatabase {
   }
 
   std::unique_ptr<IRecordset> OpenRecordset(const std::string& sql, const CDbParams& params) override {
+    const CWaitEnd end(*this);
     sqlite3_stmt* statement = Prepare(sql, params);
     auto recordset = std::make_unique<CSqliteRecordset>();
     Columns columns = ColumnsOf(statement);
@@ -214,6 +226,7 @@ class CSqliteDatabase final : public IDatabase {
   void ReadRows(const std::string& sql, const CDbParams& params,
                 const std::function<void(const IRow&)>& onRow) override {
     if (!m_db) throw CDaoException(SQLITE_MISUSE, "The database is closed.");
+    const CWaitEnd end(*this);
     sqlite3_stmt* raw = nullptr;
     const int prepared = sqlite3_prepare_v2(m_db, sql.c_str(), static_cast<int>(sql.size()), &raw, nullptr);
     const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(raw, sqlite3_finalize);
@@ -255,8 +268,35 @@ class CSqliteDatabase final : public IDatabase {
   }
 
  private:
+  // Tells the busy wait, once a statement that waited is over.
+  struct CWaitEnd {
+    explicit CWaitEnd(CSqliteDatabase& database) : database(database) {}
+    ~CWaitEnd() {
+      if (!database.m_waited) return;
+      database.m_waited = false;
+      if (database.m_busyWait) database.m_busyWait->Ended();
+    }
+    CSqliteDatabase& database;
+  };
+
+  // The engine's busy handler: asks the wait, then sleeps a short while
+  // before the engine tries the lock again.
+  static int OnBusy(void* self, int attempt) {
+    auto& database = *static_cast<CSqliteDatabase*>(self);
+    database.m_waited = true;
+    bool waitOn = false;
+    try {
+      waitOn = database.m_busyWait && database.m_busyWait->Waiting(attempt);
+    } catch (...) {
+    }
+    if (!waitOn) return 0;
+    sqlite3_sleep(kBusyPollMs);
+    return 1;
+  }
+
   void Exec(const std::string& sql) {
     if (!m_db) throw CDaoException(SQLITE_MISUSE, "The database is closed.");
+    const CWaitEnd end(*this);
     char* message = nullptr;
     const int code = sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, &message);
     if (code != SQLITE_OK) {
@@ -319,6 +359,9 @@ class CSqliteDatabase final : public IDatabase {
   }
 
   sqlite3* m_db;
+  int m_busyTimeoutMs;
+  IBusyWait* m_busyWait = nullptr;
+  bool m_waited = false;
   std::unordered_map<std::string, sqlite3_stmt*> m_statements;
   int m_depth = 0;
 };
@@ -374,7 +417,7 @@ std::unique_ptr<IDatabase> CSqliteEngine::OpenDatabase(const std::string& path, 
   // are not needed.
   sqlite3* db = OpenFile(path, (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX,
                          m_busyTimeoutMs);
-  auto database = std::make_unique<CSqliteDatabase>(db);
+  auto database = std::make_unique<CSqliteDatabase>(db, m_busyTimeoutMs);
   // Savepoints keep what they may have to undo in memory, not in temporary
   // files.
   database->Execute("PRAGMA temp_store = MEMORY", {});
@@ -413,7 +456,7 @@ std::unique_ptr<IDatabase> CSqliteEngine::LaySchema(const std::string& path, int
     sqlite3_close_v2(db);
     throw CDaoException(SQLITE_ERROR, text);
   }
-  return std::make_unique<CSqliteDatabase>(db);
+  return std::make_unique<CSqliteDatabase>(db, m_busyTimeoutMs);
 }
 
 IDatabaseEngine& DefaultDatabaseEngine() {

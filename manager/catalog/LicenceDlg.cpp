@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "manager/ui/LanguageModule.h"
+#include "manager/ui/Mnemonics.h"
 #include "manager/catalog/LicenceDlgIds.h"
 #include "manager/ui/ReportException.h"
 #include "platform/DateTime.h"
@@ -84,7 +85,8 @@ bool CLicenceDlg::Fill() {
   if (list) list->setCurrentIndex(std::max(list->findData(Id(m_appId)), 0));
 
   if (auto* group = Control<QGroupBox>(kGroup))
-    group->setTitle(m_context.module.Format(m_licenceId ? kStringEditCaption : kStringAddCaption, {vendor}));
+    group->setTitle(
+        m_context.module.Format(m_licenceId ? kStringEditCaption : kStringAddCaption, {WithoutMnemonic(vendor)}));
   if (m_licenceId) {
     ReadLicence();
   } else if (auto* required = Control<QCheckBox>(kRequired)) {

@@ -7,9 +7,11 @@
 
 #include "manager/shell/CommandIds.h"
 #include "manager/document/ExportConfigDlg.h"
+#include "manager/document/Operators.h"
 #include "manager/transfer/ImportDatabase.h"
 #include "manager/transfer/ImportDatabaseDlg.h"
 #include "manager/transfer/ImportResultsDlg.h"
+#include "manager/ui/BusyWaitWindow.h"
 #include "manager/ui/LanguageDlg.h"
 #include "manager/ui/ManagerSettings.h"
 #include "manager/document/RemoteControl.h"
@@ -158,6 +160,9 @@ bool CTrevloInventoryManagerDoc::OnNewDocument(const QString& commandLine) {
   try {
     CloseDatabase();
     m_database = m_deps.engine.OpenDatabase(m_databaseFolder + kDatabaseFileName);
+    // A write while an agent holds the file waits behind the working window.
+    if (!m_busyWait) m_busyWait = std::make_unique<CBusyWaitWindow>(Context().module, m_mainWindow);
+    m_database->SetBusyWait(m_busyWait.get());
     const auto rows = m_database->OpenRecordset("SELECT Config.Name, Config.intValue, Config.textValue FROM Config;");
     for (; !rows->IsEOF(); rows->MoveNext()) {
       const std::string name = Text(*rows, "Name");
@@ -241,7 +246,9 @@ CCommandState CTrevloInventoryManagerDoc::CommandState(int id) const {
     state.checked = checked;
   };
   switch (id) {
-    case kCmdPrint: state.enabled = m_list && m_list->ItemCount() > 0; break;
+    case kCmdPrint:
+    case kCmdPrintDirect:
+    case kCmdPrintPreview: state.enabled = m_list && m_list->ItemCount() > 0; break;
     case kCmdExportConfiguration:
     case kCmdImportResults:
     case kCmdUpdateWithAddedSoftware: state.enabled = HasLevel(m_accessLevel, kLevelManager); break;
@@ -371,9 +378,11 @@ bool CTrevloInventoryManagerDoc::DeleteLicence(long licenceId) {
 }
 
 bool CTrevloInventoryManagerDoc::DeleteOperator(const std::string& operatorId) {
-  return Guarded(false, [&](IDatabase& db) {
-    db.Execute("DELETE FROM Operators WHERE Operators.OperatorID = ?;", {T(operatorId)});
-  });
+  return DeleteOperators({operatorId});
+}
+
+bool CTrevloInventoryManagerDoc::DeleteOperators(const std::vector<std::string>& operatorIds) {
+  return Guarded(true, [&](IDatabase& db) { COperators(db).Delete(operatorIds); });
 }
 
 bool CTrevloInventoryManagerDoc::ClearAccessLogs(const std::string& deviceId) {

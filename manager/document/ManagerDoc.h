@@ -24,6 +24,7 @@ class QWidget;
 namespace trevlo {
 
 class CManagerSettings;
+class CBusyWaitWindow;
 class CWaitDlg;
 class IProgramLauncher;
 
@@ -134,6 +135,8 @@ class CTrevloInventoryManagerDoc {
   bool DeleteApplication(long appId);
   bool DeleteLicence(long licenceId);
   bool DeleteOperator(const std::string& operatorId);
+  // All of them or, when no Administrator would remain, none.
+  bool DeleteOperators(const std::vector<std::string>& operatorIds);
   bool ClearAccessLogs(const std::string& deviceId);  // empty: every device
   // Re-points found files to applications added to the catalog since (835).
   bool UpdateDatabaseWithAddedSoftware();
@@ -182,6 +185,8 @@ class CTrevloInventoryManagerDoc {
   std::string m_programFolder;
   ITreeView* m_tree = nullptr;
   IListView* m_list = nullptr;
+  // Declared first: the connection keeps a pointer to it.
+  std::unique_ptr<CBusyWaitWindow> m_busyWait;
   std::unique_ptr<IDatabase> m_database;
   QString m_title;
   std::function<void(const QString&)> m_titleChanged;

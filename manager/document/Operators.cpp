@@ -1,8 +1,10 @@
 #include "manager/document/Operators.h"
 
 #include <QString>
+#include <algorithm>
 #include <stdexcept>
 
+#include "manager/document/AccessLevel.h"
 #include "store/Database.h"
 #include "store/PasswordHash.h"
 
@@ -70,8 +72,35 @@ void COperators::Add(const COperatorProfile& profile, const std::string& passwor
        CDbValue::Text(hash), CDbValue::Int(profile.access), CDbValue::Text(profile.comments)});
 }
 
+bool COperators::AdministratorRemainsWithout(const std::vector<std::string>& operatorIds) {
+  // A database that has no Administrator now loses nothing by the change.
+  bool any = false;
+  bool remains = false;
+  auto rows = m_database.OpenRecordset("SELECT OperatorID FROM Operators WHERE OperatorAccess = ?;",
+                                       {CDbValue::Int(kLevelAdministrator)});
+  for (; !rows->IsEOF(); rows->MoveNext()) {
+    any = true;
+    const QString id = QString::fromStdString(FieldToText(rows->GetField(size_t{0})));
+    // Identifiers compare as the table's text columns do: without regard to case.
+    const bool named = std::any_of(operatorIds.begin(), operatorIds.end(), [&](const std::string& other) {
+      return id.compare(QString::fromStdString(other), Qt::CaseInsensitive) == 0;
+    });
+    if (!named) remains = true;
+  }
+  rows->Close();
+  return remains || !any;
+}
+
+void COperators::Delete(const std::vector<std::string>& operatorIds) {
+  if (!AdministratorRemainsWithout(operatorIds)) throw CLastAdministratorError();
+  for (const std::string& id : operatorIds)
+    m_database.Execute("DELETE FROM Operators WHERE OperatorID = ?;", {CDbValue::Text(id)});
+}
+
 void COperators::Update(const std::string& operatorId, const COperatorProfile& profile,
                         const std::optional<std::string>& password) {
+  if (profile.access != kLevelAdministrator && !AdministratorRemainsWithout({operatorId}))
+    throw CLastAdministratorError();
   CDbParams values = {CDbValue::Text(profile.operatorId), CDbValue::Text(profile.firstName),
                       CDbValue::Text(profile.lastName)};
   if (password) values.push_back(CDbValue::Text(HashOf(*password)));

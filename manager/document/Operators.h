@@ -5,7 +5,9 @@
 #pragma once
 
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace trevlo {
 
@@ -28,6 +30,13 @@ struct COperatorProfile {
   std::string comments;
 };
 
+// A change refused because it would leave the database without an
+// Administrator: nobody could then manage operators or settings again.
+class CLastAdministratorError : public std::runtime_error {
+ public:
+  CLastAdministratorError() : std::runtime_error("the last Administrator cannot be removed or lowered") {}
+};
+
 class COperators {
  public:
   explicit COperators(IDatabase& database) : m_database(database) {}
@@ -44,9 +53,15 @@ class COperators {
   // A new operator with the hash of password.
   void Add(const COperatorProfile& profile, const std::string& password);
   // Rewrites the row of operatorId (the identifier may change with it); the
-  // stored password stays when password is nothing.
+  // stored password stays when password is nothing. Lowering the last
+  // Administrator raises CLastAdministratorError and changes nothing.
   void Update(const std::string& operatorId, const COperatorProfile& profile,
               const std::optional<std::string>& password);
+  // Deletes the operators named; raises CLastAdministratorError, deleting
+  // none, when no Administrator would remain. Call it inside a transaction.
+  void Delete(const std::vector<std::string>& operatorIds);
+  // Whether an Administrator remains once the operators named lose that level.
+  bool AdministratorRemainsWithout(const std::vector<std::string>& operatorIds);
 
  private:
   IDatabase& m_database;

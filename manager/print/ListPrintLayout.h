@@ -13,7 +13,7 @@ class IListPrintSource;
 enum class CellFit {
   Clip,      // one line, cut at the column's edge
   Ellipsis,  // one line, ending in "…" when too long
-  Wrap,      // over the row's lines, broken between words
+  Wrap,      // over the row's lines, broken between words; a text of its own lines keeps them
 };
 
 struct CListPrintLayout {

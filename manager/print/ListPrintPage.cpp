@@ -107,6 +107,18 @@ void CListPrintPages::PaintCell(QPainter& painter, const QRect& cell, const QStr
     case CellFit::Wrap: {
       // Only whole lines: a third line of a long cell would show its top half.
       const int spacing = std::max(1, painter.fontMetrics().lineSpacing());
+      if (text.contains('\n')) {
+        // A text of its own lines ("Memory: ...\nSwap: ...") keeps each on a
+        // line of the row, ending in "…" when too long: breaking one between
+        // words, as the glyphs' widths at fine resolutions may ask, would push
+        // the next out of the row.
+        const QStringList parts = text.split('\n');
+        for (int index = 0; index < parts.size() && (index + 1) * spacing <= cell.height(); ++index) {
+          const QRect line(cell.left(), cell.top() + index * spacing, cell.width(), spacing);
+          painter.drawText(line, kOneLine, painter.fontMetrics().elidedText(parts[index], Qt::ElideRight, line.width()));
+        }
+        break;
+      }
       QRect lines = cell;
       lines.setHeight(std::min(cell.height(), std::max(1, cell.height() / spacing) * spacing));
       painter.drawText(lines, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);

@@ -11,6 +11,7 @@
 
 #include "manager/document/DeviceKinds.h"
 #include "manager/ui/LanguageModule.h"
+#include "manager/ui/Mnemonics.h"
 #include "manager/sheet/PropPageIds.h"
 #include "manager/ui/ReportException.h"
 #include "store/Computer.h"
@@ -53,7 +54,7 @@ bool CComputerPropPage::AgentKind() const { return IsAgentKind(m_device->Type); 
 void CComputerPropPage::SetGroupCaption(int stringId) {
   if (auto* group = Control<QGroupBox>(kGroup))
     group->setTitle(m_context.module.Format(stringId, {QString::fromUtf8(DeviceKindName(m_device->Type)),
-                                                       QString::fromStdString(m_device->MachineID)}));
+                                                       WithoutMnemonic(QString::fromStdString(m_device->MachineID))}));
 }
 
 void CComputerPropPage::ShowKindIcon() {

@@ -75,11 +75,17 @@ bool CMainFrame::CreateToolBars() {
   }
   addToolBar(Qt::TopToolBarArea, m_toolBar);
 
-  // The dialog bar: the module's bar 600, as a second band of the top area.
+  // The dialog bar: the module's bar 600, beside the toolbar in the top
+  // area. It gives up its width first, so that a narrow window still shows
+  // every button of the toolbar.
   m_dialogBar = new QToolBar(this);
   m_dialogBar->setObjectName(QStringLiteral("dialogbar"));
   m_dialogBar->setFloatable(false);
-  if (QWidget* bar = m_context.module.LoadDialog(kResMainFrame, m_dialogBar)) m_dialogBar->addWidget(bar);
+  if (QWidget* bar = m_context.module.LoadDialog(kResMainFrame, m_dialogBar)) {
+    bar->setMinimumWidth(0);
+    bar->setSizePolicy(QSizePolicy::Ignored, bar->sizePolicy().verticalPolicy());
+    m_dialogBar->addWidget(bar);
+  }
   addToolBar(Qt::TopToolBarArea, m_dialogBar);
   return true;
 }
@@ -159,7 +165,8 @@ void CMainFrame::UpdateCommandUI() {
     } else if (id == kCmdToolbar || id == kCmdStatusBar) {
       action->setCheckable(true);
       action->setChecked(id == kCmdToolbar ? m_toolBar->isVisible() : statusBar()->isVisible());
-    } else if (m_document && ((id >= kCmdShowAllDevices && id <= kCmdChooseLanguage) || id == kCmdPrint)) {
+    } else if (m_document && ((id >= kCmdShowAllDevices && id <= kCmdChooseLanguage) || id == kCmdPrint ||
+                              id == kCmdPrintDirect || id == kCmdPrintPreview)) {
       const CCommandState state = m_document->CommandState(id);
       action->setEnabled(state.enabled);
       action->setCheckable(state.checkable);

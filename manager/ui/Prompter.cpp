@@ -13,6 +13,8 @@ MessageAnswer CMessageBoxPrompter::Show(QWidget* parent, const QString& caption,
                                             QMessageBox::Question};
   QMessageBox box(icons[static_cast<int>(icon)], caption, text,
                   buttons == MessageButtons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, parent);
+  // Texts carry stored names: never read as markup.
+  box.setTextFormat(Qt::PlainText);
   const int pressed = box.exec();
   if (buttons == MessageButtons::Ok) return MessageAnswer::Ok;
   return pressed == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;

@@ -1,5 +1,6 @@
 #include "manager/ui/ReportException.h"
 
+#include "manager/document/Operators.h"
 #include "manager/ui/LanguageModule.h"
 #include "platform/FileException.h"
 #include "store/DaoException.h"
@@ -8,14 +9,24 @@
 namespace trevlo {
 namespace {
 
-enum : int { kCsvFileReport = 1220, kEngineReport = 1221, kStatusReport = 1222, kGeneralReport = 1223 };
+enum : int {
+  kCsvFileReport = 1220,
+  kEngineReport = 1221,
+  kStatusReport = 1222,
+  kGeneralReport = 1223,
+  kLastAdministratorReport = 1290,
+  kBusyReport = 1291,
+};
 
 QString Number(long long value) { return QString::number(value); }
 
 }  // namespace
 
 QString ExceptionReportText(const CLanguageModule& module, const std::exception* error) {
+  if (dynamic_cast<const CLastAdministratorError*>(error)) return module.String(kLastAdministratorReport);
   if (const auto* dao = dynamic_cast<const CDaoException*>(error)) {
+    // Another program (an agent, the import) holds the database: nothing is broken.
+    if (dao->m_kind == CDaoException::Kind::Busy) return module.String(kBusyReport);
     if (dao->m_hasErrorInfo)
       return module.Format(kEngineReport, {QString::fromStdString(dao->m_description), Number(dao->m_code)});
     const long code = dao->m_scode;

@@ -1,7 +1,10 @@
 #include "manager/ui/WaitDlg.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QLabel>
+#include <QLayout>
 
 #include "manager/shell/CommandIds.h"
 #include "manager/ui/LanguageModule.h"
@@ -22,6 +25,7 @@ void CWaitDlg::Show(int id, const QStringList& arguments) {
   m_window->setWindowTitle(m_module.String(kStringAppTitle));
   m_text = m_window->findChild<QLabel*>(QString::number(wait_dlg_ids::kText));
   if (!m_text) m_text = new QLabel(m_window);
+  m_text->setTextFormat(Qt::PlainText);  // its texts carry stored names
   m_text->setText(m_module.Format(id, arguments));
   if (m_mainWindow) {
     const QRect frame = m_mainWindow->geometry();
@@ -39,6 +43,18 @@ void CWaitDlg::SetText(const QString& text) {
   if (!m_window) return;
   m_text->setText(text);
   if (!m_window->isVisible()) m_window->show();
+  Repaint();
+}
+
+void CWaitDlg::AddCancel(std::function<void()> onCancel) {
+  if (!m_window) return;
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, m_window);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, m_window, std::move(onCancel));
+  if (QLayout* layout = m_window->layout()) layout->addWidget(buttons);
+  // Modality is taken when the window is shown.
+  m_window->hide();
+  m_window->setWindowModality(Qt::ApplicationModal);
+  m_window->show();
   Repaint();
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 
 class QLabel;
 
@@ -25,6 +26,10 @@ class CWaitDlg {
   void Show(int id, const QStringList& arguments = {});
   void SetText(int id, const QStringList& arguments = {});
   void SetText(const QString& text);
+  // Gives the shown window a Cancel button (Qt's own, in the module's
+  // language) that calls onCancel, and makes it the one window that takes
+  // input while the operation waits.
+  void AddCancel(std::function<void()> onCancel);
   void Close();
 
   bool IsShown() const { return m_window != nullptr; }

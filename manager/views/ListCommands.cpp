@@ -247,7 +247,7 @@ class CListCommand {
     if (!ConfirmedForSelection(kDeleteOperatorsQuestion)) return;
     {
       const CWaitCursor wait;
-      for (const std::string& id : SelectedFirstCells()) m_document.DeleteOperator(id);
+      m_document.DeleteOperators(SelectedFirstCells());
     }
     ShowOperators();
   }

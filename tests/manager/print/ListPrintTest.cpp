@@ -209,6 +209,25 @@ TEST_F(ListPrintTest, EveryLayoutPrintsItsRowsPageByPage) {
   }
 }
 
+TEST_F(ListPrintTest, TheDeviceRowKeepsBothItsLinesAtEveryResolution) {
+  // A printer's resolution changes only how fine the page is drawn: the
+  // memory cell's second line ("Swap:") prints at each one.
+  // Memory and swap are the two lines of one cell: a memory line broken
+  // between words (as the glyphs' widths at fine resolutions make it) would
+  // push "Swap:" out of the row. A line too long for the column is cut.
+  TableSource source = TokenTable(NodeAllDevices, 2);
+  source.rows[0][4] = "16384 MB", source.rows[0][5] = "32768 MB";
+  source.rows[1][4] = "524288 MB", source.rows[1][5] = "N/A";
+  for (const int dpi : {72, 300, 600, 1200, 2400, 4800}) {
+    SCOPED_TRACE(testing::Message() << dpi << " dpi");
+    printer.setResolution(dpi);
+    const std::vector<std::string> pages = Print(source);
+    ASSERT_EQ(pages.size(), 1u);
+    for (const QString text : {"Memory: 16384", "Swap: 32768 MB", "Memory: 5242", "Swap: N/A"})
+      EXPECT_TRUE(Holds(pages[0], text)) << text.toStdString() << "\n" << pages[0];
+  }
+}
+
 TEST_F(ListPrintTest, LongCellsFollowTheirLayoutsRule) {
   // Longer than the widest column (95 units, about 190 average characters), ending in a word of its own.
   const QString words = QString("Alpha bravo charlie delta echo foxtrot golf hotel india juliet kilo lima mike "

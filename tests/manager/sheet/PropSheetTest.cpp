@@ -178,6 +178,7 @@ TEST_F(PropSheetTest, EachKindShowsItsPagesInOrder) {
 }
 
 TEST_F(PropSheetTest, PagesNameTheDeviceAndShowItsKind) {
+  Db().Execute("INSERT INTO Hardware (MachineID, Type) VALUES ('R&D', 8);");
   const struct {
     const char* id;
     int page;
@@ -188,6 +189,8 @@ TEST_F(PropSheetTest, PagesNameTheDeviceAndShowItsKind) {
       {"UNIX1", kDlgPageBios, "BIOS Properties of Unix Server <UNIX1>..."},
       {"PRN1", kDlgPageBios, "Firmware Properties of Network Printer <PRN1>..."},
       {"ODD", kDlgPageBios, "BIOS/Firmware Properties of Unknown <ODD>..."},
+      // A group box reads "&&" as the "&" of the name.
+      {"R&D", kDlgPageGeneral, "General Properties of Unix Server <R&&D>..."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.id);
