@@ -34,6 +34,8 @@ constexpr const char* kPassword = "Xvfb s3cret";
 constexpr const char* kDialog = "^Trevlo Inventory Manager Version 2\\.01$";
 constexpr const char* kMainWindow = "^(.* - )?Trevlo Inventory Manager$";
 constexpr const char* kAllSoftwareWindow = "^All Software - Trevlo Inventory Manager$";
+// A menu's pop-up window bears the program's name.
+constexpr const char* kMenu = "^Trevlo Inventory Manager$";
 // Generous: today the list fills on the interface thread, and the keys wait for it.
 constexpr int kAnswerSeconds = 90;
 
@@ -62,6 +64,8 @@ class ManagerOnXvfb : public ::testing::Test {
 
   // What the manager wrote on its standard streams, for failure messages.
   std::string ManagerLog() const { return "manager's output:\n" + test::ReadBytes(log); }
+  // The windows on the screen and the manager's output, for failure messages.
+  std::string Scene(const test::XServer& x) const { return "windows:\n" + x.VisibleWindows() + ManagerLog(); }
 
   // A picture of the window named like name, when pictures are asked for.
   void Picture(const test::XServer& x, const std::string& name, const std::string& file) const {
@@ -91,7 +95,7 @@ TEST_F(ManagerOnXvfb, AdministratorLogsInOpensAllSoftwareOfALargeDatabaseAndQuit
 
   // The login dialog, before any main window.
   const std::string login = x.WaitForWindow(kDialog, 60);
-  ASSERT_NE(login, "") << "no login dialog\n" << ManagerLog();
+  ASSERT_NE(login, "") << "no login dialog\n" << Scene(x);
   ASSERT_TRUE(x.Focus(login));
   ASSERT_TRUE(x.Type(kAdministrator));
   ASSERT_TRUE(x.Keys({"Tab"}));
@@ -100,28 +104,35 @@ TEST_F(ManagerOnXvfb, AdministratorLogsInOpensAllSoftwareOfALargeDatabaseAndQuit
   ASSERT_TRUE(x.Keys({"Return"}));
 
   const std::string frame = x.WaitForWindow(kMainWindow, 60);
-  ASSERT_NE(frame, "") << "no main window after the login\n" << ManagerLog();
-  ASSERT_TRUE(x.WaitForNoWindow(kDialog, 30)) << "the login dialog stayed\n" << ManagerLog();
+  ASSERT_NE(frame, "") << "no main window after the login\n" << Scene(x);
+  ASSERT_TRUE(x.WaitForNoWindow(kDialog, 30)) << "the login dialog stayed\n" << Scene(x);
 
   // Query > All Software, then at once Help > About while the list fills.
   ASSERT_TRUE(x.Focus(frame));
-  ASSERT_TRUE(x.Keys({"alt+q", "s"}));
+  ASSERT_TRUE(x.Keys({"alt+q"}));
+  ASSERT_NE(x.WaitForWindow(kMenu, 30, frame), "") << "no Query menu\n" << Scene(x);
+  ASSERT_TRUE(x.Keys({"s"}));
   const auto asked = Clock::now();
-  ASSERT_TRUE(x.Keys({"alt+h", "a"}));
+  ASSERT_TRUE(x.Keys({"alt+h"}));
+  ASSERT_NE(x.WaitForWindow(kMenu, kAnswerSeconds, frame), "")
+      << "no Help menu within " << kAnswerSeconds << " s\n" << Scene(x);
+  ASSERT_TRUE(x.Keys({"a"}));
   const std::string about = x.WaitForWindow(kDialog, kAnswerSeconds);
-  ASSERT_NE(about, "") << "the About box did not come within " << kAnswerSeconds << " s\n" << ManagerLog();
+  ASSERT_NE(about, "") << "the About box did not come within " << kAnswerSeconds << " s\n" << Scene(x);
   std::printf("the About box came %.1f s after the all-software list was asked for\n", SecondsSince(asked));
   EXPECT_NE(x.WaitForWindow(kAllSoftwareWindow, kAnswerSeconds), "")
-      << "main window: " << x.WindowName(frame) << "\n" << ManagerLog();
+      << "main window: " << x.WindowName(frame) << "\n" << Scene(x);
   ASSERT_TRUE(x.Focus(about));
   ASSERT_TRUE(x.Keys({"Escape"}));
-  ASSERT_TRUE(x.WaitForNoWindow(kDialog, kAnswerSeconds)) << "the About box stayed\n" << ManagerLog();
+  ASSERT_TRUE(x.WaitForNoWindow(kDialog, kAnswerSeconds)) << "the About box stayed\n" << Scene(x);
   Picture(x, kAllSoftwareWindow, "manager-all-software-large.png");
 
   // File > Exit.
   ASSERT_TRUE(x.Focus(frame));
-  ASSERT_TRUE(x.Keys({"alt+f", "x"}));
-  EXPECT_EQ(manager.WaitForExit(kAnswerSeconds), std::optional<int>(0)) << ManagerLog();
+  ASSERT_TRUE(x.Keys({"alt+f"}));
+  ASSERT_NE(x.WaitForWindow(kMenu, 30, frame), "") << "no File menu\n" << Scene(x);
+  ASSERT_TRUE(x.Keys({"x"}));
+  EXPECT_EQ(manager.WaitForExit(kAnswerSeconds), std::optional<int>(0)) << Scene(x);
 }
 
 }  // namespace

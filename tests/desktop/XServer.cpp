@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <regex>
+#include <sstream>
 #include <thread>
 
 #include "tests/support/TempFolder.h"
@@ -62,21 +64,34 @@ ProgramResult XServer::Xdotool(const std::vector<std::string>& arguments, int ti
   return RunProgram(kXdotool, arguments, Environment(), timeoutSeconds);
 }
 
-std::string XServer::WaitForWindow(const std::string& name, int timeoutSeconds) const {
+std::vector<std::pair<std::string, std::string>> XServer::Windows() const {
+  // Every visible window and its name. xdotool's own matching by name misses
+  // some windows (Qt's menu pop-ups), so the names are matched here.
+  std::istringstream ids(Xdotool({"search", "--onlyvisible", "--name", ""}).out);
+  std::vector<std::pair<std::string, std::string>> windows;
+  for (std::string id; std::getline(ids, id);)
+    if (!id.empty()) windows.emplace_back(id, WindowName(id));
+  return windows;
+}
+
+std::string XServer::WaitForWindow(const std::string& name, int timeoutSeconds, const std::string& except) const {
+  const std::regex pattern(name, std::regex::extended | std::regex::icase);
   const auto deadline = Clock::now() + std::chrono::seconds(timeoutSeconds);
   do {
-    const ProgramResult found = Xdotool({"search", "--onlyvisible", "--name", name});
-    if (found.exitCode == 0 && !found.out.empty()) return FirstLine(found.out);
+    for (const auto& [id, title] : Windows())
+      if (id != except && std::regex_search(title, pattern)) return id;
     Pause();
   } while (Clock::now() < deadline);
   return "";
 }
 
 bool XServer::WaitForNoWindow(const std::string& name, int timeoutSeconds) const {
+  const std::regex pattern(name, std::regex::extended | std::regex::icase);
   const auto deadline = Clock::now() + std::chrono::seconds(timeoutSeconds);
   do {
-    // xdotool answers 1 when nothing matched.
-    if (Xdotool({"search", "--onlyvisible", "--name", name}).exitCode == 1) return true;
+    bool found = false;
+    for (const auto& [id, title] : Windows()) found = found || std::regex_search(title, pattern);
+    if (!found) return true;
     Pause();
   } while (Clock::now() < deadline);
   return false;
@@ -84,6 +99,13 @@ bool XServer::WaitForNoWindow(const std::string& name, int timeoutSeconds) const
 
 std::string XServer::WindowName(const std::string& window) const {
   return FirstLine(Xdotool({"getwindowname", window}).out);
+}
+
+std::string XServer::VisibleWindows() const {
+  std::string text;
+  for (const auto& [id, title] : Windows())
+    if (!title.empty()) text += id + " " + title + "\n";
+  return text;
 }
 
 bool XServer::Focus(const std::string& window) const {

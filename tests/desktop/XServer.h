@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/RunProgram.h"
@@ -33,12 +34,17 @@ class XServer {
   std::vector<std::string> Environment() const { return {"DISPLAY=" + m_display, "WAYLAND_DISPLAY="}; }
 
   ProgramResult Xdotool(const std::vector<std::string>& arguments, int timeoutSeconds = 10) const;
-  // The first visible window whose name matches the (extended, case-blind)
-  // regular expression, waited for up to timeoutSeconds: its id, "" if none came.
-  std::string WaitForWindow(const std::string& name, int timeoutSeconds) const;
+  // Every visible window as id and name.
+  std::vector<std::pair<std::string, std::string>> Windows() const;
+  // The first visible window other than except whose name matches the
+  // (POSIX extended, case-blind) regular expression, waited for up to
+  // timeoutSeconds: its id, "" if none came.
+  std::string WaitForWindow(const std::string& name, int timeoutSeconds, const std::string& except = "") const;
   // Waits up to timeoutSeconds until no visible window's name matches.
   bool WaitForNoWindow(const std::string& name, int timeoutSeconds) const;
   std::string WindowName(const std::string& window) const;
+  // "id name" of every visible window with a name, a line each: what a failure shows.
+  std::string VisibleWindows() const;
   // Gives the window the keyboard (no window manager runs to do it).
   bool Focus(const std::string& window) const;
   // Keys as xdotool names them ("Tab", "alt+q"), or text typed as it is.
