@@ -49,6 +49,9 @@ class ManagerOnXvfb : public ::testing::Test {
     if (const std::string missing = test::XServer::Missing(); !missing.empty()) GTEST_SKIP() << missing;
     fs::create_directories(home);
     fs::create_directories(dist);
+    // Qt keeps its runtime files there; it must be the user's own.
+    fs::create_directories(runtime);
+    fs::permissions(runtime, fs::perms::owner_all);
     for (const auto& entry : fs::directory_iterator(TREVLO_DIST_DIR))
       if (entry.is_regular_file()) fs::copy_file(entry.path(), dist + entry.path().filename().string());
     const auto setup =
@@ -79,6 +82,7 @@ class ManagerOnXvfb : public ::testing::Test {
 
   test::TempFolder dir;
   const std::string home = dir / "home/";
+  const std::string runtime = dir / "runtime/";
   const std::string dist = dir / "dist/";
   const std::string log = dir / "manager.log";
 };
@@ -87,7 +91,7 @@ TEST_F(ManagerOnXvfb, AdministratorLogsInOpensAllSoftwareOfALargeDatabaseAndQuit
   test::XServer x(dir.path(), 1280, 900);
   ASSERT_NE(x.Display(), "") << x.Error();
   std::vector<std::string> environment = x.Environment();
-  for (const std::string& entry : {"HOME=" + home, std::string("XDG_CONFIG_HOME="), std::string("XDG_RUNTIME_DIR="),
+  for (const std::string& entry : {"HOME=" + home, std::string("XDG_CONFIG_HOME="), "XDG_RUNTIME_DIR=" + runtime,
                                    std::string("QT_QPA_PLATFORM="), std::string("LANG=C.UTF-8")})
     environment.push_back(entry);
   test::BackgroundProgram manager(dist + "Trevlo Inventory Manager", {}, environment, log);
