@@ -91,9 +91,12 @@ TEST_F(ManagerOnXvfb, AdministratorLogsInOpensAllSoftwareOfALargeDatabaseAndQuit
   test::XServer x(dir.path(), 1280, 900);
   ASSERT_NE(x.Display(), "") << x.Error();
   std::vector<std::string> environment = x.Environment();
-  for (const std::string& entry : {"HOME=" + home, std::string("XDG_CONFIG_HOME="), "XDG_RUNTIME_DIR=" + runtime,
-                                   std::string("QT_QPA_PLATFORM="), std::string("LANG=C.UTF-8")})
-    environment.push_back(entry);
+  environment.insert(environment.end(),
+                     {"HOME=" + home, "XDG_CONFIG_HOME=", "XDG_RUNTIME_DIR=" + runtime, "QT_QPA_PLATFORM=",
+                      "LANG=C.UTF-8",
+                      // Cursors from the X server's own font, not from whatever icon theme this
+                      // machine has: the same on every machine.
+                      "XCURSOR_PATH=" + home + ".icons"});
   test::BackgroundProgram manager(dist + "Trevlo Inventory Manager", {}, environment, log);
   ASSERT_EQ(manager.StartError(), 0);
 
