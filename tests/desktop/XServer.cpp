@@ -29,7 +29,8 @@ std::string XServer::Missing() {
 }
 
 XServer::XServer(const std::string& folder, int width, int height) {
-  // Xvfb writes the display number it took to this descriptor once it answers.
+  // Xvfb writes the display number it took to this descriptor once it
+  // answers; the descriptor is left open across the start for it to inherit.
   const std::string numberFile = folder + "xvfb-display";
   const int fd = ::open(numberFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   if (fd < 0) {
