@@ -5,7 +5,6 @@
 // Usage: bench_lists [DEVICES [RESULTS_EACH]]   (default 10000 100, kept in /tmp/trevlo-lists-bench)
 #include <fcntl.h>
 #include <spawn.h>
-#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,6 +27,7 @@
 #include "manager/document/ProgramLauncher.h"
 #include "store/DaoInteract.h"
 #include "store/DatabaseSetup.h"
+#include "tests/support/LargeInventory.h"
 
 extern char** environ;
 
@@ -36,101 +36,14 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr int kVendors = 40;
-constexpr int kApps = 300;
-
-void Check(int code, sqlite3* db) {
-  if (code != SQLITE_OK && code != SQLITE_DONE && code != SQLITE_ROW) {
-    std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db));
-    std::exit(1);
-  }
-}
-
-// Runs sql with values bound in order (texts, or integers when they start with '#').
-void Run(sqlite3* db, sqlite3_stmt* statement, const std::vector<std::string>& values) {
-  for (size_t i = 0; i < values.size(); ++i) {
-    const std::string& v = values[i];
-    const int at = static_cast<int>(i) + 1;
-    if (!v.empty() && v[0] == '#')
-      sqlite3_bind_int64(statement, at, std::atoll(v.c_str() + 1));
-    else
-      sqlite3_bind_text(statement, at, v.c_str(), -1, SQLITE_TRANSIENT);
-  }
-  Check(sqlite3_step(statement), db);
-  sqlite3_reset(statement);
-}
-
-std::string N(long long value) { return "#" + std::to_string(value); }
-
-// An inventory of devices devices with results found files each, a catalog
-// of kApps applications of kVendors vendors and their licences.
+// The benchmark's inventory: devices devices with results found files each.
 void Generate(const fs::path& file, int devices, int results) {
   trevlo::CreateInventoryDatabase(file.string(), "Administrator", "bench");
-  sqlite3* db = nullptr;
-  Check(sqlite3_open(file.c_str(), &db), db);
-  Check(sqlite3_exec(db, "BEGIN; UPDATE Config SET intValue = 0 WHERE Name = 'AutoImport';", nullptr, nullptr,
-                     nullptr),
-        db);
-  const char* sql[] = {
-      "INSERT INTO Vendors (Name, Comments) VALUES (?, '')",
-      "INSERT INTO Apps (VendorID, Name, Version, Filename, Filesize, CheckForThisApp) VALUES (?, ?, ?, ?, "
-      "?, 1)",
-      "INSERT INTO Licences (AppID, BuyDate, Copies, Required, Comments) VALUES (?, '2024-01-01', ?, ?, '')",
-      "INSERT INTO Hardware (MachineID, OSName, OSVersion, OSComment, ProcessorType, ProcessorSpeed, "
-      "NumberOfProcessor, PhysicalMemory, PageFileSize, IPAddress, ExecutionTime, LastCheckDate, UserName, "
-      "Type, "
-      "Description) VALUES (?, 'Windows', '10.0', 'Build 19045', 'Intel Core i5', ?, 4, ?, 2048, ?, "
-      "'00:01:00', ?, "
-      "?, ?, '')",
-      "INSERT INTO BIOS (MachineID, SystemManufacturer, SystemModel, SerialNumber, MachineType, "
-      "BIOSManufacturer, "
-      "BIOSVersion, BIOSDate) VALUES (?, 'Dell', 'OptiPlex', ?, 'Desktop', 'Dell', '1.0', '2023-01-01')",
-      "INSERT INTO LogicalDrives (MachineID, DriveLetter, Type, TotalSize, FreeSpace, VolumName, FileSystem, "
-      "NumberOfFiles) VALUES (?, ?, 'Fixed', ?, ?, 'DISK', 'NTFS', 100000)",
-      "INSERT INTO Comments (MachineID, BuyDate, Location, WarantyProvider, WarantyLength, WarantyComments, "
-      "PrimaryUser, Comments) VALUES (?, '2022-01-01', ?, '', 0, '', ?, '')",
-      "INSERT INTO Results (MachineID, AppID, Filepath, Filename, Filesize, Fileversion) VALUES (?, ?, ?, ?, "
-      "?, ?)",
-  };
-  std::vector<sqlite3_stmt*> s(std::size(sql));
-  for (size_t i = 0; i < s.size(); ++i) Check(sqlite3_prepare_v2(db, sql[i], -1, &s[i], nullptr), db);
-  std::vector<long long> vendors, apps;
-  for (int v = 0; v < kVendors; ++v) {
-    Run(db, s[0], {"Bench Vendor " + std::to_string(v)});
-    vendors.push_back(sqlite3_last_insert_rowid(db));
+  const std::string error = trevlo::test::FillLargeInventory(file.string(), devices, results);
+  if (!error.empty()) {
+    std::fprintf(stderr, "sqlite: %s\n", error.c_str());
+    std::exit(1);
   }
-  for (int a = 0; a < kApps; ++a) {
-    Run(db, s[1],
-        {N(vendors[a % kVendors]), "Product " + std::to_string(a), "1." + std::to_string(a % 7),
-         "product" + std::to_string(a) + ".exe", N(100000 + a)});
-    apps.push_back(sqlite3_last_insert_rowid(db));
-    if (a % 6 != 5) Run(db, s[2], {N(apps.back()), N(50 + a % 400), N(a % 10 != 9)});
-    if (a % 3 == 0) Run(db, s[2], {N(apps.back()), N(25), N(1)});
-  }
-  for (int d = 0; d < devices; ++d) {
-    char id[32];
-    std::snprintf(id, sizeof id, "DEV-%05d", d);
-    const std::string ip = "10." + std::to_string(d / 65536) + "." + std::to_string(d / 256 % 256) + "." +
-                           std::to_string(d % 256);
-    Run(db, s[3],
-        {id, std::to_string(1800 + d % 12 * 100) + " MHz", N(4096 << (d % 3)), ip,
-         "2024-" + std::to_string(1 + d % 12) + "-" + std::to_string(1 + d % 28), "user" + std::to_string(d),
-         N(d % 3)});
-    Run(db, s[4], {id, "SN-" + std::string(id)});
-    Run(db, s[5], {id, "C:\\", N(200000), N(10000 + d % 90000)});
-    Run(db, s[5], {id, "D:\\", N(500000), N(250000)});
-    if (d % 2) Run(db, s[6], {id, "Floor " + std::to_string(d % 9), "owner" + std::to_string(d)});
-    for (int r = 0; r < results; ++r) {
-      const int a = (d * 7 + r * 13) % kApps;
-      Run(db, s[7],
-          {id, N(apps[a]), "C:\\Program Files\\Bench Vendor " + std::to_string(a % kVendors) + "\\",
-           "product" + std::to_string(a) + ".exe", N(100000 + a),
-           "Bench;Product;Product;1." + std::to_string(a % 7)});
-    }
-  }
-  for (sqlite3_stmt* statement : s) sqlite3_finalize(statement);
-  Check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
-  sqlite3_close(db);
 }
 
 double Seconds(const std::function<void()>& step) {

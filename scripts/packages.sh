@@ -14,5 +14,6 @@ TEST_PACKAGES=(clang libclang-rt-14-dev llvm-14 llvm lld
                snmpd snmp
                cups cups-client
                poppler-utils
+               xvfb xdotool imagemagick
                passwd util-linux mount hostname iproute2 groff-base man-db systemd
                strace dpkg-dev lintian file desktop-file-utils)

@@ -111,11 +111,16 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
 }
 
 BackgroundProgram::BackgroundProgram(const std::string& program, const std::vector<std::string>& arguments,
-                                     const std::vector<std::string>& environment) {
+                                     const std::vector<std::string>& environment,
+                                     const std::string& outputFile) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  if (outputFile.empty()) {
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+  }
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
   m_startError = Spawn(m_pid, program, arguments, environment, actions);
   posix_spawn_file_actions_destroy(&actions);
   if (m_startError != 0) m_pid = -1;
@@ -138,6 +143,20 @@ bool BackgroundProgram::Running() {
   if (::waitpid(m_pid, nullptr, WNOHANG) != m_pid) return true;
   m_pid = -1;
   return false;
+}
+
+std::optional<int> BackgroundProgram::WaitForExit(int timeoutSeconds) {
+  if (m_pid <= 0) return std::nullopt;
+  for (int i = 0; i < timeoutSeconds * 50; ++i) {
+    int status = 0;
+    if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
+      m_pid = -1;
+      return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    const timespec pause{0, 20 * 1000 * 1000};
+    ::nanosleep(&pause, nullptr);
+  }
+  return std::nullopt;
 }
 
 }  // namespace trevlo::test

@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,13 +23,14 @@ struct ProgramResult {
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                          const std::vector<std::string>& environment = {}, int timeoutSeconds = 60);
 
-// A server started for one test, its standard streams on /dev/null (the
+// A server started for one test, its standard streams on /dev/null or, when
+// outputFile is given, its output and errors appended to that file (the
 // environment as for RunProgram); stopped when the object goes: TERM, then
 // KILL after five seconds.
 class BackgroundProgram {
  public:
   BackgroundProgram(const std::string& program, const std::vector<std::string>& arguments,
-                    const std::vector<std::string>& environment = {});
+                    const std::vector<std::string>& environment = {}, const std::string& outputFile = "");
   ~BackgroundProgram();
   BackgroundProgram(const BackgroundProgram&) = delete;
   BackgroundProgram& operator=(const BackgroundProgram&) = delete;
@@ -37,6 +39,9 @@ class BackgroundProgram {
   int StartError() const { return m_startError; }
   // Started and not ended yet.
   bool Running();
+  // Waits up to timeoutSeconds for the program to end: its exit status, -1
+  // when a signal ended it; nothing when it still runs (or never started).
+  std::optional<int> WaitForExit(int timeoutSeconds);
 
  private:
   pid_t m_pid = -1;
