@@ -25,7 +25,7 @@ CListPrintPages::CListPrintPages(const IListPrintSource& source, const CLanguage
       m_layout(ListPrintLayout(source.Mode())),
       m_title(QStringLiteral("%1 - %2").arg(source.Company(), source.Title())),
       m_productTitle(module.String(kStringAppTitle)),
-      m_printedAt(QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat)),
+      m_printedAt(QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat)),
       m_pages(ListPrintPageCount(source.Mode(), source.RowCount())) {
   if (!m_layout) return;
   for (const QString& heading : module.String(m_layout->headingString).split(','))
