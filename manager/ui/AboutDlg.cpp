@@ -56,7 +56,8 @@ CAboutDlg::CAboutDlg(const CManagerContext& context, const QString& programPath,
   SetText(*this, kAvailableMemory, Text(Format("%lu MB", facts.getAvailableRAM() >> 20)));
   // What programs can still commit (free memory and free swap), not the
   // process's address space, which is 128 TiB on a 64-bit system.
-  SetText(*this, kAvailableVirtual, Text(Format("%lu MB", facts.getAvailablePageFile() >> 20)));
+  SetText(*this, kAvailableVirtual,
+          Text(Format("%lu MB", (facts.getAvailableRAM() + facts.getAvailablePageFile()) >> 20)));
   QApplication::restoreOverrideCursor();
 }
 

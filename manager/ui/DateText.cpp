@@ -1,6 +1,9 @@
 #include "manager/ui/DateText.h"
 
 #include <QDateTime>
+#include <optional>
+
+#include "platform/DateTime.h"
 
 namespace trevlo {
 
@@ -15,16 +18,16 @@ QString ShownDate(const QDate& date, const QLocale& locale) { return locale.toSt
 
 QString ShownDate(const std::string& stored, const QLocale& locale) {
   const QString text = QString::fromStdString(stored);
-  const QString trimmed = text.trimmed();
-  if (trimmed.size() == 10) {
-    const QDate date = QDate::fromString(trimmed, QStringLiteral("yyyy-MM-dd"));
-    if (date.isValid()) return ShownDate(date, locale);
-  } else if (trimmed.size() == 19) {
-    const QDateTime moment = QDateTime::fromString(trimmed, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (moment.isValid())
-      return ShownDate(moment.date(), locale) + QLatin1Char(' ') +
-             locale.toString(moment.time(), locale.timeFormat(QLocale::ShortFormat));
-  }
+  const QDateTime moment = QDateTime::fromString(text.trimmed(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  if (moment.isValid())
+    return ShownDate(moment.date(), locale) + QLatin1Char(' ') +
+           locale.toString(moment.time(), locale.timeFormat(QLocale::ShortFormat));
+  // A date alone, also with one-digit month or day as older agents wrote it.
+  if (text.contains(QLatin1Char(':'))) return text;
+  if (const std::optional<Date> day = ParseDate(stored))
+    return ShownDate(QDate(static_cast<int>(day->year()), static_cast<int>(static_cast<unsigned>(day->month())),
+                           static_cast<int>(static_cast<unsigned>(day->day()))),
+                     locale);
   return text;
 }
 

@@ -16,6 +16,10 @@ class CTrevloInventoryManagerDoc;
 class CTrevloInventoryManagerListView;
 class IListPrintSource;
 
+// The export's strings: the file dialog's caption and filter, the report of
+// a file that cannot be written (%1 the file, %2 the reason).
+enum ListExportString : int { kExportListCaption = 1280, kExportListFilter = 1281, kExportListFailed = 1282 };
+
 // The shown cells of rows, one line each, separated by tabs; a tab or a line
 // break inside a cell becomes a blank so that every line stays one line.
 QString ListLinesText(const CTrevloInventoryManagerListView& list, const std::vector<int>& rows);
