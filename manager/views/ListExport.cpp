@@ -114,12 +114,18 @@ void RunExportList(CTrevloInventoryManagerDoc& document, const CTrevloInventoryM
   dialog.setDefaultSuffix(QStringLiteral("csv"));
   dialog.selectFile(ProposedCsvName(document.Title()));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  const QString path = dialog.selectedFiles().constFirst();
+  ExportListTo(document, list, dialog.selectedFiles().constFirst(), parent);
+}
+
+bool ExportListTo(const CTrevloInventoryManagerDoc& document, const CTrevloInventoryManagerListView& list,
+                  const QString& path, QWidget* parent) {
+  const CManagerContext& context = document.Context();
   const CListViewPrintSource source(document, list);
   QString error;
-  if (!WriteWholeFile(path, ListCsv(source, list, context.module), error))
-    context.Message(parent, kExportListFailed, MessageIcon::Error, MessageButtons::Ok,
-                    {QDir::toNativeSeparators(path), error});
+  if (WriteWholeFile(path, ListCsv(source, list, context.module), error)) return true;
+  context.Message(parent, kExportListFailed, MessageIcon::Error, MessageButtons::Ok,
+                  {QDir::toNativeSeparators(path), error});
+  return false;
 }
 
 }  // namespace trevlo

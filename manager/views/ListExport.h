@@ -38,10 +38,13 @@ QByteArray ListCsv(const IListPrintSource& source, const CTrevloInventoryManager
 // only when the new one is complete. False with the reason in error.
 bool WriteWholeFile(const QString& path, const QByteArray& data, QString& error);
 
-// File > Export List: asks for the file, writes the list to it and reports
-// a failure; the file is left as it was then.
+// File > Export List: asks for the file, then ExportListTo.
 void RunExportList(CTrevloInventoryManagerDoc& document, const CTrevloInventoryManagerListView& list,
                    QWidget* parent);
+// Writes the list to path as CSV and reports a failure, the file then left
+// as it was; false on a failure.
+bool ExportListTo(const CTrevloInventoryManagerDoc& document, const CTrevloInventoryManagerListView& list,
+                  const QString& path, QWidget* parent);
 
 // The file name the dialog proposes: the list's title with the characters
 // that file systems refuse replaced, and ".csv".

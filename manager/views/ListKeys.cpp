@@ -1,6 +1,7 @@
 #include "manager/views/ListKeys.h"
 
-#include <QAction>
+#include <QEvent>
+#include <QKeyEvent>
 
 #include "manager/document/ManagerDoc.h"
 #include "manager/shell/CommandIds.h"
@@ -9,6 +10,37 @@
 #include "manager/views/ListView.h"
 
 namespace trevlo {
+namespace {
+
+// Takes Return, Enter and Delete (without modifiers, so Shift+Delete stays
+// Cut) before the list's own handling of them.
+class CListKeyFilter final : public QObject {
+ public:
+  explicit CListKeyFilter(CTrevloInventoryManagerListView& list) : QObject(&list), m_list(list) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != &m_list || event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() & ~Qt::KeypadModifier) return false;
+    switch (key->key()) {
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+        if (!m_list.SelectedRows().empty()) RunListDoubleClick(m_list);
+        return true;
+      case Qt::Key_Delete:
+        if (m_list.SelectedRows().empty()) return true;
+        if (const int id = ListDeleteKeyCommand(m_list.Mode(), m_list.Document().AccessLevel()))
+          RunListCommand(m_list, id);
+        return true;
+      default: return false;
+    }
+  }
+
+ private:
+  CTrevloInventoryManagerListView& m_list;
+};
+
+}  // namespace
 
 int ListDeleteCommand(int mode) {
   switch (mode) {
@@ -26,23 +58,6 @@ int ListDeleteKeyCommand(int mode, int level) {
   return id && IsContextCommandAllowed(MenuOwner::List, level, id) ? id : 0;
 }
 
-void AddListKeys(CTrevloInventoryManagerListView& list) {
-  auto* open = new QAction(&list);
-  open->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-  open->setShortcutContext(Qt::WidgetShortcut);
-  QObject::connect(open, &QAction::triggered, &list, [&list] {
-    if (!list.SelectedRows().empty()) RunListDoubleClick(list);
-  });
-  list.addAction(open);
-
-  auto* remove = new QAction(&list);
-  remove->setShortcut(QKeySequence(QKeySequence::Delete));
-  remove->setShortcutContext(Qt::WidgetShortcut);
-  QObject::connect(remove, &QAction::triggered, &list, [&list] {
-    if (list.SelectedRows().empty()) return;
-    if (const int id = ListDeleteKeyCommand(list.Mode(), list.Document().AccessLevel())) RunListCommand(list, id);
-  });
-  list.addAction(remove);
-}
+void AddListKeys(CTrevloInventoryManagerListView& list) { list.installEventFilter(new CListKeyFilter(list)); }
 
 }  // namespace trevlo

@@ -252,6 +252,12 @@ TEST_F(PropSheetTest, WhatEachOperatorMayChange) {
       for (const auto& [page, id] : controls) {
         QWidget* control = Shown(s, page, id);
         editable += std::ranges::count(s.PageTemplates(), page) == 0 ? '-' : control && Editable(control) ? '1' : '0';
+        // A field that cannot be typed into shows it: the window's background, not the field's.
+        if (control && (qobject_cast<QLineEdit*>(control) || qobject_cast<QPlainTextEdit*>(control))) {
+          EXPECT_EQ(control->palette().color(QPalette::Base) == control->palette().color(QPalette::Window),
+                    !Editable(control))
+              << page << "." << id;
+        }
       }
       EXPECT_EQ(editable, c.editable);
       if (c.level == 0) Press(s, QDialogButtonBox::Close);

@@ -53,8 +53,6 @@ class ListViewTest : public test::DocumentTest {
   std::unique_ptr<CTrevloInventoryManagerListView> view;
 };
 
-QString Date(const char* date) { return QString::fromStdString(FieldToText(CDbValue::Date(date))); }
-
 TEST_F(ListViewTest, TheOperatorListShowsEachLevelAsStoredWhenItIsNoneOfTheThree) {
   for (const auto& [id, level] : {std::pair{"a-operator", 0LL}, std::pair{"b-manager", 1LL}, std::pair{"c-three", 3LL},
                                   std::pair{"d-seven", 7LL}, std::pair{"e-negative", -1LL},
@@ -203,10 +201,10 @@ TEST_F(ListViewTest, EveryModeShowsItsColumnsCellsTitleAndView) {
        "Licences of Acme",
        "Acme",
        acme,
-       {{"Editor version 2.0", Date("2024-01-15"), "5", "TRUE", "Site"},
-        {"Editor version 2.0", Date("2023-06-01"), "2", "TRUE", "Extra"},
-        {"Editor version 3.0", Date("2024-02-01"), "1", "TRUE", ""},
-        {"Viewer version 1.0", Date("2022-05-05"), "10", "FALSE", "Free"}}},
+       {{"Editor version 2.0", "1/15/2024", "5", "TRUE", "Site"},
+        {"Editor version 2.0", "6/1/2023", "2", "TRUE", "Extra"},
+        {"Editor version 3.0", "2/1/2024", "1", "TRUE", ""},
+        {"Viewer version 1.0", "5/5/2022", "10", "FALSE", "Free"}}},
       {"operators",
        [&] { list.ShowOperators(""); },
        12,
