@@ -9,6 +9,7 @@
 #include "manager/shell/CommandIds.h"
 #include "manager/ui/LanguageModule.h"
 #include "manager/print/ListPrintSource.h"
+#include "manager/ui/DateText.h"
 
 namespace trevlo {
 namespace {
@@ -18,6 +19,11 @@ constexpr int kHeadingLine = 3;
 constexpr int kFooterInset = 100;  // device units left and right of the footer's texts
 const QColor kHeadingBand(192, 192, 192);
 
+// The moment printed in the footer, as the module's language writes it.
+QString PrintedAt(const QDateTime& now) {
+  return ShownDate(now.date()) + QLatin1Char(' ') + QLocale().toString(now.time(), QLocale::ShortFormat);
+}
+
 }  // namespace
 
 CListPrintPages::CListPrintPages(const IListPrintSource& source, const CLanguageModule& module)
@@ -25,7 +31,7 @@ CListPrintPages::CListPrintPages(const IListPrintSource& source, const CLanguage
       m_layout(ListPrintLayout(source.Mode())),
       m_title(QStringLiteral("%1 - %2").arg(source.Company(), source.Title())),
       m_productTitle(module.String(kStringAppTitle)),
-      m_printedAt(QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat)),
+      m_printedAt(PrintedAt(QDateTime::currentDateTime())),
       m_pages(ListPrintPageCount(source.Mode(), source.RowCount())) {
   if (!m_layout) return;
   for (const QString& heading : module.String(m_layout->headingString).split(','))

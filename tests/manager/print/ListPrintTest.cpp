@@ -184,9 +184,9 @@ TEST_F(ListPrintTest, EveryLayoutPrintsItsRowsPageByPage) {
     SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", " << c.rows << " rows");
     const TableSource source = TokenTable(c.mode, c.rows);
     EXPECT_EQ(ListPrintPageCount(c.mode, c.rows), c.pages);
-    const QString dayBefore = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+    const QString dayBefore = QDate::currentDate().toString("M/d/yyyy");
     const std::vector<std::string> pages = Print(source);
-    const QString dayAfter = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+    const QString dayAfter = QDate::currentDate().toString("M/d/yyyy");
     ASSERT_EQ(pages.size(), static_cast<size_t>(c.pages));
     const int perPage = ListPrintRowsPerPage(c.mode);
     for (int page = 0; page < c.pages; ++page) {

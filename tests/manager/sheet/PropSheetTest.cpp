@@ -392,7 +392,7 @@ TEST_F(PropSheetTest, TheLinkListOffersEveryDeviceAndFindsTheLinkInAnyCase) {
 }
 
 TEST_F(PropSheetTest, ListPagesShowTheDeviceRows) {
-  const QString logon = QLocale().toString(QDateTime(QDate(2024, 3, 1), QTime(8, 30)), QLocale::ShortFormat);
+  const QString logon = "3/1/2024 8:30 AM";  // as the English module writes it, the year in full
   const struct {
     int page;
     const char* firstTitle;
