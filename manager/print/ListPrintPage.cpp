@@ -10,6 +10,7 @@
 #include "manager/ui/LanguageModule.h"
 #include "manager/print/ListPrintSource.h"
 #include "manager/ui/DateText.h"
+#include "manager/views/ListShortfall.h"
 
 namespace trevlo {
 namespace {
@@ -95,7 +96,16 @@ void CListPrintPages::PaintRow(QPainter& painter, int row, int line) const {
   for (int column = 0; column < m_layout->Columns(); ++column) {
     const int left = (m_layout->columnStarts[column] + 1) * m_unit;
     const QRect cell(left, line * m_lineHeight, ColumnX(column + 1) - left, 2 * m_lineHeight);
+    // A licence shortfall prints in bold: it stands out in black and white too.
+    const bool shortfall = IsShortfall(m_source.Mode(), column, cells.value(column));
+    if (shortfall) {
+      painter.save();
+      QFont bold = painter.font();
+      bold.setBold(true);
+      painter.setFont(bold);
+    }
     PaintCell(painter, cell, cells.value(column), m_layout->Fit(column));
+    if (shortfall) painter.restore();
   }
 }
 

@@ -209,6 +209,22 @@ TEST_F(ListPrintTest, EveryLayoutPrintsItsRowsPageByPage) {
   }
 }
 
+TEST_F(ListPrintTest, AShortfallPrintsInBold) {
+  const std::string pdffonts = QStandardPaths::findExecutable("pdffonts").toStdString();
+  if (pdffonts.empty()) GTEST_SKIP() << "pdffonts (poppler-utils) is not installed";
+  // The fonts a printed compliance list embeds: bold only for a negative compliance.
+  for (const auto& [compliance, bold] : {std::pair{"3", false}, std::pair{"0", false}, std::pair{"-2", true}}) {
+    SCOPED_TRACE(compliance);
+    TableSource source;
+    source.mode = NodeLicenceCompliance;
+    source.rows = {{"Acme", "Editor", "2.0", "5", "2", "3"}, {"Zeta Soft", "Backup", "5", "0", "2", compliance}};
+    Print(source);
+    const test::ProgramResult fonts = test::RunProgram(pdffonts, {Pdf()});
+    ASSERT_EQ(fonts.exitCode, 0) << fonts.err;
+    EXPECT_EQ(fonts.out.find("Bold") != std::string::npos, bold) << fonts.out;
+  }
+}
+
 TEST_F(ListPrintTest, LongCellsFollowTheirLayoutsRule) {
   // Longer than the widest column (95 units, about 190 average characters), ending in a word of its own.
   const QString words = QString("Alpha bravo charlie delta echo foxtrot golf hotel india juliet kilo lima mike "
