@@ -22,6 +22,7 @@
 #include "manager/ui/ManagerSettings.h"
 #include "manager/ui/ReportException.h"
 #include "manager/catalog/VendorDlg.h"
+#include "manager/ui/ReadOnlyLook.h"
 #include "platform/FileVersionInfo.h"
 #include "store/Computer.h"
 
@@ -94,7 +95,7 @@ void CApplicationDlg::Initialise(const CDetectedFile& file) {
   if (auto* size = Control<QLineEdit>(kFileSize))
     size->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,18}"), size));
   for (int id : {kCompany, kProduct})
-    if (auto* edit = Control<QLineEdit>(id)) edit->setReadOnly(true);
+    SetReadOnlyLook(Control<QLineEdit>(id), true);
   if (auto* button = Control<QPushButton>(kBrowse)) connect(button, &QPushButton::clicked, this, [this] { Browse(); });
   if (auto* button = Control<QPushButton>(kAddVendor))
     connect(button, &QPushButton::clicked, this, [this] { AddVendor(); });

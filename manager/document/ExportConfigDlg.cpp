@@ -8,6 +8,7 @@
 #include "manager/shell/CommandIds.h"
 #include "manager/document/ExportConfigDlgIds.h"
 #include "manager/ui/LanguageModule.h"
+#include "manager/ui/ReadOnlyLook.h"
 #include "platform/FileName.h"
 
 namespace trevlo {
@@ -20,7 +21,7 @@ using namespace export_config_dlg_ids;
 CExportConfigDlg::CExportConfigDlg(const CManagerContext& context, const QString& folder, QWidget* parent)
     : CTemplateDialog(context, kTemplate, parent), m_folder(folder) {
   if (auto* edit = Control<QLineEdit>(kFolderEdit)) {
-    edit->setReadOnly(true);
+    SetReadOnlyLook(edit, true);
     edit->setText(folder);
   }
   if (auto* browse = Control<QPushButton>(kBrowseButton))

@@ -202,6 +202,19 @@ void CTrevloInventoryManagerDoc::Refresh(int mode) {
   }
 }
 
+void CTrevloInventoryManagerDoc::RefreshInPlace() {
+  if (!m_database) return;
+  const int mode = m_viewMode;
+  const QStringList path = m_tree ? m_tree->CurrentPath() : QStringList();
+  const QStringList line = m_list ? m_list->CurrentLine() : QStringList();
+  if (m_list) m_list->Clear();
+  if (!m_tree) return;
+  m_tree->Rebuild();
+  // Selecting the search node asks for a new search, as Refresh always did.
+  if (mode == NodeSearch || !m_tree->SelectPath(path)) m_tree->SelectKind(mode);
+  if (m_list && !line.isEmpty() && m_viewMode == mode) m_list->SelectLine(line);
+}
+
 // ------------------------------------------------------------ commands
 
 bool CTrevloInventoryManagerDoc::OnCommand(int id) {
@@ -230,7 +243,7 @@ bool CTrevloInventoryManagerDoc::OnCommand(int id) {
     case kCmdLoggedOnUserView:
     case kCmdOwnerView:
     case kCmdUserIfKnownView: SetViewOption(id); return true;
-    case kCmdRefresh: Refresh(m_viewMode); return true;
+    case kCmdRefresh: RefreshInPlace(); return true;
     case kCmdChooseLanguage:
       // The modules are loaded from beside the program, so they are listed there.
       ShowLanguageDialog(Context(), m_deps.settings, QString::fromStdString(m_programFolder), m_mainWindow);

@@ -74,6 +74,9 @@ class CTrevloInventoryManagerDoc {
   bool OnNewDocument(const QString& commandLine);
   // Clears the list, rebuilds the tree and selects the node of mode.
   void Refresh(int mode);
+  // The Refresh command: the same, then the node and the line that were
+  // current again where the rebuilt tree and the list still hold them.
+  void RefreshInPlace();
 
   // Main-menu and toolbar commands (823 to 848, 57607); false for a number
   // the document does not handle.

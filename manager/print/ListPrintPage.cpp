@@ -9,6 +9,8 @@
 #include "manager/shell/CommandIds.h"
 #include "manager/ui/LanguageModule.h"
 #include "manager/print/ListPrintSource.h"
+#include "manager/ui/DateText.h"
+#include "manager/views/ListShortfall.h"
 
 namespace trevlo {
 namespace {
@@ -18,6 +20,11 @@ constexpr int kHeadingLine = 3;
 constexpr int kFooterInset = 100;  // device units left and right of the footer's texts
 const QColor kHeadingBand(192, 192, 192);
 
+// The moment printed in the footer, as the module's language writes it.
+QString PrintedAt(const QDateTime& now) {
+  return ShownDate(now.date()) + QLatin1Char(' ') + QLocale().toString(now.time(), QLocale::ShortFormat);
+}
+
 }  // namespace
 
 CListPrintPages::CListPrintPages(const IListPrintSource& source, const CLanguageModule& module)
@@ -25,7 +32,7 @@ CListPrintPages::CListPrintPages(const IListPrintSource& source, const CLanguage
       m_layout(ListPrintLayout(source.Mode())),
       m_title(QStringLiteral("%1 - %2").arg(source.Company(), source.Title())),
       m_productTitle(module.String(kStringAppTitle)),
-      m_printedAt(QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat)),
+      m_printedAt(PrintedAt(QDateTime::currentDateTime())),
       m_pages(ListPrintPageCount(source.Mode(), source.RowCount())) {
   if (!m_layout) return;
   for (const QString& heading : module.String(m_layout->headingString).split(','))
@@ -89,7 +96,16 @@ void CListPrintPages::PaintRow(QPainter& painter, int row, int line) const {
   for (int column = 0; column < m_layout->Columns(); ++column) {
     const int left = (m_layout->columnStarts[column] + 1) * m_unit;
     const QRect cell(left, line * m_lineHeight, ColumnX(column + 1) - left, 2 * m_lineHeight);
+    // A licence shortfall prints in bold: it stands out in black and white too.
+    const bool shortfall = IsShortfall(m_source.Mode(), column, cells.value(column));
+    if (shortfall) {
+      painter.save();
+      QFont bold = painter.font();
+      bold.setBold(true);
+      painter.setFont(bold);
+    }
     PaintCell(painter, cell, cells.value(column), m_layout->Fit(column));
+    if (shortfall) painter.restore();
   }
 }
 

@@ -14,6 +14,7 @@
 #include "manager/ui/Mnemonics.h"
 #include "manager/sheet/PropPageIds.h"
 #include "manager/ui/ReportException.h"
+#include "manager/ui/ReadOnlyLook.h"
 #include "store/Computer.h"
 
 namespace trevlo {
@@ -77,9 +78,8 @@ std::string CComputerPropPage::Text(int id) const {
 
 void CComputerPropPage::SetReadOnly(std::initializer_list<int> ids, bool readOnly) {
   for (int id : ids) {
-    if (auto* edit = Control<QLineEdit>(id)) edit->setReadOnly(readOnly);
-    else if (auto* plain = Control<QPlainTextEdit>(id)) plain->setReadOnly(readOnly);
-    else if (auto* control = Control(id)) control->setEnabled(!readOnly);
+    QWidget* control = Control(id);
+    if (!SetReadOnlyLook(control, readOnly) && control) control->setEnabled(!readOnly);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "manager/ui/LanguageModule.h"
 #include "manager/sheet/PropPageGeneralIds.h"
 #include "manager/sheet/PropSheet.h"
+#include "manager/ui/DateText.h"
 #include "platform/DateTime.h"
 #include "store/Computer.h"
 
@@ -58,7 +59,7 @@ void CComputerGeneralPropPage::OnInitDialog() {
   }
   FillLinks();
   SetText(kDescription, device.Description);
-  SetText(kLastCheck, device.LastCheckDate);
+  SetText(kLastCheck, ShownDate(device.LastCheckDate).toStdString());
   SetText(kDuration, device.ExecutionTime);
   SetText(kUser, device.UserName);
   SetText(kAddress, device.IPAddress);

@@ -11,6 +11,7 @@
 #include "manager/ui/ListColumns.h"
 #include "manager/views/ListQueries.h"
 #include "manager/sheet/PropPageListsIds.h"
+#include "manager/ui/DateText.h"
 #include "store/Computer.h"
 
 namespace trevlo {
@@ -135,11 +136,8 @@ CComputerAccessLogsPropPage::CComputerAccessLogsPropPage(const CManagerContext& 
 QList<QStringList> CComputerAccessLogsPropPage::Lines(IDatabase& database, const std::string& device) {
   QList<QStringList> lines;
   for (const AccessRow& row : DevicePageAccessLog(database, device)) {
-    // Logons are stored as "%Y-%m-%d %H:%M:%S" and shown as the user's locale writes a date and time.
-    const QString stored = Shown(row.date);
-    const QDateTime logon = QDateTime::fromString(stored, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    lines.append({Shown(row.user), logon.isValid() ? QLocale().toString(logon, QLocale::ShortFormat) : stored,
-                  Shown(row.process)});
+    // Logons are stored as "%Y-%m-%d %H:%M:%S" and shown as the module's language writes them.
+    lines.append({Shown(row.user), ShownDate(row.date), Shown(row.process)});
   }
   return lines;
 }

@@ -54,6 +54,7 @@ enum CommandId : int {
   kCmdRefresh = 846,
   kCmdShowAccessLogs = 847,
   kCmdChooseLanguage = 848,
+  kCmdExportList = 850,  // File > CSV Files > Export List: the list shown as a CSV file
 
   // The framework's standard commands the manager's menus hold.
   kCmdPrintSetup = 57606,

@@ -2,11 +2,17 @@
 
 #include <QCloseEvent>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 
 #include "manager/ui/AboutDlg.h"
 #include "manager/shell/CommandIds.h"
 #include "manager/print/ListPrinter.h"
+#include "manager/ui/ManagerSettings.h"
+#include "manager/views/ListExport.h"
+#include "manager/views/ListKeys.h"
+#include "manager/views/ListLayoutMemory.h"
+#include "manager/views/ListShortfall.h"
 #include "manager/views/ListView.h"
 #include "manager/document/ManagerDoc.h"
 #include "manager/views/TreeView.h"
@@ -15,9 +21,10 @@ namespace trevlo {
 namespace {
 
 // Edit commands the menus show but nothing handles: always disabled.
-bool IsUnhandledEditCommand(int id) {
-  return id == kCmdCut || id == kCmdCopy || id == kCmdPaste || id == kCmdUndo;
-}
+bool IsUnhandledEditCommand(int id) { return id == kCmdCut || id == kCmdPaste || id == kCmdUndo; }
+
+// The share of the screen the window takes on the first start.
+constexpr double kFirstStartShare = 0.85;
 
 }  // namespace
 
@@ -48,7 +55,12 @@ bool CMainFrame::Create(CTrevloInventoryManagerDoc& document) {
   m_splitter->setStretchFactor(0, 0);
   m_splitter->setStretchFactor(1, 1);
   m_splitter->setSizes({200, 600});
+  m_splitter->restoreState(m_settings.SplitterState());
   setCentralWidget(m_splitter);
+  new CListLayoutMemory(*m_list, m_settings);
+  m_list->setItemDelegate(new CShortfallDelegate(*m_list));
+  AddListKeys(*m_list);
+  connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateCommandUI(); });
   connect(m_list, &CTrevloInventoryManagerListView::CountChanged, this, [this] { UpdateCommandUI(); });
   m_list->setFocus();
   UpdateCommandUI();
@@ -120,6 +132,12 @@ void CMainFrame::OnCommand(int id) {
     case kCmdExit:
       close();
       break;
+    case kCmdCopy:
+      CopySelectedLines(*m_list);
+      break;
+    case kCmdExportList:
+      if (m_list->ItemCount() > 0) RunExportList(*m_document, *m_list, this);
+      break;
     case kCmdToolbar:
       m_toolBar->setVisible(!m_toolBar->isVisible());
       m_dialogBar->setVisible(m_toolBar->isVisible());
@@ -162,6 +180,10 @@ void CMainFrame::UpdateCommandUI() {
   for (const auto& [id, action] : m_commands->All()) {
     if (IsUnhandledEditCommand(id)) {
       action->setEnabled(false);
+    } else if (id == kCmdCopy) {
+      action->setEnabled(m_list && !m_list->SelectedRows().empty());
+    } else if (id == kCmdExportList) {
+      action->setEnabled(m_list && m_list->ItemCount() > 0);
     } else if (id == kCmdToolbar || id == kCmdStatusBar) {
       action->setCheckable(true);
       action->setChecked(id == kCmdToolbar ? m_toolBar->isVisible() : statusBar()->isVisible());
@@ -175,7 +197,29 @@ void CMainFrame::UpdateCommandUI() {
   }
 }
 
+void CMainFrame::ShowAtSavedPlace() {
+  if (restoreGeometry(m_settings.WindowGeometry())) {
+    show();
+    return;
+  }
+  // Without a window manager to maximize it, the window still opens large.
+  if (const QScreen* screen = this->screen()) {
+    const QRect area = screen->availableGeometry();
+    const QSize size(static_cast<int>(area.width() * kFirstStartShare),
+                     static_cast<int>(area.height() * kFirstStartShare));
+    resize(size);
+    move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+  }
+  showMaximized();
+}
+
+void CMainFrame::SavePlace() {
+  m_settings.SetWindowGeometry(saveGeometry());
+  if (m_splitter) m_settings.SetSplitterState(m_splitter->saveState());
+}
+
 void CMainFrame::closeEvent(QCloseEvent* event) {
+  SavePlace();
   if (m_document) m_document->OnCloseDocument();
   event->accept();
 }

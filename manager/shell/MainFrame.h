@@ -35,6 +35,9 @@ class CMainFrame : public QMainWindow {
   void OnCommand(int id);
   // Enables, disables and checks the commands as the document says.
   void UpdateCommandUI();
+  // Shows the window where and as large as the operator left it; on the
+  // first start over most of the screen, maximized.
+  void ShowAtSavedPlace();
 
   CCommandActions& Commands() { return *m_commands; }
   CTrevloInventoryManagerTreeView* Tree() const { return m_tree; }
@@ -54,6 +57,7 @@ class CMainFrame : public QMainWindow {
   bool CreateToolBars();
   void CreateStatusBar();
   void SwitchPane(bool forward);
+  void SavePlace();
 
   const CManagerContext& m_context;
   CManagerSettings& m_settings;

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QLocale>
 
 #include "manager/ui/LoginDlg.h"
 #include "manager/shell/MainFrame.h"
@@ -27,7 +28,11 @@ bool IsPlainFileName(const QString& name) {
 CTrevloInventoryManagerApp::CTrevloInventoryManagerApp(Options options)
     : m_options(std::move(options)), m_settings(SettingsName(m_options.programPath)) {}
 
-CTrevloInventoryManagerApp::~CTrevloInventoryManagerApp() = default;
+CTrevloInventoryManagerApp::~CTrevloInventoryManagerApp() {
+  m_document.reset();
+  m_frame.reset();
+  QLocale::setDefault(m_systemLocale);
+}
 
 CTrevloInventoryManagerApp::Options CTrevloInventoryManagerApp::ProgramOptions() {
   Options options;
@@ -53,6 +58,8 @@ bool CTrevloInventoryManagerApp::InitInstance() {
     return false;
   }
   m_context = std::make_unique<CManagerContext>(CManagerContext{m_module, prompter});
+  // Dates, numbers and pickers in the module's language, not the system's.
+  QLocale::setDefault(QLocale(m_module.LocaleName()));
   // Qt's own texts (standard buttons, print dialogs) in the module's language.
   if (m_qtTexts.load(QStringLiteral("qtbase_") + m_module.LocaleName().section('_', 0, 0),
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
@@ -77,7 +84,7 @@ bool CTrevloInventoryManagerApp::InitInstance() {
       m_frame.get());
   if (!m_frame->Create(*m_document)) return false;
   if (!m_document->OnNewDocument(m_options.commandLine)) return false;
-  m_frame->showMaximized();
+  m_frame->ShowAtSavedPlace();
   return true;
 }
 

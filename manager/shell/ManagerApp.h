@@ -2,6 +2,7 @@
 // settings, main window, document) and what the program keeps for its life.
 #pragma once
 
+#include <QLocale>
 #include <QString>
 #include <QTranslator>
 #include <memory>
@@ -46,6 +47,7 @@ class CTrevloInventoryManagerApp {
   bool LoadLanguageModule();
 
   Options m_options;
+  QLocale m_systemLocale;  // Qt's default before the module's language was made it
   CMessageBoxPrompter m_messageBoxes;
   CDesktopLauncher m_desktop;
   CLanguageModule m_module;

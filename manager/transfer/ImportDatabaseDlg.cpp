@@ -7,6 +7,7 @@
 #include "manager/shell/CommandIds.h"
 #include "manager/transfer/ImportDatabaseDlgIds.h"
 #include "manager/ui/LanguageModule.h"
+#include "manager/ui/ReadOnlyLook.h"
 
 namespace trevlo {
 namespace {
@@ -28,7 +29,7 @@ CImportDatabaseDlg::CImportDatabaseDlg(const CManagerContext& context, QWidget* 
     : CImportExportDlg(context, kTemplate, parent) {
   for (const auto& box : kPartBoxes)
     if (auto* check = Control<QCheckBox>(box.control)) check->setChecked(true);
-  if (auto* edit = Control<QLineEdit>(kDatabaseEdit)) edit->setReadOnly(true);
+  SetReadOnlyLook(Control<QLineEdit>(kDatabaseEdit), true);
   if (auto* browse = Control<QPushButton>(kBrowseButton))
     connect(browse, &QPushButton::clicked, this, [this] { OnBrowse(); });
 }

@@ -8,6 +8,7 @@
 #include "manager/shell/CommandIds.h"
 #include "manager/transfer/ImportResultsDlgIds.h"
 #include "manager/ui/LanguageModule.h"
+#include "manager/ui/ReadOnlyLook.h"
 #include "platform/FileName.h"
 #include "store/CsvInteract.h"
 
@@ -21,7 +22,7 @@ using namespace import_results_dlg_ids;
 CImportResultsDlg::CImportResultsDlg(const CManagerContext& context, const QString& folder, QWidget* parent)
     : CImportExportDlg(context, kTemplate, parent), m_folder(folder) {
   // The folder changes only by browsing, so the list always shows its devices.
-  if (auto* edit = Control<QLineEdit>(kFolderEdit)) edit->setReadOnly(true);
+  SetReadOnlyLook(Control<QLineEdit>(kFolderEdit), true);
   if (auto* browse = Control<QPushButton>(kBrowseButton))
     connect(browse, &QPushButton::clicked, this, [this] { OnBrowse(); });
   Fill(folder);

@@ -7,6 +7,7 @@
 #include "manager/ui/LanguageModule.h"
 #include "manager/transfer/VendorFile.h"
 #include "manager/transfer/VendorFileDlgIds.h"
+#include "manager/ui/ReadOnlyLook.h"
 
 namespace trevlo {
 namespace {
@@ -19,7 +20,7 @@ CVendorFileDlg::CVendorFileDlg(const CManagerContext& context, Direction directi
     : CImportExportDlg(context, direction == Direction::Export ? kExportTemplate : kImportTemplate,
                        parent),
       m_direction(direction) {
-  if (auto* edit = Control<QLineEdit>(kFileEdit)) edit->setReadOnly(true);
+  SetReadOnlyLook(Control<QLineEdit>(kFileEdit), true);
   if (auto* ok = Control<QPushButton>(kOkButton)) ok->setEnabled(false);
   if (auto* browse = Control<QPushButton>(kBrowseButton))
     connect(browse, &QPushButton::clicked, this, [this] { OnBrowse(); });

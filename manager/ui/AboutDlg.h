@@ -16,5 +16,7 @@ class CAboutDlg : public CTemplateDialog {
 
 // "Build %s, %s" of the program file's version and the build date.
 QString BuildText(const QString& programPath);
+// The day this program was built, in the module's language.
+QString ProgramBuildDate();
 
 }  // namespace trevlo

@@ -37,6 +37,11 @@ std::string Text(const IRecordset& set, size_t field) {
   CDbValue value = set.GetField(field);
   return value.type == CDbValue::Type::Text ? std::move(value.text) : FieldToText(value);
 }
+// A date as stored ("YYYY-MM-DD"), which the list writes in the module's language.
+std::string StoredDate(const IRecordset& set, size_t field) {
+  CDbValue value = set.GetField(field);
+  return value.type == CDbValue::Type::Date ? std::move(value.text) : FieldToText(value);
+}
 long Int(const IRecordset& set, size_t field) { return FieldToInt(set.GetField(field)); }
 int32_t Int32(const IRecordset& set, size_t field) { return static_cast<int32_t>(Int(set, field)); }
 int32_t IntOr(const IRecordset& set, size_t field, int32_t absent) {
@@ -345,7 +350,7 @@ void ReadLicences(IRecordset& set, long vendorId, std::vector<LicenceRow>& rows)
     row.licenceId = Int(set, 0);
     row.appId = Int(set, 1);
     row.application = Text(set, 2) + " version " + Text(set, 3);
-    row.buyDate = Text(set, 4);
+    row.buyDate = StoredDate(set, 4);
     row.copies = Int32(set, 5);
     row.copiesText = Text(set, 5);
     row.required = Flag(set, 6);

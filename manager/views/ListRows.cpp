@@ -1,6 +1,7 @@
 #include "manager/views/ListRows.h"
 
 #include "manager/document/DeviceKinds.h"
+#include "manager/ui/DateText.h"
 #include "manager/views/ListCompare.h"
 
 namespace trevlo {
@@ -47,7 +48,7 @@ QString ListCell(const MachineRow& row, int column) {
     case 10: return Text(row.serialNumber);
     case 11: return Text(row.user);
     case 12: return Text(row.location);
-    case 13: return Text(row.lastInventory);
+    case 13: return ShownDate(row.lastInventory);
     default: return {};
   }
 }
@@ -271,7 +272,7 @@ QString ListCell(const AccessRow& row, int column) {
   switch (column) {
     case 0: return Text(row.deviceId);
     case 1: return Text(row.user);
-    case 2: return Text(row.date);
+    case 2: return ShownDate(row.date);
     case 3: return Text(row.process);
     default: return {};
   }
@@ -290,7 +291,7 @@ int ListCompare(const AccessRow& a, const AccessRow& b, int column) {
 QString ListCell(const LicenceRow& row, int column) {
   switch (column) {
     case 0: return Text(row.application);
-    case 1: return Text(row.buyDate);
+    case 1: return ShownDate(row.buyDate);
     case 2: return Text(row.copiesText);
     case 3: return Flag(row.required);
     case 4: return Text(row.comments);

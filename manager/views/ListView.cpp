@@ -83,6 +83,7 @@ void CTrevloInventoryManagerListView::Fill(int mode, const std::string& key, con
   if (!sql) sql = one && entry->keyQuery ? entry->keyQuery : entry->query;
   if (!titleId) titleId = one && entry->keyTitleId ? entry->keyTitleId : entry->titleId;
   std::exception_ptr failure;
+  emit FillStarted();
   {
     CWaitCursor wait;
     Clear();
@@ -104,8 +105,9 @@ void CTrevloInventoryManagerListView::Fill(int mode, const std::string& key, con
     const QFontMetrics metrics(header()->font());
     for (int column = 0; column < headings.size(); ++column)
       header()->resizeSection(column, metrics.horizontalAdvance(headings[column]) + kColumnMargin);
-    m_sortable = true;
+    m_sortable = mode != NodeSearch;  // the search results keep the order they were found in
   }
+  emit Filled(mode);
   if (failure) {
     try {
       std::rethrow_exception(failure);
@@ -210,7 +212,6 @@ void CTrevloInventoryManagerListView::RunSearch() {
       break;
   }
   Fill(NodeSearch, "", m_document.ViewKeyText(), m_document.ViewKeyNumber(), params, {}, sql);
-  m_sortable = false;  // the search results keep the order they were found in
 }
 
 int CTrevloInventoryManagerListView::Mode() const { return m_document.ViewMode(); }
@@ -228,6 +229,40 @@ void CTrevloInventoryManagerListView::OnColumnClick(int column) {
   if (!m_sortable) return;
   CWaitCursor wait;
   m_model.Sort(column, m_ascending);
+}
+
+void CTrevloInventoryManagerListView::SortBy(int column, bool ascending) {
+  if (column < 0 || column >= ColumnCount()) return;
+  m_sortColumn = column;
+  m_ascending = ascending;
+  if (!m_sortable) return;
+  CWaitCursor wait;
+  m_model.Sort(column, m_ascending);
+}
+
+QStringList CTrevloInventoryManagerListView::CurrentLine() const {
+  QStringList cells;
+  const QModelIndex current = currentIndex();
+  if (!current.isValid()) return cells;
+  for (int column = 0; column < ColumnCount(); ++column) cells.append(CellText(current.row(), column));
+  return cells;
+}
+
+void CTrevloInventoryManagerListView::SelectLine(const QStringList& cells) {
+  if (cells.isEmpty() || cells.size() != ColumnCount()) return;
+  int found = -1;
+  for (int row = 0; row < ItemCount() && found < 0; ++row) {
+    bool same = true;
+    for (int column = 0; column < cells.size() && same; ++column) same = CellText(row, column) == cells[column];
+    if (same) found = row;
+  }
+  for (int row = 0; row < ItemCount() && found < 0; ++row)
+    if (CellText(row, 0) == cells.front()) found = row;
+  if (found < 0) return;
+  const QModelIndex line = m_model.index(found, 0);
+  setCurrentIndex(line);
+  selectionModel()->select(line, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  scrollTo(line);
 }
 
 void CTrevloInventoryManagerListView::OnCommand(int id) { RunListCommand(*this, id); }

@@ -26,6 +26,8 @@ class CTrevloInventoryManagerListView : public QTreeView, public IListView {
   void Clear() override;
   void ClearAndUntitle() override;
   int ItemCount() const override;
+  QStringList CurrentLine() const override;
+  void SelectLine(const QStringList& cells) override;
 
   void ShowDevices(const std::string& deviceId) override;
   void ShowDrives(const std::string& deviceId) override;
@@ -63,6 +65,12 @@ class CTrevloInventoryManagerListView : public QTreeView, public IListView {
   void OnColumnClick(int column);
   // The heading of a shown column, trailing blanks included.
   QString Heading(int column) const;
+  // The column last sorted and its direction; whether the lines may be sorted.
+  int SortColumn() const { return m_sortColumn; }
+  bool Ascending() const { return m_ascending; }
+  bool IsSortable() const { return m_sortable; }
+  // Sorts the lines by a shown column in that direction.
+  void SortBy(int column, bool ascending);
 
  protected:
   void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -71,6 +79,9 @@ class CTrevloInventoryManagerListView : public QTreeView, public IListView {
  signals:
   // The number of lines changed.
   void CountChanged(int count);
+  // A fill begins; its lines and columns are in place for mode.
+  void FillStarted();
+  void Filled(int mode);
 
  private:
   // Clears the list, builds the columns and title of the mode's line of the

@@ -253,6 +253,30 @@ int CTrevloInventoryManagerTreeView::CurrentNodeKind() const {
   return selected.isEmpty() ? -1 : KindOf(selected.front());
 }
 
+QStringList CTrevloInventoryManagerTreeView::CurrentPath() const {
+  QStringList path;
+  const QList<QTreeWidgetItem*> selected = selectedItems();
+  for (const QTreeWidgetItem* item = selected.isEmpty() ? nullptr : selected.front(); item; item = item->parent())
+    path.prepend(item->text(0));
+  return path;
+}
+
+bool CTrevloInventoryManagerTreeView::SelectPath(const QStringList& path) {
+  if (path.isEmpty() || !m_root || m_root->text(0) != path.front()) return false;
+  QTreeWidgetItem* item = m_root;
+  for (qsizetype depth = 1; depth < path.size() && item; ++depth) {
+    QTreeWidgetItem* next = nullptr;
+    for (int i = 0; i < item->childCount() && !next; ++i)
+      if (item->child(i)->text(0) == path[depth]) next = item->child(i);
+    item = next;
+  }
+  if (!item) return false;
+  for (QTreeWidgetItem* up = item->parent(); up; up = up->parent()) up->setExpanded(true);
+  Select(item);
+  scrollToItem(item);
+  return true;
+}
+
 void CTrevloInventoryManagerTreeView::OnSelectionChanged() {
   const QList<QTreeWidgetItem*> selected = selectedItems();
   if (selected.isEmpty()) return;

@@ -28,6 +28,8 @@ class CTrevloInventoryManagerTreeView : public QTreeWidget, public ITreeView {
   void Rebuild() override;
   void SelectKind(int kind) override;
   int CurrentNodeKind() const override;
+  QStringList CurrentPath() const override;
+  bool SelectPath(const QStringList& path) override;
 
   // The image of a device node by Hardware.Type.
   static int DeviceImage(long type);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <string>
 
 namespace trevlo {
@@ -45,6 +46,15 @@ class ITreeView {
   virtual void SelectKind(int kind) = 0;
   // The kind of the selected node; -1 when none is selected.
   virtual int CurrentNodeKind() const = 0;
+  // The texts of the nodes from the top down to the selected one; empty when
+  // none is selected.
+  virtual QStringList CurrentPath() const { return {}; }
+  // Selects the node at that path (which fills the list); false when the
+  // tree no longer holds it.
+  virtual bool SelectPath(const QStringList& path) {
+    (void)path;
+    return false;
+  }
 };
 
 // The list's fills; an empty id or name means "none" (all devices, all
@@ -59,6 +69,11 @@ class IListView {
   virtual void ClearAndUntitle() { Clear(); }
   // Lines the list shows.
   virtual int ItemCount() const = 0;
+  // The cells of the current line; empty when there is none.
+  virtual QStringList CurrentLine() const { return {}; }
+  // Makes the line with those cells current and selected, else the first
+  // line with the same first cell; nothing when neither is shown.
+  virtual void SelectLine(const QStringList& cells) { (void)cells; }
 
   virtual void ShowDevices(const std::string& deviceId) { (void)deviceId; }
   virtual void ShowDrives(const std::string& deviceId) { (void)deviceId; }

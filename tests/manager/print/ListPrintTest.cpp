@@ -184,9 +184,9 @@ TEST_F(ListPrintTest, EveryLayoutPrintsItsRowsPageByPage) {
     SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", " << c.rows << " rows");
     const TableSource source = TokenTable(c.mode, c.rows);
     EXPECT_EQ(ListPrintPageCount(c.mode, c.rows), c.pages);
-    const QString dayBefore = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+    const QString dayBefore = QDate::currentDate().toString("M/d/yyyy");
     const std::vector<std::string> pages = Print(source);
-    const QString dayAfter = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+    const QString dayAfter = QDate::currentDate().toString("M/d/yyyy");
     ASSERT_EQ(pages.size(), static_cast<size_t>(c.pages));
     const int perPage = ListPrintRowsPerPage(c.mode);
     for (int page = 0; page < c.pages; ++page) {
@@ -225,6 +225,22 @@ TEST_F(ListPrintTest, TheDeviceRowKeepsBothItsLinesAtEveryResolution) {
     ASSERT_EQ(pages.size(), 1u);
     for (const QString text : {"Memory: 16384", "Swap: 32768 MB", "Memory: 5242", "Swap: N/A"})
       EXPECT_TRUE(Holds(pages[0], text)) << text.toStdString() << "\n" << pages[0];
+  }
+}
+
+TEST_F(ListPrintTest, AShortfallPrintsInBold) {
+  const std::string pdffonts = QStandardPaths::findExecutable("pdffonts").toStdString();
+  if (pdffonts.empty()) GTEST_SKIP() << "pdffonts (poppler-utils) is not installed";
+  // The fonts a printed compliance list embeds: bold only for a negative compliance.
+  for (const auto& [compliance, bold] : {std::pair{"3", false}, std::pair{"0", false}, std::pair{"-2", true}}) {
+    SCOPED_TRACE(compliance);
+    TableSource source;
+    source.mode = NodeLicenceCompliance;
+    source.rows = {{"Acme", "Editor", "2.0", "5", "2", "3"}, {"Zeta Soft", "Backup", "5", "0", "2", compliance}};
+    Print(source);
+    const test::ProgramResult fonts = test::RunProgram(pdffonts, {Pdf()});
+    ASSERT_EQ(fonts.exitCode, 0) << fonts.err;
+    EXPECT_EQ(fonts.out.find("Bold") != std::string::npos, bold) << fonts.out;
   }
 }
 

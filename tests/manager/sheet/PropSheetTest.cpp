@@ -267,6 +267,12 @@ TEST_F(PropSheetTest, WhatEachOperatorMayChange) {
       for (const auto& [page, id] : controls) {
         QWidget* control = Shown(s, page, id);
         editable += std::ranges::count(s.PageTemplates(), page) == 0 ? '-' : control && Editable(control) ? '1' : '0';
+        // A field that cannot be typed into shows it: the window's background, not the field's.
+        if (control && (qobject_cast<QLineEdit*>(control) || qobject_cast<QPlainTextEdit*>(control))) {
+          EXPECT_EQ(control->palette().color(QPalette::Base) == control->palette().color(QPalette::Window),
+                    !Editable(control))
+              << page << "." << id;
+        }
       }
       EXPECT_EQ(editable, c.editable);
       if (c.level == 0) Press(s, QDialogButtonBox::Close);
@@ -417,7 +423,7 @@ TEST_F(PropSheetTest, TheLinkListOffersEveryDeviceAndFindsTheLinkInAnyCase) {
 }
 
 TEST_F(PropSheetTest, ListPagesShowTheDeviceRows) {
-  const QString logon = QLocale().toString(QDateTime(QDate(2024, 3, 1), QTime(8, 30)), QLocale::ShortFormat);
+  const QString logon = "3/1/2024 8:30 AM";  // as the English module writes it, the year in full
   const struct {
     int page;
     const char* firstTitle;

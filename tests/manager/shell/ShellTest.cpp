@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <filesystem>
+#include <sys/sysinfo.h>
 #include <thread>
 
 #include "manager/shell/CommandIds.h"
@@ -220,7 +221,22 @@ TEST_F(ShellTest, TheAboutBoxTellsTheTitleBuildAndThisComputer) {
   CAboutDlg about(context, QString::fromStdString(folder / "Trevlo Inventory Manager"), nullptr);
   EXPECT_EQ(about.Control<QLabel>(about_dlg_ids::kTitle)->text(), "Trevlo Inventory Manager Version 2.01");
   // A program file without a version resource (as every Linux program).
-  EXPECT_EQ(about.Control<QLabel>(about_dlg_ids::kBuild)->text(), "Build N/A, Jul 12 2003");
+  // The day this program was built (not a date of the first release), as the module's language writes it.
+  const QString build = about.Control<QLabel>(about_dlg_ids::kBuild)->text();
+  ASSERT_TRUE(build.startsWith("Build N/A, ")) << build.toStdString();
+  const QDate built = QDate::fromString(build.mid(11), "M/d/yyyy");
+  EXPECT_TRUE(built.isValid()) << build.toStdString();
+  EXPECT_GE(built.year(), 2024) << build.toStdString();
+  EXPECT_LE(built, QDate::currentDate()) << build.toStdString();
+  // This computer's physical memory, and what programs can still commit: never the address space.
+  const auto megabytes = [&about](int id) { return about.Control<QLabel>(id)->text().chopped(3).toLongLong(); };
+  struct sysinfo memory {};
+  ASSERT_EQ(sysinfo(&memory), 0);
+  const long long physical = static_cast<long long>(memory.totalram) * memory.mem_unit >> 20;
+  const long long swap = static_cast<long long>(memory.totalswap) * memory.mem_unit >> 20;
+  EXPECT_NEAR(megabytes(about_dlg_ids::kTotalMemory), physical, 2);
+  EXPECT_GT(megabytes(about_dlg_ids::kAvailableVirtual), 0);
+  EXPECT_LE(megabytes(about_dlg_ids::kAvailableVirtual), physical + swap + 2);
   EXPECT_EQ(BuildText(QString()), "Build N/A");
   EXPECT_TRUE(about.Control<QLabel>(about_dlg_ids::kTotalMemory)->text().endsWith(" MB"));
   EXPECT_TRUE(about.Control<QLabel>(about_dlg_ids::kProcessors)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLocale>
 #include <cstdlib>
 
 #include "tests/support/TempFolder.h"
@@ -12,6 +13,8 @@ int main(int argc, char** argv) {
   trevlo::test::TempFolder home;
   ::setenv("XDG_CONFIG_HOME", home.path().c_str(), 1);
   QApplication app(argc, argv);
+  // The English module's language, whatever the machine's: the lists show dates as it writes them.
+  QLocale::setDefault(QLocale(QStringLiteral("en_US")));
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -473,7 +473,7 @@ TEST_F(ListCommandsTest, ForcingInventoriesResetsTheSelectedDevicesAndShowsThemA
   const auto cells = FirstCells();
   const auto row = std::find(cells.begin(), cells.end(), "OLD1") - cells.begin();
   ASSERT_LT(row, static_cast<long>(cells.size()));
-  EXPECT_EQ(Line(static_cast<int>(row)).value(13), "1900-01-01");
+  EXPECT_EQ(Line(static_cast<int>(row)).value(13), "1/1/1900");  // stored 1900-01-01: never inventoried
 }
 
 TEST_F(ListCommandsTest, RemoteControlTakesTheAddressOfTheFirstSelectedLine) {

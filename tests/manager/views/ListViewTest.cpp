@@ -53,8 +53,6 @@ class ListViewTest : public test::DocumentTest {
   std::unique_ptr<CTrevloInventoryManagerListView> view;
 };
 
-QString Date(const char* date) { return QString::fromStdString(FieldToText(CDbValue::Date(date))); }
-
 TEST_F(ListViewTest, TheOperatorListShowsEachLevelAsStoredWhenItIsNoneOfTheThree) {
   for (const auto& [id, level] : {std::pair{"a-operator", 0LL}, std::pair{"b-manager", 1LL}, std::pair{"c-three", 3LL},
                                   std::pair{"d-seven", 7LL}, std::pair{"e-negative", -1LL},
@@ -203,10 +201,10 @@ TEST_F(ListViewTest, EveryModeShowsItsColumnsCellsTitleAndView) {
        "Licences of Acme",
        "Acme",
        acme,
-       {{"Editor version 2.0", Date("2024-01-15"), "5", "TRUE", "Site"},
-        {"Editor version 2.0", Date("2023-06-01"), "2", "TRUE", "Extra"},
-        {"Editor version 3.0", Date("2024-02-01"), "1", "TRUE", ""},
-        {"Viewer version 1.0", Date("2022-05-05"), "10", "FALSE", "Free"}}},
+       {{"Editor version 2.0", "1/15/2024", "5", "TRUE", "Site"},
+        {"Editor version 2.0", "6/1/2023", "2", "TRUE", "Extra"},
+        {"Editor version 3.0", "2/1/2024", "1", "TRUE", ""},
+        {"Viewer version 1.0", "5/5/2022", "10", "FALSE", "Free"}}},
       {"operators",
        [&] { list.ShowOperators(""); },
        12,
@@ -233,9 +231,9 @@ TEST_F(ListViewTest, EveryModeShowsItsColumnsCellsTitleAndView) {
        "Access Logs of All Devices",
        "",
        0,
-       {{"LAP1", "carol", "2023-12-24 09:00:00", ""},
-        {"PC1", "alice", "2024-03-01 08:30:00", "agent.exe Started, "},
-        {"PC1", "bob", "2024-02-28 17:05:00", ""}}},
+       {{"LAP1", "carol", "12/24/2023 9:00 AM", ""},
+        {"PC1", "alice", "3/1/2024 8:30 AM", "agent.exe Started, "},
+        {"PC1", "bob", "2/28/2024 5:05 PM", ""}}},
       {"access log of a device",
        [&] { list.ShowAccessLogs("PC1"); },
        13,
@@ -244,7 +242,7 @@ TEST_F(ListViewTest, EveryModeShowsItsColumnsCellsTitleAndView) {
        "Access Log of PC1",
        "PC1",
        0,
-       {{"alice", "2024-03-01 08:30:00", "agent.exe Started, "}, {"bob", "2024-02-28 17:05:00", ""}}},
+       {{"alice", "3/1/2024 8:30 AM", "agent.exe Started, "}, {"bob", "2/28/2024 5:05 PM", ""}}},
       {"a device without lines",
        [&] { list.ShowPrinters("LAP1"); },
        18,
@@ -297,17 +295,17 @@ TEST_F(ListViewTest, TheDeviceListFollowsTheViewsAndTheNetworkMap) {
   list.ShowDevices("");
   EXPECT_EQ(
       All(list),
-      (Lines{{"HUB1", "Network Hub", "", "", "", "", "", "  ", "", "", "", "", "", "2024-1-5"},
+      (Lines{{"HUB1", "Network Hub", "", "", "", "", "", "  ", "", "", "", "", "", "1/5/2024"},
              {"LAP1", "Windows Notebook", "4 Intel Core i7", "1800MHz", "4096 MB", "1024 MB", "9 %",
-              "Windows 11 Home", "dhcp", "Lenovo ThinkPad", "SN-LAP1", "Carol", "", "2023-12-24"},
+              "Windows 11 Home", "dhcp", "Lenovo ThinkPad", "SN-LAP1", "Carol", "", "12/24/2023"},
              {"OLD1", "Windows Workstation", "", "", "", "", "", "Windows XP SP3", "10.0.0.9", "", "", "dave",
-              "", "2019-05-01"},
+              "", "5/1/2019"},
              {"PC1", "Windows Workstation", "2 Intel Core i5", "~2400 MHz", "8192 MB", "2048 MB", "24 %",
               "Windows 10.0 Build 19045", "10.0.0.10", "Dell OptiPlex", "SN-PC1", "alice", "Office 1",
-              "2024-03-01"},
+              "3/1/2024"},
              // A BIOS serial of "n/a" takes the values the operator entered; no free space, no percent.
              {"PC2", "Windows Server", "1 AMD EPYC", "3000 MHz", "16384 MB", "", "", "Windows Server 2019 ",
-              "10.0.0.2", "HP ProLiant", "HW-PC2", "bob", "Server room", "2024-02-10"},
+              "10.0.0.2", "HP ProLiant", "HW-PC2", "bob", "Server room", "2/10/2024"},
              // A user workgroup shows its id and kind only.
              {"TEAM", "User Workgroup", "", "", "", "", "", "", "", "", "", "", "", ""}}));
   EXPECT_EQ(document->Title(), "All Devices");
