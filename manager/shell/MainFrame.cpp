@@ -1,8 +1,10 @@
 #include "manager/shell/MainFrame.h"
 
 #include <QCloseEvent>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTimer>
 
 #include "manager/ui/AboutDlg.h"
 #include "manager/shell/CommandIds.h"
@@ -50,6 +52,7 @@ bool CMainFrame::Create(CTrevloInventoryManagerDoc& document) {
   m_splitter->setSizes({200, 600});
   setCentralWidget(m_splitter);
   connect(m_list, &CTrevloInventoryManagerListView::CountChanged, this, [this] { UpdateCommandUI(); });
+  CreateFilterBox();
   m_list->setFocus();
   UpdateCommandUI();
   return true;
@@ -82,6 +85,26 @@ bool CMainFrame::CreateToolBars() {
   if (QWidget* bar = m_context.module.LoadDialog(kResMainFrame, m_dialogBar)) m_dialogBar->addWidget(bar);
   addToolBar(Qt::TopToolBarArea, m_dialogBar);
   return true;
+}
+
+void CMainFrame::CreateFilterBox() {
+  // The filter applies once typing pauses, not at every key of a long list.
+  m_filter = new QLineEdit(m_dialogBar);
+  m_filter->setObjectName(QStringLiteral("listfilter"));
+  m_filter->setPlaceholderText(m_context.module.String(kStringListFilter));
+  m_filter->setToolTip(m_context.module.String(kStringListFilter));
+  m_filter->setClearButtonEnabled(true);
+  m_filter->setMaximumWidth(m_filter->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 32);
+  m_dialogBar->addWidget(m_filter);
+  auto* pause = new QTimer(m_filter);
+  pause->setSingleShot(true);
+  pause->setInterval(250);
+  connect(m_filter, &QLineEdit::textChanged, pause, qOverload<>(&QTimer::start));
+  connect(pause, &QTimer::timeout, this, [this] { m_list->SetFilter(m_filter->text()); });
+  connect(m_filter, &QLineEdit::returnPressed, this, [this, pause] {
+    pause->stop();
+    m_list->SetFilter(m_filter->text());
+  });
 }
 
 void CMainFrame::CreateStatusBar() {

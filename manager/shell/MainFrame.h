@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QPrinter>
 #include <QSplitter>
@@ -41,6 +42,8 @@ class CMainFrame : public QMainWindow {
   CTrevloInventoryManagerListView* List() const { return m_list; }
   QToolBar* ToolBar() const { return m_toolBar; }
   QToolBar* DialogBar() const { return m_dialogBar; }
+  // The filter box of the dialog bar: the list shows the lines with its text.
+  QLineEdit* FilterBox() const { return m_filter; }
   QSplitter* Splitter() const { return m_splitter; }
   // The status bar's item-count pane.
   QLabel* CountPane() const { return m_countPane; }
@@ -53,6 +56,7 @@ class CMainFrame : public QMainWindow {
  private:
   bool CreateToolBars();
   void CreateStatusBar();
+  void CreateFilterBox();
   void SwitchPane(bool forward);
 
   const CManagerContext& m_context;
@@ -66,6 +70,7 @@ class CMainFrame : public QMainWindow {
   CTrevloInventoryManagerTreeView* m_tree = nullptr;
   CTrevloInventoryManagerListView* m_list = nullptr;
   QLabel* m_countPane = nullptr;
+  QLineEdit* m_filter = nullptr;
   QPrinter m_printer;
 };
 

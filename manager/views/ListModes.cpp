@@ -6,18 +6,40 @@ namespace trevlo {
 
 namespace {
 
+// The row a forward read hands over, as a recordset of that one row, so that
+// the readers of ListQueries.h read it as they read a snapshot.
+class COneRow final : public IRecordset {
+ public:
+  explicit COneRow(const IRow& row) : m_row(row) {}
+  bool IsEOF() const override { return m_done; }
+  void MoveFirst() override { m_done = false; }
+  void MoveNext() override { m_done = true; }
+  CDbValue GetField(const std::string& name) const override { return m_row.GetField(name); }
+  CDbValue GetField(size_t index) const override { return m_row.GetField(index); }
+  size_t FieldCount() const override { return m_row.FieldCount(); }
+  size_t RowCount() const override { return 0; }  // not known ahead
+  void Close() override {}
+
+ private:
+  const IRow& m_row;
+  bool m_done = false;
+};
+
 template <typename Row, void (*Read)(IRecordset&, const CListReadContext&, std::vector<Row>&)>
-std::unique_ptr<IListRows> ReadRows(IRecordset* set, const CListReadContext& context,
-                                    std::exception_ptr& failure) {
+std::unique_ptr<IListRows> ReadRows(IDatabase* database, const std::string& sql, const CDbParams& params,
+                                    const CListReadContext& context, std::exception_ptr& failure) {
   std::vector<Row> rows;
-  if (set) {
+  if (database) {
     try {
-      Read(*set, context, rows);
-      set->Close();
+      database->ReadRows(sql, params, [&](const IRow& row) {
+        COneRow one(row);
+        Read(one, context, rows);
+      });
     } catch (...) {
       failure = std::current_exception();
     }
   }
+  rows.shrink_to_fit();
   return std::make_unique<CListRows<Row>>(std::move(rows));
 }
 

@@ -65,7 +65,7 @@ std::string DeviceRecordsQuery(const CTable& table, const char* order) {
 
 template <typename Row, typename Read>
 void ReadAll(IRecordset& set, std::vector<Row>& rows, Read read) {
-  rows.reserve(rows.size() + set.RowCount());
+  if (rows.empty()) rows.reserve(set.RowCount());
   for (; !set.IsEOF(); set.MoveNext()) {
     Row row;
     read(row);

@@ -55,6 +55,8 @@ void CTrevloInventoryManagerListView::Clear() {
   CWaitCursor wait;
   m_model.Clear();
   m_sortable = false;
+  // The lines come in the statement's order until a heading is clicked.
+  header()->setSortIndicatorShown(false);
 }
 
 void CTrevloInventoryManagerListView::ClearAndUntitle() {
@@ -92,15 +94,7 @@ void CTrevloInventoryManagerListView::Fill(int mode, const std::string& key, con
     m_document.SetTitle(Title(titleId, key));
     m_document.SetView(mode);
     m_document.SetViewKey(keyText, keyNumber);
-    std::unique_ptr<IRecordset> set;
-    if (m_database) {
-      try {
-        set = m_database->OpenRecordset(sql, params);
-      } catch (...) {
-        failure = std::current_exception();
-      }
-    }
-    m_model.Reset(headings, entry->read(set.get(), context, failure), entry->leaveDeviceOut ? 1 : 0);
+    m_model.Reset(headings, entry->read(m_database, sql, params, context, failure), entry->leaveDeviceOut ? 1 : 0);
     const QFontMetrics metrics(header()->font());
     for (int column = 0; column < headings.size(); ++column)
       header()->resizeSection(column, metrics.horizontalAdvance(headings[column]) + kColumnMargin);
@@ -228,6 +222,14 @@ void CTrevloInventoryManagerListView::OnColumnClick(int column) {
   if (!m_sortable) return;
   CWaitCursor wait;
   m_model.Sort(column, m_ascending);
+  header()->setSortIndicator(column, m_ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+  header()->setSortIndicatorShown(true);
+}
+
+void CTrevloInventoryManagerListView::SetFilter(const QString& text) {
+  CWaitCursor wait;
+  m_model.SetFilter(text);
+  emit CountChanged(ItemCount());
 }
 
 void CTrevloInventoryManagerListView::OnCommand(int id) { RunListCommand(*this, id); }
@@ -241,9 +243,7 @@ std::vector<int> CTrevloInventoryManagerListView::SelectedRows() const {
 }
 
 CTrevloInventoryManagerListView::LineKeys CTrevloInventoryManagerListView::KeysOf(int row) const {
-  const IListRows* rows = m_model.Rows();
-  if (!rows || row < 0 || static_cast<size_t>(row) >= rows->Size()) return {};
-  return rows->Keys(static_cast<size_t>(row));
+  return m_model.Keys(row);
 }
 
 void CTrevloInventoryManagerListView::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -61,6 +61,9 @@ class CTrevloInventoryManagerListView : public QTreeView, public IListView {
   // A click on the heading of a shown column: sorts the lines by it, the
   // other way round when it was the last one sorted.
   void OnColumnClick(int column);
+  // Shows only the lines with text in any shown column (every line when
+  // empty), in this list and the lists shown after it.
+  void SetFilter(const QString& text);
   // The heading of a shown column, trailing blanks included.
   QString Heading(int column) const;
 
