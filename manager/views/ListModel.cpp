@@ -23,7 +23,18 @@ void CListModel::Reset(QStringList headings, std::unique_ptr<IListRows> rows, in
   m_headings = std::move(headings);
   m_rows = std::move(rows);
   m_firstColumn = firstColumn;
-  if (!m_filter.isEmpty()) m_shown = Matching();
+  if (!m_filter.isEmpty() && m_rows) {
+    if (!m_rows->FiltersItself()) {
+      m_shown = Matching();
+    } else {
+      try {
+        m_rows->SetFilter(m_filter, m_firstColumn, static_cast<int>(m_headings.size()));
+      } catch (...) {
+        endResetModel();
+        throw;
+      }
+    }
+  }
   endResetModel();
 }
 
@@ -40,22 +51,46 @@ std::vector<size_t> CListModel::Matching() const {
   return lines;
 }
 
+bool CListModel::SelfFiltered() const { return m_rows && m_rows->FiltersItself(); }
+
 void CListModel::SetFilter(const QString& text) {
   if (text == m_filter) return;
   beginResetModel();
   m_filter = text;
-  m_shown = m_filter.isEmpty() ? std::vector<size_t>{} : Matching();
+  m_shown.clear();
+  if (SelfFiltered()) {
+    try {
+      m_rows->SetFilter(m_filter, m_firstColumn, static_cast<int>(m_headings.size()));
+    } catch (...) {
+      endResetModel();
+      throw;
+    }
+  } else if (!m_filter.isEmpty()) {
+    m_shown = Matching();
+  }
   endResetModel();
 }
 
 void CListModel::Sort(int column, bool ascending) {
   if (!m_rows) return;
+  if (SelfFiltered()) {
+    // The lines read as shown tell no former places: the view starts anew.
+    beginResetModel();
+    try {
+      m_rows->Sort(column + m_firstColumn, ascending);
+    } catch (...) {
+      endResetModel();
+      throw;
+    }
+    endResetModel();
+    return;
+  }
   emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
   const std::vector<size_t> order = m_rows->Sort(column + m_firstColumn, ascending);
   std::vector<int> moved(order.size());
   for (size_t to = 0; to < order.size(); ++to) moved[order[to]] = static_cast<int>(to);
   // A shown row is found again through its record line's new place.
-  const bool filtered = !m_filter.isEmpty();
+  const bool filtered = !m_filter.isEmpty();  // by the model
   const std::vector<size_t> before = std::move(m_shown);
   std::vector<int> shownAt;
   m_shown.clear();
@@ -78,7 +113,7 @@ void CListModel::Sort(int column, bool ascending) {
 std::optional<size_t> CListModel::Line(int row) const {
   if (!m_rows || row < 0) return std::nullopt;
   const size_t at = static_cast<size_t>(row);
-  if (!m_filter.isEmpty()) return at < m_shown.size() ? std::optional<size_t>(m_shown[at]) : std::nullopt;
+  if (!m_filter.isEmpty() && !SelfFiltered()) return at < m_shown.size() ? std::optional<size_t>(m_shown[at]) : std::nullopt;
   return at < m_rows->Size() ? std::optional<size_t>(at) : std::nullopt;
 }
 
@@ -95,7 +130,7 @@ CListLineKeys CListModel::Keys(int row) const {
 
 int CListModel::rowCount(const QModelIndex& parent) const {
   if (parent.isValid() || !m_rows) return 0;
-  return static_cast<int>(m_filter.isEmpty() ? m_rows->Size() : m_shown.size());
+  return static_cast<int>(m_filter.isEmpty() || SelfFiltered() ? m_rows->Size() : m_shown.size());
 }
 
 int CListModel::columnCount(const QModelIndex& parent) const {

@@ -24,10 +24,12 @@ class CListModel final : public QAbstractTableModel {
   void Reset(QStringList headings, std::unique_ptr<IListRows> rows, int firstColumn);
   void Clear() { Reset({}, nullptr, 0); }
   // Sorts the lines by a shown column; selections and other persistent
-  // indexes follow their lines.
+  // indexes follow their lines, except in lines read as shown, where the
+  // view starts anew. Raises the database's error of such lines.
   void Sort(int column, bool ascending);
   // Shows only the lines where some shown cell holds text, without regard to
-  // case; an empty text shows every line.
+  // case; an empty text shows every line. Lines read as shown filter
+  // themselves (IListRows::FiltersItself) and may raise the database's error.
   void SetFilter(const QString& text);
   const QString& Filter() const { return m_filter; }
 
@@ -42,6 +44,7 @@ class CListModel final : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
  private:
+  bool SelfFiltered() const;
   // The record line behind a shown row, none when out of range.
   std::optional<size_t> Line(int row) const;
   // The lines the filter lets through, in the lines' order.

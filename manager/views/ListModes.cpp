@@ -1,5 +1,6 @@
 #include "manager/views/ListModes.h"
 
+#include "manager/views/ListPages.h"
 #include "manager/views/Views.h"
 
 namespace trevlo {
@@ -78,6 +79,30 @@ const CListPrintLayout kGraphics{1103, {0, 70, 110, 130, 150}};
 const CListPrintLayout kPrinters{1104, {0, 70, 110, 150}};
 const CListPrintLayout kNetwork{1105, {0, 15, 65, 75, 90, 105, 120, 130, 150}};
 
+// The large lists, read as they are shown: the found files and the logons.
+const CPagedList kPagedSoftware{
+    "Results.MachineID, Vendors.Name, Apps.Name, Apps.Version, Results.Filepath, Results.Filename, "
+    "Results.Filesize, Results.Fileversion",
+    "Results INNER JOIN Apps ON Apps.AppID = Results.AppID INNER JOIN Vendors ON Vendors.VendorID = Apps.VendorID",
+    "Results.ResultID",
+    "Results.MachineID = ?",
+    "Results.MachineID, Vendors.Name, Apps.Name, Apps.Version, Results.Filename, Results.ResultID",
+    {{"Results.MachineID"},
+     {"Vendors.Name"},
+     {"Apps.Name"},
+     {"Apps.Version"},
+     {"Results.Filepath"},
+     {"Results.Filename"},
+     {"Results.Filesize", true},
+     {"Results.Fileversion"}}};
+const CPagedList kPagedAccessLogs{
+    "AccessLogs.MachineID, AccessLogs.UserID, AccessLogs.LogonDate, AccessLogs.Process",
+    "AccessLogs",
+    "AccessLogs.rowid",
+    "AccessLogs.MachineID = ?",
+    "AccessLogs.MachineID, AccessLogs.UserID, AccessLogs.LogonDate, AccessLogs.rowid",
+    {{"AccessLogs.MachineID"}, {"AccessLogs.UserID"}, {"AccessLogs.LogonDate"}, {"AccessLogs.Process"}}};
+
 }  // namespace
 
 // The table is made on first use: some statements are built from the
@@ -85,37 +110,37 @@ const CListPrintLayout kNetwork{1105, {0, 15, 65, 75, 90, 105, 120, 130, 150}};
 const CListMode* FindListMode(int mode) {
   static const CListMode kListModes[] = {
       // Devices: four titles (flat or map, one or all) and a built statement.
-      {NodeAllDevices, 1078, 1263, 1219, false, nullptr, nullptr, &kDevices, ReadRows<MachineRow, Machines>},
-      {NodeDeviceDrives, 1087, 1237, 0, false, DrivesQuery(), nullptr, &kDrives, kPlain<DriveRow, ReadDrives>},
+      {NodeAllDevices, 1078, 1263, 1219, false, nullptr, nullptr, &kDevices, ReadRows<MachineRow, Machines>, nullptr},
+      {NodeDeviceDrives, 1087, 1237, 0, false, DrivesQuery(), nullptr, &kDrives, kPlain<DriveRow, ReadDrives>, nullptr},
       {NodeDeviceGraphics, 1089, 1238, 0, false, AdaptersQuery(), nullptr, &kGraphics,
-       kPlain<TextRow, ReadAdapters>},
+       kPlain<TextRow, ReadAdapters>, nullptr},
       {NodeDevicePrinters, 1090, 1239, 0, false, PrintersQuery(), nullptr, &kPrinters,
-       kPlain<TextRow, ReadPrinters>},
+       kPlain<TextRow, ReadPrinters>, nullptr},
       {NodeDeviceNetwork, 1091, 1240, 0, false, NetworkQuery(), nullptr, &kNetwork,
-       kPlain<TextRow, ReadNetworks>},
+       kPlain<TextRow, ReadNetworks>, nullptr},
       {NodeAllSoftware, 1079, 1241, 0, false, kAllSoftwareQuery, nullptr, &kSoftware,
-       kPlain<SoftwareRow, ReadSoftware>},
+       kPlain<SoftwareRow, ReadSoftware>, &kPagedSoftware},
       {NodeDeviceSoftware, 1079, 1242, 0, true, kDeviceSoftwareQuery, nullptr, &kSoftware,
-       kPlain<SoftwareRow, ReadSoftware>},
+       kPlain<SoftwareRow, ReadSoftware>, &kPagedSoftware},
       {NodeLicenceCompliance, 1080, 1243, 0, false, kComplianceQuery, nullptr, &kCompliance,
-       kPlain<ComplianceRow, ReadCompliance>},
+       kPlain<ComplianceRow, ReadCompliance>, nullptr},
       {NodeSoftwareCount, 1081, 1244, 0, false, kSoftwareCountQuery, nullptr, &kSoftwareCount,
-       kPlain<CountRow, ReadCounts>},
-      {NodeSettings, 1085, 1248, 0, false, kSettingsQuery, nullptr, &kSettings, kPlain<OptionRow, ReadOptions>},
+       kPlain<CountRow, ReadCounts>, nullptr},
+      {NodeSettings, 1085, 1248, 0, false, kSettingsQuery, nullptr, &kSettings, kPlain<OptionRow, ReadOptions>, nullptr},
       {NodeVendors, 1082, 1245, 1246, false, kVendorsQuery, kVendorQuery, &kVendors,
-       kPlain<VendorRow, ReadVendors>},
+       kPlain<VendorRow, ReadVendors>, nullptr},
       {NodeVendorApps, 1083, 1247, 0, false, kVendorAppsQuery, nullptr, &kVendorApps,
-       ReadRows<ApplicationRow, Applications>},
+       ReadRows<ApplicationRow, Applications>, nullptr},
       {NodeVendorLicences, 1084, 1253, 0, false, kVendorLicencesQuery, nullptr, &kVendorLicences,
-       ReadRows<LicenceRow, Licences>},
+       ReadRows<LicenceRow, Licences>, nullptr},
       {NodeOperators, 1086, 1249, 1250, false, kOperatorsQuery, kOperatorQuery, &kOperators,
-       kPlain<OperatorRow, ReadOperators>},
+       kPlain<OperatorRow, ReadOperators>, nullptr},
       {NodeAccessLogs, 1088, 1251, 0, false, kAccessLogsQuery, nullptr, &kAccessLogs,
-       kPlain<AccessRow, ReadAccesses>},
+       kPlain<AccessRow, ReadAccesses>, &kPagedAccessLogs},
       {NodeDeviceAccessLog, 1088, 1252, 0, true, kDeviceAccessLogQuery, nullptr, &kAccessLogs,
-       kPlain<AccessRow, ReadAccesses>},
+       kPlain<AccessRow, ReadAccesses>, &kPagedAccessLogs},
       // The search: the statement is the request's.
-      {NodeSearch, 1079, 1254, 0, false, nullptr, nullptr, &kSoftware, kPlain<TextRow, ReadTexts>},
+      {NodeSearch, 1079, 1254, 0, false, nullptr, nullptr, &kSoftware, kPlain<TextRow, ReadTexts>, nullptr},
   };
   for (const CListMode& entry : kListModes)
     if (entry.mode == mode) return &entry;

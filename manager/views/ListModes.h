@@ -29,6 +29,8 @@ using ListReader = std::unique_ptr<IListRows> (*)(IDatabase* database, const std
                                                   const CDbParams& params, const CListReadContext& context,
                                                   std::exception_ptr& failure);
 
+struct CPagedList;
+
 struct CListMode {
   int mode;                       // the view mode (the tree node the list stands for)
   int headerId;                   // the column titles, one string separated by commas
@@ -39,6 +41,7 @@ struct CListMode {
   const char* keyQuery;           // the statement for one key (null: query, with the key)
   const CListPrintLayout* print;  // how the list prints
   ListReader read;
+  const CPagedList* paged;        // how the list reads only the lines shown (null: all at once)
 };
 
 // The mode's line of the table, or null when the mode shows no list.

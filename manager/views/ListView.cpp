@@ -11,6 +11,8 @@
 #include "manager/ui/LanguageModule.h"
 #include "manager/ui/ListColumns.h"
 #include "manager/views/ListCommands.h"
+#include "manager/views/ListFunctions.h"
+#include "manager/views/ListPages.h"
 #include "manager/views/ListModes.h"
 #include "manager/views/ListQueries.h"
 #include "manager/document/ManagerDoc.h"
@@ -49,6 +51,19 @@ CTrevloInventoryManagerListView::CTrevloInventoryManagerListView(CTrevloInventor
     connect(&m_model, signal, this, [this] { emit CountChanged(ItemCount()); });
   connect(&m_model, &QAbstractItemModel::modelReset, this, [this] { emit CountChanged(ItemCount()); });
   document.SetListView(this);
+}
+
+CTrevloInventoryManagerListView::~CTrevloInventoryManagerListView() {
+  m_document.ForgetListView(this);
+  m_model.Clear();
+}
+
+void CTrevloInventoryManagerListView::SetDatabase(IDatabase* database) {
+  if (database == m_database) return;
+  m_model.Clear();
+  m_sortable = false;
+  m_database = database;
+  m_paging = m_database && AddListFunctions(*m_database);
 }
 
 void CTrevloInventoryManagerListView::Clear() {
@@ -94,7 +109,22 @@ void CTrevloInventoryManagerListView::Fill(int mode, const std::string& key, con
     m_document.SetTitle(Title(titleId, key));
     m_document.SetView(mode);
     m_document.SetViewKey(keyText, keyNumber);
-    m_model.Reset(headings, entry->read(m_database, sql, params, context, failure), entry->leaveDeviceOut ? 1 : 0);
+    std::unique_ptr<IListRows> rows;
+    // The statement given in place of the table's is read whole (the search).
+    if (entry->paged && m_paging && sql == (one && entry->keyQuery ? entry->keyQuery : entry->query)) {
+      try {
+        rows = std::make_unique<CPagedListRows>(*m_database, *entry, params, context, m_pageLines);
+      } catch (...) {
+        failure = std::current_exception();
+      }
+    } else {
+      rows = entry->read(m_database, sql, params, context, failure);
+    }
+    try {
+      m_model.Reset(headings, std::move(rows), entry->leaveDeviceOut ? 1 : 0);
+    } catch (...) {
+      if (!failure) failure = std::current_exception();
+    }
     const QFontMetrics metrics(header()->font());
     for (int column = 0; column < headings.size(); ++column)
       header()->resizeSection(column, metrics.horizontalAdvance(headings[column]) + kColumnMargin);
@@ -221,14 +251,23 @@ void CTrevloInventoryManagerListView::OnColumnClick(int column) {
   m_sortColumn = column;
   if (!m_sortable) return;
   CWaitCursor wait;
-  m_model.Sort(column, m_ascending);
+  try {
+    m_model.Sort(column, m_ascending);
+  } catch (...) {
+    ReportCurrentException(m_document.Context(), this);
+    return;
+  }
   header()->setSortIndicator(column, m_ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
   header()->setSortIndicatorShown(true);
 }
 
 void CTrevloInventoryManagerListView::SetFilter(const QString& text) {
   CWaitCursor wait;
-  m_model.SetFilter(text);
+  try {
+    m_model.SetFilter(text);
+  } catch (...) {
+    ReportCurrentException(m_document.Context(), this);
+  }
   emit CountChanged(ItemCount());
 }
 

@@ -22,7 +22,13 @@ class CTrevloInventoryManagerListView : public QTreeView, public IListView {
  public:
   CTrevloInventoryManagerListView(CTrevloInventoryManagerDoc& document, QWidget* parent);
 
-  void SetDatabase(IDatabase* database) override { m_database = database; }
+  ~CTrevloInventoryManagerListView() override;
+
+  // The lines of the former database go with it. The large lists read only
+  // the lines shown where the database's engine takes the list's comparisons.
+  void SetDatabase(IDatabase* database) override;
+  // The lines a page of a large list reads at once.
+  void SetPageLines(size_t lines) { m_pageLines = lines; }
   void Clear() override;
   void ClearAndUntitle() override;
   int ItemCount() const override;
@@ -94,6 +100,8 @@ class CTrevloInventoryManagerListView : public QTreeView, public IListView {
   int m_sortColumn = 0;
   bool m_ascending = true;
   bool m_sortable = false;
+  bool m_paging = false;  // the database takes the list's comparisons
+  size_t m_pageLines = 256;
 };
 
 }  // namespace trevlo
