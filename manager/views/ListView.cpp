@@ -55,6 +55,9 @@ CTrevloInventoryManagerListView::CTrevloInventoryManagerListView(CTrevloInventor
 
 CTrevloInventoryManagerListView::~CTrevloInventoryManagerListView() {
   m_document.ForgetListView(this);
+  // The lines' temporary tables go while the database is open; the windows
+  // around are going too, and are told nothing.
+  m_model.blockSignals(true);
   m_model.Clear();
 }
 
