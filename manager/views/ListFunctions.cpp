@@ -30,6 +30,9 @@ bool AddListFunctions(IDatabase& database) {
     database.AddFunction("LISTCONTAINS", 2, [](const std::vector<CDbValue>& values) {
       return CDbValue::Int(CellText(values[0]).contains(CellText(values[1]), Qt::CaseInsensitive) ? 1 : 0);
     });
+    // The lines' keys live in temporary tables in memory: the pages a
+    // dropped table held go back at once instead of staying for the next.
+    database.ReadRows("PRAGMA temp.auto_vacuum = FULL;", {}, [](const IRow&) {});
     return true;
   } catch (const CDaoException&) {
     return false;

@@ -9,7 +9,8 @@
 
 namespace trevlo {
 
-// Adds them to the connection; false when its engine cannot take them.
+// Adds them to the connection, and has its temporary tables give their
+// memory back when dropped; false when its engine cannot take them.
 bool AddListFunctions(IDatabase& database);
 
 }  // namespace trevlo
