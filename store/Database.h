@@ -72,6 +72,9 @@ class IDatabase {
   using Function = std::function<CDbValue(const std::vector<CDbValue>& arguments)>;
   virtual void AddCollation(const std::string& name, Collation compare);
   virtual void AddFunction(const std::string& name, int arguments, Function call);
+  // Makes the statement running on this connection fail as soon as it can
+  // (a no-op when none runs); may be called from any thread.
+  virtual void Interrupt() {}
   // The counter value the last insert was given.
   virtual int64_t LastInsertId() = 0;
   // Transactions nest: an inner one can be rolled back on its own.

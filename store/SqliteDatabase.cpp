@@ -285,6 +285,10 @@ class CSqliteDatabase final : public IDatabase {
     if (code != SQLITE_OK) Fail(m_db, code);
   }
 
+  void Interrupt() override {
+    if (m_db) sqlite3_interrupt(m_db);
+  }
+
   int64_t LastInsertId() override { return sqlite3_last_insert_rowid(m_db); }
 
   // The outer transaction takes the write lock at once (and waits for it),

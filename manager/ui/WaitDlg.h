@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 
 class QLabel;
 
@@ -26,6 +27,9 @@ class CWaitDlg {
   void SetText(int id, const QStringList& arguments = {});
   void SetText(const QString& text);
   void Close();
+  // A Cancel button on the shown window, which calls onCancel; the window
+  // then takes the input of the whole program until it closes.
+  void AllowCancel(const QString& text, std::function<void()> onCancel);
 
   bool IsShown() const { return m_window != nullptr; }
   QString Text() const;

@@ -56,12 +56,14 @@ bool CListModel::SelfFiltered() const { return m_rows && m_rows->FiltersItself()
 void CListModel::SetFilter(const QString& text) {
   if (text == m_filter) return;
   beginResetModel();
+  const QString former = m_filter;
   m_filter = text;
   m_shown.clear();
   if (SelfFiltered()) {
     try {
       m_rows->SetFilter(m_filter, m_firstColumn, static_cast<int>(m_headings.size()));
     } catch (...) {
+      m_filter = former;  // the lines filter themselves as before
       endResetModel();
       throw;
     }

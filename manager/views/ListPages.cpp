@@ -19,15 +19,15 @@ void Run(IDatabase& database, const std::string& sql, const CDbParams& params = 
 }  // namespace
 
 CPagedListRows::CPagedListRows(IDatabase& database, const CListMode& mode, const CDbParams& params,
-                               const CListReadContext& context, size_t pageSize)
+                               const CListReadContext& context, size_t pageSize, Runner runner)
     : m_database(database), m_mode(mode), m_paged(*mode.paged), m_context(context),
-      m_pageSize(pageSize ? pageSize : 1) {
+      m_pageSize(pageSize ? pageSize : 1), m_runner(std::move(runner)) {
   m_all = NewTable();
   try {
     std::string sql = "INSERT INTO temp." + m_all + " (key) SELECT " + m_paged.key + " FROM " + m_paged.from;
     if (m_paged.where && !params.empty()) sql += std::string(" WHERE ") + m_paged.where;
     sql += std::string(" ORDER BY ") + m_paged.order + ";";
-    Run(m_database, sql, m_paged.where && !params.empty() ? params : CDbParams{});
+    Long(sql, m_paged.where && !params.empty() ? params : CDbParams{});
     Count();
   } catch (...) {
     Drop(m_all);
@@ -38,6 +38,20 @@ CPagedListRows::CPagedListRows(IDatabase& database, const CListMode& mode, const
 CPagedListRows::~CPagedListRows() {
   Drop(m_shown);
   Drop(m_all);
+}
+
+void CPagedListRows::Long(const std::string& sql, const CDbParams& params) {
+  m_working = true;
+  try {
+    if (m_runner)
+      m_runner([&] { Run(m_database, sql, params); });
+    else
+      Run(m_database, sql, params);
+  } catch (...) {
+    m_working = false;
+    throw;
+  }
+  m_working = false;
 }
 
 std::string CPagedListRows::NewTable() {
@@ -70,7 +84,7 @@ std::string CPagedListRows::CellSql(int column) const {
 }
 
 const IListRows* CPagedListRows::Page(size_t row, size_t& at) const {
-  if (row >= m_count) return nullptr;
+  if (row >= m_count || m_working) return nullptr;
   const size_t page = row / m_pageSize;
   at = row % m_pageSize;
   auto found = m_pages.find(page);
@@ -117,10 +131,9 @@ std::vector<size_t> CPagedListRows::Sort(int column, bool ascending) {
   const std::string sorted = NewTable();
   try {
     const bool number = m_paged.cells[static_cast<size_t>(column)].number;
-    Run(m_database, "INSERT INTO temp." + sorted + " (key) SELECT Line.key FROM temp." + m_all +
-                        " AS Line CROSS JOIN " + m_paged.from + " WHERE " + m_paged.key + " = Line.key ORDER BY " +
-                        CellSql(column) + (number ? "" : " COLLATE LISTTEXT") + (ascending ? "" : " DESC") +
-                        ", Line.pos;");
+    Long("INSERT INTO temp." + sorted + " (key) SELECT Line.key FROM temp." + m_all + " AS Line CROSS JOIN " +
+         m_paged.from + " WHERE " + m_paged.key + " = Line.key ORDER BY " + CellSql(column) +
+         (number ? "" : " COLLATE LISTTEXT") + (ascending ? "" : " DESC") + ", Line.pos;");
   } catch (...) {
     Drop(sorted);
     throw;
@@ -150,8 +163,7 @@ void CPagedListRows::SetFilter(const QString& text, int firstColumn, int columns
     }
     try {
       if (!match.empty())
-        Run(m_database,
-            "INSERT INTO temp." + shown + " (key) SELECT Line.key FROM temp." + m_all + " AS Line CROSS JOIN " +
+        Long("INSERT INTO temp." + shown + " (key) SELECT Line.key FROM temp." + m_all + " AS Line CROSS JOIN " +
                 m_paged.from + " WHERE " + m_paged.key + " = Line.key AND (" + match + ") ORDER BY Line.pos;",
             {CDbValue::Text(text.toStdString())});
     } catch (...) {

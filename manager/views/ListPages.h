@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -37,16 +38,22 @@ struct CPagedList {
 
 class CPagedListRows final : public IListRows {
  public:
+  // Runs a long statement: the fill's, a sort's or the filter's. The lines
+  // read nothing while it runs.
+  using Runner = std::function<void(const std::function<void()>& statement)>;
+
   // Reads the keys of the mode's lines (params: the one key, where the
-  // statement has it). Raises the database's error.
+  // statement has it), through runner when given. Raises the database's
+  // error or the runner's.
   CPagedListRows(IDatabase& database, const CListMode& mode, const CDbParams& params,
-                 const CListReadContext& context, size_t pageSize = 256);
+                 const CListReadContext& context, size_t pageSize = 256, Runner runner = {});
   ~CPagedListRows() override;
 
   size_t Size() const override { return m_count; }
   QString Cell(size_t row, int column) const override;
   CListLineKeys Keys(size_t row) const override;
-  // Orders the keys again; the former positions are not given (empty).
+  // Orders the keys again; the former positions are not given (empty). On
+  // an error the order stays as it was.
   std::vector<size_t> Sort(int column, bool ascending) override;
   bool FiltersItself() const override { return true; }
   void SetFilter(const QString& text, int firstColumn, int columns) override;
@@ -55,6 +62,8 @@ class CPagedListRows final : public IListRows {
   size_t PagesRead() const { return m_pagesRead; }
 
  private:
+  // Runs the statement through the runner; the lines read nothing meanwhile.
+  void Long(const std::string& sql, const CDbParams& params = {});
   std::string NewTable();
   void Drop(const std::string& table);
   void Count();
@@ -67,6 +76,8 @@ class CPagedListRows final : public IListRows {
   const CPagedList& m_paged;
   const CListReadContext m_context;
   size_t m_pageSize;
+  Runner m_runner;
+  bool m_working = false;
   std::string m_all;    // every line's key, in the list's order
   std::string m_shown;  // the filter's lines (empty: every line)
   QString m_filter;

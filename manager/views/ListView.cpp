@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QTimer>
 #include <algorithm>
 #include <exception>
 
@@ -13,6 +14,7 @@
 #include "manager/views/ListCommands.h"
 #include "manager/views/ListFunctions.h"
 #include "manager/views/ListPages.h"
+#include "manager/views/ListWork.h"
 #include "manager/views/ListModes.h"
 #include "manager/views/ListQueries.h"
 #include "manager/document/ManagerDoc.h"
@@ -26,6 +28,18 @@ namespace {
 
 // The device list's titles in the network map: every top-level device, the devices linked to one.
 enum : int { kMapTitle = 1264, kMapDeviceTitle = 1218 };
+// The working window's text while a large list is read, sorted or filtered.
+enum : int { kReadingListText = 1281 };
+
+// Reports the error being handled, unless the operator cancelled the work.
+void ReportUnlessCancelled(const CManagerContext& context, QWidget* parent) {
+  try {
+    throw;
+  } catch (const CListWorkCancelled&) {
+  } catch (...) {
+    ReportCurrentException(context, parent);
+  }
+}
 
 CDbParams Key(const std::string& text) { return {CDbValue::Text(text)}; }
 CDbParams Key(long number) { return {CDbValue::Int(number)}; }
@@ -116,7 +130,7 @@ void CTrevloInventoryManagerListView::Fill(int mode, const std::string& key, con
     // The statement given in place of the table's is read whole (the search).
     if (entry->paged && m_paging && sql == (one && entry->keyQuery ? entry->keyQuery : entry->query)) {
       try {
-        rows = std::make_unique<CPagedListRows>(*m_database, *entry, params, context, m_pageLines);
+        rows = std::make_unique<CPagedListRows>(*m_database, *entry, params, context, m_pageLines, Runner());
       } catch (...) {
         failure = std::current_exception();
       }
@@ -137,9 +151,22 @@ void CTrevloInventoryManagerListView::Fill(int mode, const std::string& key, con
     try {
       std::rethrow_exception(failure);
     } catch (...) {
-      ReportCurrentException(m_document.Context(), this);
+      ReportUnlessCancelled(m_document.Context(), this);
     }
   }
+}
+
+CPagedListRows::Runner CTrevloInventoryManagerListView::Runner() {
+  return [this](const std::function<void()>& statement) {
+    m_working = true;
+    try {
+      RunListWork(m_document.Context().module, window(), *m_database, kReadingListText, m_showWorkAfter, statement);
+    } catch (...) {
+      m_working = false;
+      throw;
+    }
+    m_working = false;
+  };
 }
 
 void CTrevloInventoryManagerListView::ShowDevices(const std::string& deviceId) {
@@ -250,26 +277,36 @@ QString CTrevloInventoryManagerListView::Heading(int column) const {
 }
 
 void CTrevloInventoryManagerListView::OnColumnClick(int column) {
-  m_ascending = column == m_sortColumn ? !m_ascending : true;
-  m_sortColumn = column;
-  if (!m_sortable) return;
-  CWaitCursor wait;
-  try {
-    m_model.Sort(column, m_ascending);
-  } catch (...) {
-    ReportCurrentException(m_document.Context(), this);
+  if (m_working) return;
+  const bool ascending = column == m_sortColumn ? !m_ascending : true;
+  if (!m_sortable) {
+    m_ascending = ascending, m_sortColumn = column;
     return;
   }
+  CWaitCursor wait;
+  try {
+    m_model.Sort(column, ascending);
+  } catch (...) {
+    // A cancelled sort leaves the lines and the next click as they were.
+    ReportUnlessCancelled(m_document.Context(), this);
+    return;
+  }
+  m_ascending = ascending, m_sortColumn = column;
   header()->setSortIndicator(column, m_ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
   header()->setSortIndicatorShown(true);
 }
 
 void CTrevloInventoryManagerListView::SetFilter(const QString& text) {
+  if (m_working) {
+    // The connection is the work's: the filter applies once it has ended.
+    QTimer::singleShot(50, this, [this, text] { SetFilter(text); });
+    return;
+  }
   CWaitCursor wait;
   try {
     m_model.SetFilter(text);
   } catch (...) {
-    ReportCurrentException(m_document.Context(), this);
+    ReportUnlessCancelled(m_document.Context(), this);
   }
   emit CountChanged(ItemCount());
 }

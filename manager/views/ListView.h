@@ -3,10 +3,12 @@
 #pragma once
 
 #include <QTreeView>
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "manager/views/ListModel.h"
+#include "manager/views/ListPages.h"
 #include "manager/views/ListModes.h"
 #include "manager/views/ListRows.h"
 #include "manager/views/Views.h"
@@ -29,6 +31,9 @@ class CTrevloInventoryManagerListView : public QTreeView, public IListView {
   void SetDatabase(IDatabase* database) override;
   // The lines a page of a large list reads at once.
   void SetPageLines(size_t lines) { m_pageLines = lines; }
+  // How long a large list's fill, sort or filter runs before the working
+  // window shows with its Cancel.
+  void SetShowWorkAfter(std::chrono::milliseconds delay) { m_showWorkAfter = delay; }
   void Clear() override;
   void ClearAndUntitle() override;
   int ItemCount() const override;
@@ -91,6 +96,8 @@ class CTrevloInventoryManagerListView : public QTreeView, public IListView {
   void Fill(int mode, const std::string& key, const std::string& keyText, long keyNumber,
             const CDbParams& params, const CListReadContext& context = {}, const char* sql = nullptr,
             int titleId = 0);
+  // Runs a large list's long statements behind the working window.
+  CPagedListRows::Runner Runner();
   void Columns(int headerId, bool leaveDeviceOut, QStringList& headings);
   QString Title(int id, const std::string& insert = {}) const;
 
@@ -102,6 +109,8 @@ class CTrevloInventoryManagerListView : public QTreeView, public IListView {
   bool m_sortable = false;
   bool m_paging = false;  // the database takes the list's comparisons
   size_t m_pageLines = 256;
+  std::chrono::milliseconds m_showWorkAfter{300};
+  bool m_working = false;  // a long statement runs: the connection is the worker's
 };
 
 }  // namespace trevlo

@@ -3,6 +3,8 @@
 // the column clicks, the filter box, and the sort indicator.
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QTest>
 #include <algorithm>
 #include <numeric>
@@ -242,6 +244,70 @@ TEST_F(ListPagesTest, LeavingTheListDropsItsKeysFromTheDatabase) {
   list.SetFilter({});
   list.ShowOperators("");
   EXPECT_EQ(tables(), 0u);
+}
+
+// Presses the Cancel of the working window whenever it shows, while alive.
+class CancelPresser {
+ public:
+  CancelPresser() {
+    QObject::connect(&m_timer, &QTimer::timeout, [this] {
+      for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* cancel = window->findChild<QPushButton*>("cancel"); cancel && window->isVisible()) {
+          ++pressed;
+          cancel->click();
+        }
+    });
+    m_timer.start(5);
+  }
+  int pressed = 0;
+
+ private:
+  QTimer m_timer;
+};
+
+TEST_F(ListPagesTest, TheWorkingWindowsCancelLeavesTheListAsItWas) {
+  Db().Execute(
+      "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 300000) "
+      "INSERT INTO Results (MachineID, AppID, Filepath, Filename, Filesize, Fileversion) "
+      "SELECT 'PC-' || (x % 997), ?, 'C:\\', 'file' || x || '.exe', x % 5000, '1.0' FROM n;",
+      {CDbValue::Int(inventory.viewer)});
+  auto& list = View();
+  list.SetShowWorkAfter(std::chrono::milliseconds(0));
+  list.ShowSoftware("");
+  const int count = list.ItemCount();
+  ASSERT_GT(count, 300000);
+  const auto head = [&] {
+    Lines lines;
+    for (int row = 0; row < 30; ++row) {
+      QStringList cells;
+      for (int column = 0; column < list.ColumnCount(); ++column) cells << list.CellText(row, column);
+      lines.push_back(cells);
+    }
+    return lines;
+  };
+  const Lines before = head();
+  {
+    CancelPresser presser;
+    list.OnColumnClick(5);
+    EXPECT_GT(presser.pressed, 0);
+    EXPECT_EQ(list.ItemCount(), count);
+    EXPECT_EQ(head(), before);
+    EXPECT_FALSE(list.header()->isSortIndicatorShown());
+    list.SetFilter("file12");
+    EXPECT_EQ(list.ItemCount(), count);
+    EXPECT_EQ(head(), before);
+  }
+  EXPECT_TRUE(prompter.shown.empty());  // a cancel is no error
+  // The same click once nobody cancels sorts the list.
+  list.OnColumnClick(5);
+  EXPECT_TRUE(list.header()->isSortIndicatorShown());
+  EXPECT_NE(head(), before);
+  EXPECT_EQ(list.ItemCount(), count);
+  size_t tables = 0;
+  document->Database()->ReadRows(
+      "SELECT COUNT(*) FROM sqlite_temp_master WHERE type = 'table' AND name LIKE 'ListLines%';", {},
+      [&](const IRow& row) { tables = static_cast<size_t>(row.GetField(size_t{0}).integer); });
+  EXPECT_EQ(tables, 1u);  // nothing left of the cancelled sort and filter
 }
 
 }  // namespace
