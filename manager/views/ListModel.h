@@ -23,6 +23,12 @@ class CListModel final : public QAbstractTableModel {
   // system. The filter stays and applies to the new lines.
   void Reset(QStringList headings, std::unique_ptr<IListRows> rows, int firstColumn);
   void Clear() { Reset({}, nullptr, 0); }
+  // The lines changed in number or order behind the model (lines read as
+  // shown): the view starts anew.
+  void Reload() {
+    beginResetModel();
+    endResetModel();
+  }
   // Sorts the lines by a shown column; selections and other persistent
   // indexes follow their lines, except in lines read as shown, where the
   // view starts anew. Raises the database's error of such lines.

@@ -22,17 +22,38 @@ CPagedListRows::CPagedListRows(IDatabase& database, const CListMode& mode, const
                                const CListReadContext& context, size_t pageSize, Runner runner)
     : m_database(database), m_mode(mode), m_paged(*mode.paged), m_context(context),
       m_pageSize(pageSize ? pageSize : 1), m_runner(std::move(runner)) {
-  m_all = NewTable();
-  try {
-    std::string sql = "INSERT INTO temp." + m_all + " (key) SELECT " + m_paged.key + " FROM " + m_paged.from;
-    if (m_paged.where && !params.empty()) sql += std::string(" WHERE ") + m_paged.where;
-    sql += std::string(" ORDER BY ") + m_paged.order + ";";
-    Long(sql, m_paged.where && !params.empty() ? params : CDbParams{});
-    Count();
-  } catch (...) {
-    Drop(m_all);
-    throw;
+  if (m_paged.where && !params.empty()) {
+    m_where = std::string(" WHERE ") + m_paged.where;
+    m_params = params;
   }
+  // The first page straight from the statement: the database gives its
+  // first lines long before it has ordered them all.
+  std::string sql = std::string("SELECT ") + m_paged.columns + " FROM " + m_paged.from + m_where + " ORDER BY " +
+                    m_paged.order + " LIMIT ?;";
+  CDbParams first = m_params;
+  first.push_back(CDbValue::Int(static_cast<long long>(m_pageSize)));
+  std::exception_ptr failure;
+  std::unique_ptr<IListRows> lines = m_mode.read(&m_database, sql, first, m_context, failure);
+  if (failure) std::rethrow_exception(failure);
+  m_count = lines->Size();
+  m_pages.emplace(0, std::move(lines));
+  m_recent.push_front(0);
+  m_all = NewTable();
+}
+
+void CPagedListRows::ReadKeys() {
+  if (m_complete) return;
+  Long("INSERT INTO temp." + m_all + " (key) SELECT " + m_paged.key + " FROM " + m_paged.from + m_where +
+           " ORDER BY " + m_paged.order + ";",
+       m_params);
+  m_complete = true;
+  if (m_filter.isEmpty()) {
+    Count();
+    return;
+  }
+  const QString filter = m_filter;
+  m_filter.clear();
+  SetFilter(filter, m_filterFirst, m_filterColumns);
 }
 
 CPagedListRows::~CPagedListRows() {
@@ -84,12 +105,12 @@ std::string CPagedListRows::CellSql(int column) const {
 }
 
 const IListRows* CPagedListRows::Page(size_t row, size_t& at) const {
-  if (row >= m_count || m_working) return nullptr;
+  if (row >= m_count) return nullptr;
   const size_t page = row / m_pageSize;
   at = row % m_pageSize;
   auto found = m_pages.find(page);
   if (found == m_pages.end()) {
-    if (!m_database.IsOpen()) return nullptr;
+    if (!m_database.IsOpen() || m_working || !m_complete) return nullptr;
     const std::string& table = m_shown.empty() ? m_all : m_shown;
     const std::string sql = std::string("SELECT ") + m_paged.columns + " FROM temp." + table + " AS Line CROSS JOIN " +
                             m_paged.from + " WHERE Line.pos BETWEEN ? AND ? AND " + m_paged.key +
@@ -127,6 +148,7 @@ CListLineKeys CPagedListRows::Keys(size_t row) const {
 }
 
 std::vector<size_t> CPagedListRows::Sort(int column, bool ascending) {
+  ReadKeys();
   if (column < 0 || static_cast<size_t>(column) >= m_paged.cells.size()) return {};
   const std::string sorted = NewTable();
   try {
@@ -152,6 +174,17 @@ std::vector<size_t> CPagedListRows::Sort(int column, bool ascending) {
 
 void CPagedListRows::SetFilter(const QString& text, int firstColumn, int columns) {
   if (text == m_filter && firstColumn == m_filterFirst && columns == m_filterColumns) return;
+  if (!m_complete) {
+    // Applied once the keys are read; until then no line is known to match.
+    m_filter = text;
+    m_filterFirst = firstColumn, m_filterColumns = columns;
+    if (!text.isEmpty()) {
+      m_count = 0;
+      m_pages.clear();
+      m_recent.clear();
+    }
+    return;
+  }
   std::string shown;
   if (!text.isEmpty()) {
     shown = NewTable();

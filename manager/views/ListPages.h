@@ -42,11 +42,15 @@ class CPagedListRows final : public IListRows {
   // read nothing while it runs.
   using Runner = std::function<void(const std::function<void()>& statement)>;
 
-  // Reads the keys of the mode's lines (params: the one key, where the
-  // statement has it), through runner when given. Raises the database's
-  // error or the runner's.
+  // Reads the first page of the mode's lines (params: the one key, where
+  // the statement has it); until ReadKeys they are the only lines. Raises
+  // the database's error.
   CPagedListRows(IDatabase& database, const CListMode& mode, const CDbParams& params,
                  const CListReadContext& context, size_t pageSize = 256, Runner runner = {});
+  // Reads every line's key, through the runner when given; the lines shown
+  // meanwhile are the first page. Raises the database's error or the
+  // runner's, and the lines stay the first page.
+  void ReadKeys();
   ~CPagedListRows() override;
 
   size_t Size() const override { return m_count; }
@@ -78,6 +82,9 @@ class CPagedListRows final : public IListRows {
   size_t m_pageSize;
   Runner m_runner;
   bool m_working = false;
+  bool m_complete = false;  // every line's key is read
+  std::string m_where;      // the one-key condition, with its params
+  CDbParams m_params;
   std::string m_all;    // every line's key, in the list's order
   std::string m_shown;  // the filter's lines (empty: every line)
   QString m_filter;

@@ -127,10 +127,13 @@ void CTrevloInventoryManagerListView::Fill(int mode, const std::string& key, con
     m_document.SetView(mode);
     m_document.SetViewKey(keyText, keyNumber);
     std::unique_ptr<IListRows> rows;
+    CPagedListRows* paged = nullptr;
     // The statement given in place of the table's is read whole (the search).
     if (entry->paged && m_paging && sql == (one && entry->keyQuery ? entry->keyQuery : entry->query)) {
       try {
-        rows = std::make_unique<CPagedListRows>(*m_database, *entry, params, context, m_pageLines, Runner());
+        auto lines = std::make_unique<CPagedListRows>(*m_database, *entry, params, context, m_pageLines, Runner());
+        paged = lines.get();
+        rows = std::move(lines);
       } catch (...) {
         failure = std::current_exception();
       }
@@ -141,11 +144,22 @@ void CTrevloInventoryManagerListView::Fill(int mode, const std::string& key, con
       m_model.Reset(headings, std::move(rows), entry->leaveDeviceOut ? 1 : 0);
     } catch (...) {
       if (!failure) failure = std::current_exception();
+      paged = nullptr;
     }
     const QFontMetrics metrics(header()->font());
     for (int column = 0; column < headings.size(); ++column)
       header()->resizeSection(column, metrics.horizontalAdvance(headings[column]) + kColumnMargin);
-    m_sortable = true;
+    // The first page shows while the keys of every line are read.
+    if (paged) {
+      try {
+        paged->ReadKeys();
+        m_model.Reload();
+      } catch (...) {
+        m_model.Reset(headings, nullptr, 0);  // a list cut short would pass for whole
+        failure = std::current_exception();
+      }
+    }
+    m_sortable = m_model.Rows() != nullptr;
   }
   if (failure) {
     try {

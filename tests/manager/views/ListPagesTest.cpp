@@ -297,6 +297,16 @@ TEST_F(ListPagesTest, TheWorkingWindowsCancelLeavesTheListAsItWas) {
     EXPECT_EQ(list.ItemCount(), count);
     EXPECT_EQ(head(), before);
   }
+  {
+    // A cancelled fill shows no line rather than its first page as if it were the whole list.
+    CancelPresser presser;
+    list.ShowSoftware("");
+    EXPECT_GT(presser.pressed, 0);
+    EXPECT_EQ(list.ItemCount(), 0);
+    EXPECT_EQ(list.ColumnCount(), 8);
+  }
+  list.ShowSoftware("");
+  ASSERT_EQ(list.ItemCount(), count);
   EXPECT_TRUE(prompter.shown.empty());  // a cancel is no error
   // The same click once nobody cancels sorts the list.
   list.OnColumnClick(5);
