@@ -271,17 +271,30 @@ int main(int argc, char** argv) {
       for (int column = 0; column < list.ColumnCount(); ++column) characters += list.CellText(row, column).size();
     return characters;
   };
-  std::printf("%-19s %8s %8s %8s %8s %8s %7s %7s %7s %8s %8s\n", "list", "lines", "query s", "first s", "scroll s",
-              "sort s", "first/q", "scrl/q", "sort/q", "peak MB", "left MB");
+  // The first screen is in the model at its first reset with lines; the
+  // next turn of the event loop paints it.
+  Clock::time_point fillStart, firstShown;
+  bool waitingFirst = false;
+  QObject::connect(list.model(), &QAbstractItemModel::modelReset, [&] {
+    if (waitingFirst && list.ItemCount() > 0) {
+      firstShown = Clock::now();
+      waitingFirst = false;
+    }
+  });
+  std::printf("%-19s %8s %7s %7s %7s %8s %7s %7s %7s %7s %7s %7s\n", "list", "lines", "query s", "first s", "fill s",
+              "scroll s", "sort s", "first/q", "scrl/q", "sort/q", "peak MB", "left MB");
   for (const Case& c : cases) {
     const double query = Best(3, [&] { Sqlite3(file, c.sql); });
     list.Clear();
     QApplication::processEvents();
     ResetPeak();
-    // The first screen: the fill and the paint of the lines in sight.
-    const double first = Best(3, [&] {
+    double first = 1e9;
+    const double fill = Best(3, [&] {
+      waitingFirst = true;
+      fillStart = Clock::now();
       c.fill();
       QApplication::processEvents();
+      first = std::min(first, std::chrono::duration<double>(firstShown - fillStart).count());
     });
     const double through = Best(3, [&] { scroll(); });
     const double sort = Best(3, [&] {
@@ -293,8 +306,8 @@ int main(int argc, char** argv) {
     list.Clear();
     QApplication::processEvents();
     const double left = StatusMB("VmRSS:");
-    std::printf("%-19s %8d %8.3f %8.3f %8.3f %8.3f %7.2f %7.2f %7.2f %8.0f %8.0f\n", c.name, lines, query, first,
-                through, sort, first / query, through / query, sort / query, peak, left);
+    std::printf("%-19s %8d %7.3f %7.3f %7.3f %8.3f %7.3f %7.2f %7.2f %7.2f %7.0f %7.0f\n", c.name, lines, query, first,
+                fill, through, sort, first / query, through / query, sort / query, peak, left);
     std::fflush(stdout);
   }
   list.Clear();

@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include "manager/ui/AboutDlg.h"
 #include "manager/shell/CommandIds.h"
@@ -46,7 +47,15 @@ bool CMainFrame::Create(CTrevloInventoryManagerDoc& document) {
 
   m_splitter = new QSplitter(Qt::Horizontal, this);
   m_tree = new CTrevloInventoryManagerTreeView(document, m_splitter);
-  m_list = new CTrevloInventoryManagerListView(document, m_splitter);
+  // The list pane: the filter box above the list.
+  auto* pane = new QWidget(m_splitter);
+  auto* column = new QVBoxLayout(pane);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(2);
+  m_filter = new QLineEdit(pane);
+  column->addWidget(m_filter);
+  m_list = new CTrevloInventoryManagerListView(document, pane);
+  column->addWidget(m_list, 1);
   m_splitter->setStretchFactor(0, 0);
   m_splitter->setStretchFactor(1, 1);
   m_splitter->setSizes({200, 600});
@@ -89,13 +98,10 @@ bool CMainFrame::CreateToolBars() {
 
 void CMainFrame::CreateFilterBox() {
   // The filter applies once typing pauses, not at every key of a long list.
-  m_filter = new QLineEdit(m_dialogBar);
   m_filter->setObjectName(QStringLiteral("listfilter"));
   m_filter->setPlaceholderText(m_context.module.String(kStringListFilter));
   m_filter->setToolTip(m_context.module.String(kStringListFilter));
   m_filter->setClearButtonEnabled(true);
-  m_filter->setMaximumWidth(m_filter->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 32);
-  m_dialogBar->addWidget(m_filter);
   auto* pause = new QTimer(m_filter);
   pause->setSingleShot(true);
   pause->setInterval(250);

@@ -42,7 +42,7 @@ class CMainFrame : public QMainWindow {
   CTrevloInventoryManagerListView* List() const { return m_list; }
   QToolBar* ToolBar() const { return m_toolBar; }
   QToolBar* DialogBar() const { return m_dialogBar; }
-  // The filter box of the dialog bar: the list shows the lines with its text.
+  // The filter box above the list: the list shows the lines with its text.
   QLineEdit* FilterBox() const { return m_filter; }
   QSplitter* Splitter() const { return m_splitter; }
   // The status bar's item-count pane.

@@ -271,7 +271,7 @@ TEST_F(ShellTest, OkWithNothingToChooseLeavesTheLanguageDialogOpen) {
 namespace trevlo {
 namespace {
 
-TEST_F(ShellTest, TheFilterBoxOfTheDialogBarFiltersTheListInTheModulesLanguage) {
+TEST_F(ShellTest, TheFilterBoxAboveTheListFiltersItInTheModulesLanguage) {
   for (const char* module : {"TrevloLangENG.dll", "TrevloLangFRA.dll", "TrevloLangESP.dll"}) {
     SCOPED_TRACE(module);
     SetLanguage(module);
@@ -280,7 +280,8 @@ TEST_F(ShellTest, TheFilterBoxOfTheDialogBarFiltersTheListInTheModulesLanguage) 
     CMainFrame& frame = *app->MainFrame();
     QLineEdit* filter = frame.FilterBox();
     ASSERT_NE(filter, nullptr);
-    EXPECT_EQ(filter->parentWidget(), frame.DialogBar());
+    EXPECT_EQ(filter->parentWidget(), frame.List()->parentWidget());
+    EXPECT_TRUE(filter->isVisible());
     EXPECT_EQ(filter->placeholderText(), app->Module().String(kStringListFilter));
     EXPECT_FALSE(filter->placeholderText().isEmpty());
     frame.List()->ShowOperators("");
