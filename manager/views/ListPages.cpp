@@ -59,6 +59,13 @@ void CPagedListRows::ReadKeys() {
 CPagedListRows::~CPagedListRows() {
   Drop(m_shown);
   Drop(m_all);
+  // The pages the connection cached for the list go too.
+  if (m_database.IsOpen()) {
+    try {
+      Run(m_database, "PRAGMA shrink_memory;");
+    } catch (...) {
+    }
+  }
 }
 
 void CPagedListRows::Long(const std::string& sql, const CDbParams& params) {
@@ -152,9 +159,10 @@ std::vector<size_t> CPagedListRows::Sort(int column, bool ascending) {
   if (column < 0 || static_cast<size_t>(column) >= m_paged.cells.size()) return {};
   const std::string sorted = NewTable();
   try {
-    const bool number = m_paged.cells[static_cast<size_t>(column)].number;
+    const CPagedColumn& cell = m_paged.cells[static_cast<size_t>(column)];
+    const bool number = cell.number;
     Long("INSERT INTO temp." + sorted + " (key) SELECT Line.key FROM temp." + m_all + " AS Line CROSS JOIN " +
-         m_paged.from + " WHERE " + m_paged.key + " = Line.key ORDER BY " + CellSql(column) +
+         (cell.joined ? m_paged.from : m_paged.keyTable) + " WHERE " + m_paged.key + " = Line.key ORDER BY " + CellSql(column) +
          (number ? "" : " COLLATE LISTTEXT") + (ascending ? "" : " DESC") + ", Line.pos;");
   } catch (...) {
     Drop(sorted);

@@ -26,10 +26,12 @@ namespace trevlo {
 struct CPagedColumn {
   const char* sql;
   bool number = false;
+  bool joined = false;  // of a table other than the key's: sorting by it needs every table
 };
 struct CPagedList {
   const char* columns;  // the mode's statement's columns, in the reader's order
   const char* from;     // its tables, the table of the key first
+  const char* keyTable; // the table of the key alone
   const char* key;      // a number that names one line
   const char* where;    // the condition with the one key, or null
   const char* order;    // the list's order before any click, ending with the key
