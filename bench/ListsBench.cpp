@@ -1,8 +1,11 @@
-// How fast the manager's biggest lists fill and sort, against the bare query:
-// the same statement run by the sqlite3 program on the same file, its rows
-// written to /dev/null. The list view is the real one, under the offscreen
-// platform, with its events processed after each step.
-// Usage: bench_lists [DEVICES [RESULTS_EACH]]   (default 10000 100, kept in /tmp/trevlo-lists-bench)
+// How fast the manager's biggest lists show their first screen, scroll to
+// their end and sort, against the bare query: the same statement run by the
+// sqlite3 program on the same file, its rows written to /dev/null; and the
+// peak resident size of the process while each list is shown, and what it
+// keeps once the list is left. The list view is the real one, under the
+// offscreen platform, with its events processed after each step.
+// Usage: bench_lists [DEVICES [RESULTS_EACH [LOGONS_EACH]]]
+//        (default 10000 100 100, kept in /tmp/trevlo-lists-bench)
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -14,7 +17,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -36,10 +41,10 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// The benchmark's inventory: devices devices with results found files each.
-void Generate(const fs::path& file, int devices, int results) {
+// The benchmark's inventory: devices devices with results found files and logons logons each.
+void Generate(const fs::path& file, int devices, int results, int logons) {
   trevlo::CreateInventoryDatabase(file.string(), "Administrator", "bench");
-  const std::string error = trevlo::test::FillLargeInventory(file.string(), devices, results);
+  const std::string error = trevlo::test::FillLargeInventory(file.string(), devices, results, logons);
   if (!error.empty()) {
     std::fprintf(stderr, "sqlite: %s\n", error.c_str());
     std::exit(1);
@@ -79,6 +84,18 @@ void Sqlite3(const fs::path& file, const std::string& sql) {
   }
 }
 
+// A figure of /proc/self/status in MB (VmHWM: the peak resident size, VmRSS: the resident size).
+double StatusMB(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind(field, 0) == 0) return std::atof(line.c_str() + std::strlen(field) + 1) / 1024.0;
+  return 0;
+}
+
+// The peak resident size starts again from the present one.
+void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
 class CNoPrompter final : public trevlo::IPrompter {
  public:
   trevlo::MessageAnswer Show(QWidget*, const QString&, const QString& text, trevlo::MessageIcon,
@@ -99,17 +116,20 @@ class CNoLauncher final : public trevlo::IProgramLauncher {
 int main(int argc, char** argv) {
   const int devices = argc > 1 ? std::atoi(argv[1]) : 10000;
   const int results = argc > 2 ? std::atoi(argv[2]) : 100;
+  const int logons = argc > 3 ? std::atoi(argv[3]) : 100;
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);
 
   const fs::path folder =
-      "/tmp/trevlo-lists-bench/" + std::to_string(devices) + "x" + std::to_string(results);
+      "/tmp/trevlo-lists-bench/" + std::to_string(devices) + "x" + std::to_string(results) + "x" +
+      std::to_string(logons);
   const fs::path file = folder / trevlo::kDatabaseFileName;
   if (!fs::exists(file)) {
     fs::create_directories(folder);
-    std::printf("generating %d devices with %d found files each in %s ...\n", devices, results, file.c_str());
+    std::printf("generating %d devices with %d found files and %d logons each in %s ...\n", devices, results, logons,
+                file.c_str());
     std::fflush(stdout);
-    std::printf("generated in %.1f s\n", Seconds([&] { Generate(file, devices, results); }));
+    std::printf("generated in %.1f s\n", Seconds([&] { Generate(file, devices, results, logons); }));
   }
 
   trevlo::CLanguageModule module;
@@ -146,23 +166,54 @@ int main(int argc, char** argv) {
   const Case cases[] = {
       {"all devices", [&] { list.ShowDevices(""); }, trevlo::DevicesQuery(true, false), 8},
       {"all software", [&] { list.ShowSoftware(""); }, trevlo::kAllSoftwareQuery, 5},
+      {"access logs", [&] { list.ShowAccessLogs(""); }, trevlo::kAccessLogsQuery, 1},
       {"licence compliance", [&] { list.ShowCompliance(); }, trevlo::kComplianceQuery, 5},
       {"software count", [&] { list.ShowSoftwareCount(); }, trevlo::kSoftwareCountQuery, 3},
   };
-  std::printf("%-20s %9s %9s %9s %9s %11s %11s\n", "list", "lines", "query s", "fill s", "sort s",
-              "fill/query", "sort/query");
+  // Every cell of every line, in order, as a scroll through the whole list reads them.
+  const auto scroll = [&] {
+    size_t characters = 0;
+    for (int row = 0; row < list.ItemCount(); ++row)
+      for (int column = 0; column < list.ColumnCount(); ++column) characters += list.CellText(row, column).size();
+    return characters;
+  };
+  // The first screen is in the model at its first reset with lines; the
+  // next turn of the event loop paints it.
+  Clock::time_point fillStart, firstShown;
+  bool waitingFirst = false;
+  QObject::connect(list.model(), &QAbstractItemModel::modelReset, [&] {
+    if (waitingFirst && list.ItemCount() > 0) {
+      firstShown = Clock::now();
+      waitingFirst = false;
+    }
+  });
+  std::printf("%-19s %8s %7s %7s %7s %8s %7s %7s %7s %7s %7s %7s\n", "list", "lines", "query s", "first s", "fill s",
+              "scroll s", "sort s", "first/q", "scrl/q", "sort/q", "peak MB", "left MB");
   for (const Case& c : cases) {
     const double query = Best(3, [&] { Sqlite3(file, c.sql); });
+    list.Clear();
+    QApplication::processEvents();
+    ResetPeak();
+    double first = 1e9;
     const double fill = Best(3, [&] {
+      waitingFirst = true;
+      fillStart = Clock::now();
       c.fill();
       QApplication::processEvents();
+      first = std::min(first, std::chrono::duration<double>(firstShown - fillStart).count());
     });
+    const double through = Best(3, [&] { scroll(); });
     const double sort = Best(3, [&] {
       list.OnColumnClick(c.sortColumn);
       QApplication::processEvents();
     });
-    std::printf("%-20s %9d %9.3f %9.3f %9.3f %11.2f %11.2f\n", c.name, list.ItemCount(), query, fill, sort,
-                fill / query, sort / query);
+    const int lines = list.ItemCount();
+    const double peak = StatusMB("VmHWM:");
+    list.Clear();
+    QApplication::processEvents();
+    const double left = StatusMB("VmRSS:");
+    std::printf("%-19s %8d %7.3f %7.3f %7.3f %8.3f %7.3f %7.2f %7.2f %7.2f %7.0f %7.0f\n", c.name, lines, query, first,
+                fill, through, sort, first / query, through / query, sort / query, peak, left);
     std::fflush(stdout);
   }
   list.Clear();

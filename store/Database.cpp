@@ -26,4 +26,12 @@ void IDatabase::ReadRows(const std::string& sql, const CDbParams& params,
   rows->Close();
 }
 
+void IDatabase::AddCollation(const std::string& name, Collation) {
+  throw CDaoException(0, "This database engine has no collation " + name + ".");
+}
+
+void IDatabase::AddFunction(const std::string& name, int, Function) {
+  throw CDaoException(0, "This database engine has no function " + name + ".");
+}
+
 }  // namespace trevlo

@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "store/DaoException.h"
 #include "store/DbValue.h"
@@ -73,6 +75,17 @@ class IDatabase {
   // own structure from the rows. The rows are one consistent state of the
   // database, as a snapshot's are. This default reads a snapshot.
   virtual void ReadRows(const std::string& sql, const CDbParams& params, const std::function<void(const IRow&)>& onRow);
+  // Comparisons and functions of the caller's own, for its statements on this
+  // connection: a collation named name that orders two texts as compare
+  // does (negative, zero, positive), and a function name of arguments values
+  // whose result is what call gives. Engines without them raise an error.
+  using Collation = std::function<int(std::string_view a, std::string_view b)>;
+  using Function = std::function<CDbValue(const std::vector<CDbValue>& arguments)>;
+  virtual void AddCollation(const std::string& name, Collation compare);
+  virtual void AddFunction(const std::string& name, int arguments, Function call);
+  // Makes the statement running on this connection fail as soon as it can
+  // (a no-op when none runs); may be called from any thread.
+  virtual void Interrupt() {}
   // The counter value the last insert was given.
   virtual int64_t LastInsertId() = 0;
   // Transactions nest: an inner one can be rolled back on its own.

@@ -239,6 +239,69 @@ class CSqliteDatabase final : public IDatabase {
     if (code != SQLITE_DONE) Fail(m_db, code);
   }
 
+  void AddCollation(const std::string& name, Collation compare) override {
+    if (!m_db) throw CDaoException(SQLITE_MISUSE, "The database is closed.");
+    auto* held = new Collation(std::move(compare));
+    const auto call = [](void* data, int aSize, const void* a, int bSize, const void* b) {
+      return (*static_cast<Collation*>(data))(std::string_view(static_cast<const char*>(a), static_cast<size_t>(aSize)),
+                                              std::string_view(static_cast<const char*>(b), static_cast<size_t>(bSize)));
+    };
+    const auto release = [](void* data) { delete static_cast<Collation*>(data); };
+    // The engine owns held once the collation is made.
+    const int code = sqlite3_create_collation_v2(m_db, name.c_str(), SQLITE_UTF8, held, call, release);
+    if (code != SQLITE_OK) {
+      delete held;
+      Fail(m_db, code);
+    }
+  }
+
+  void AddFunction(const std::string& name, int arguments, Function call) override {
+    if (!m_db) throw CDaoException(SQLITE_MISUSE, "The database is closed.");
+    auto* held = new Function(std::move(call));
+    const auto run = [](sqlite3_context* context, int count, sqlite3_value** values) {
+      std::vector<CDbValue> in(static_cast<size_t>(count));
+      for (int i = 0; i < count; ++i) {
+        CDbValue& v = in[static_cast<size_t>(i)];
+        switch (sqlite3_value_type(values[i])) {
+          case SQLITE_INTEGER: v = CDbValue::Int(sqlite3_value_int64(values[i])); break;
+          case SQLITE_FLOAT: v = CDbValue::Real(sqlite3_value_double(values[i])); break;
+          case SQLITE_TEXT:
+          case SQLITE_BLOB:
+            v = CDbValue::Text(std::string(static_cast<const char*>(sqlite3_value_blob(values[i])),
+                                           static_cast<size_t>(sqlite3_value_bytes(values[i]))));
+            break;
+          default: v = CDbValue::Null(); break;
+        }
+      }
+      try {
+        const CDbValue out = (*static_cast<Function*>(sqlite3_user_data(context)))(in);
+        switch (out.type) {
+          case CDbValue::Type::Empty:
+          case CDbValue::Type::Null: sqlite3_result_null(context); break;
+          case CDbValue::Type::Single:
+          case CDbValue::Type::Double:
+          case CDbValue::Type::Currency: sqlite3_result_double(context, out.real); break;
+          case CDbValue::Type::Date:
+          case CDbValue::Type::Text:
+          case CDbValue::Type::Binary:
+            sqlite3_result_text(context, out.text.data(), static_cast<int>(out.text.size()), SQLITE_TRANSIENT);
+            break;
+          default: sqlite3_result_int64(context, out.integer); break;
+        }
+      } catch (const std::exception& error) {
+        sqlite3_result_error(context, error.what(), -1);
+      }
+    };
+    const auto release = [](void* data) { delete static_cast<Function*>(data); };
+    const int code = sqlite3_create_function_v2(m_db, name.c_str(), arguments, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                                held, run, nullptr, nullptr, release);
+    if (code != SQLITE_OK) Fail(m_db, code);
+  }
+
+  void Interrupt() override {
+    if (m_db) sqlite3_interrupt(m_db);
+  }
+
   int64_t LastInsertId() override { return sqlite3_last_insert_rowid(m_db); }
 
   // The outer transaction takes the write lock at once (and waits for it),

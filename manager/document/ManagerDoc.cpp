@@ -110,6 +110,8 @@ CTrevloInventoryManagerDoc::~CTrevloInventoryManagerDoc() { CloseDatabase(); }
 
 void CTrevloInventoryManagerDoc::CloseDatabase() {
   if (!m_database) return;
+  // The list may read its lines from the database as they are shown.
+  if (m_list) m_list->SetDatabase(nullptr);
   try {
     m_database->Close();
   } catch (...) {

@@ -66,6 +66,10 @@ class CTrevloInventoryManagerDoc {
 
   void SetTreeView(ITreeView* tree) { m_tree = tree; }
   void SetListView(IListView* list) { m_list = list; }
+  // A list view that goes away before the document.
+  void ForgetListView(IListView* list) {
+    if (m_list == list) m_list = nullptr;
+  }
 
   // Start-up: opens the database of the store's folder, reads Company and
   // AutoImport, logs the operator in, imports the CSV results when asked and

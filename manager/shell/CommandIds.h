@@ -85,6 +85,7 @@ enum StringId : int {
   kStringDocumentTemplate = 600,
   kStringAppTitle = 57344,  // "Trevlo Inventory Manager Version 2.01", every dialog's caption
   kStringIdlePrompt = 57345,
+  kStringListFilter = 1283,  // the filter box's hint
   kStringIndicatorCaps = 59137,
   kStringIndicatorNum = 59138,
   kStringIndicatorScroll = 59139,

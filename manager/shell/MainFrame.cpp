@@ -1,9 +1,12 @@
 #include "manager/shell/MainFrame.h"
 
 #include <QCloseEvent>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
 
 #include "manager/ui/AboutDlg.h"
 #include "manager/shell/CommandIds.h"
@@ -51,7 +54,15 @@ bool CMainFrame::Create(CTrevloInventoryManagerDoc& document) {
 
   m_splitter = new QSplitter(Qt::Horizontal, this);
   m_tree = new CTrevloInventoryManagerTreeView(document, m_splitter);
-  m_list = new CTrevloInventoryManagerListView(document, m_splitter);
+  // The list pane: the filter box above the list.
+  auto* pane = new QWidget(m_splitter);
+  auto* column = new QVBoxLayout(pane);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(2);
+  m_filter = new QLineEdit(pane);
+  column->addWidget(m_filter);
+  m_list = new CTrevloInventoryManagerListView(document, pane);
+  column->addWidget(m_list, 1);
   m_splitter->setStretchFactor(0, 0);
   m_splitter->setStretchFactor(1, 1);
   m_splitter->setSizes({200, 600});
@@ -62,6 +73,7 @@ bool CMainFrame::Create(CTrevloInventoryManagerDoc& document) {
   AddListKeys(*m_list);
   connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateCommandUI(); });
   connect(m_list, &CTrevloInventoryManagerListView::CountChanged, this, [this] { UpdateCommandUI(); });
+  CreateFilterBox();
   m_list->setFocus();
   UpdateCommandUI();
   return true;
@@ -100,6 +112,23 @@ bool CMainFrame::CreateToolBars() {
   }
   addToolBar(Qt::TopToolBarArea, m_dialogBar);
   return true;
+}
+
+void CMainFrame::CreateFilterBox() {
+  // The filter applies once typing pauses, not at every key of a long list.
+  m_filter->setObjectName(QStringLiteral("listfilter"));
+  m_filter->setPlaceholderText(m_context.module.String(kStringListFilter));
+  m_filter->setToolTip(m_context.module.String(kStringListFilter));
+  m_filter->setClearButtonEnabled(true);
+  auto* pause = new QTimer(m_filter);
+  pause->setSingleShot(true);
+  pause->setInterval(250);
+  connect(m_filter, &QLineEdit::textChanged, pause, qOverload<>(&QTimer::start));
+  connect(pause, &QTimer::timeout, this, [this] { m_list->SetFilter(m_filter->text()); });
+  connect(m_filter, &QLineEdit::returnPressed, this, [this, pause] {
+    pause->stop();
+    m_list->SetFilter(m_filter->text());
+  });
 }
 
 void CMainFrame::CreateStatusBar() {

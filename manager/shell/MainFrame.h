@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QPrinter>
 #include <QSplitter>
@@ -44,6 +45,8 @@ class CMainFrame : public QMainWindow {
   CTrevloInventoryManagerListView* List() const { return m_list; }
   QToolBar* ToolBar() const { return m_toolBar; }
   QToolBar* DialogBar() const { return m_dialogBar; }
+  // The filter box above the list: the list shows the lines with its text.
+  QLineEdit* FilterBox() const { return m_filter; }
   QSplitter* Splitter() const { return m_splitter; }
   // The status bar's item-count pane.
   QLabel* CountPane() const { return m_countPane; }
@@ -56,6 +59,7 @@ class CMainFrame : public QMainWindow {
  private:
   bool CreateToolBars();
   void CreateStatusBar();
+  void CreateFilterBox();
   void SwitchPane(bool forward);
   void SavePlace();
 
@@ -70,6 +74,7 @@ class CMainFrame : public QMainWindow {
   CTrevloInventoryManagerTreeView* m_tree = nullptr;
   CTrevloInventoryManagerListView* m_list = nullptr;
   QLabel* m_countPane = nullptr;
+  QLineEdit* m_filter = nullptr;
   QPrinter m_printer;
 };
 

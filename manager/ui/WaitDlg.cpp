@@ -5,6 +5,7 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLayout>
+#include <QPushButton>
 
 #include "manager/shell/CommandIds.h"
 #include "manager/ui/LanguageModule.h"
@@ -34,6 +35,24 @@ void CWaitDlg::Show(int id, const QStringList& arguments) {
   m_window->show();
   QApplication::setOverrideCursor(Qt::WaitCursor);
   m_cursor = true;
+  Repaint();
+}
+
+void CWaitDlg::AllowCancel(const QString& text, std::function<void()> onCancel) {
+  if (!m_window) return;
+  auto* cancel = new QPushButton(text, m_window);
+  cancel->setObjectName(QStringLiteral("cancel"));
+  if (m_window->layout())
+    m_window->layout()->addWidget(cancel);
+  QObject::connect(cancel, &QPushButton::clicked, m_window, [onCancel = std::move(onCancel)] { onCancel(); });
+  m_window->setWindowModality(Qt::ApplicationModal);
+  m_window->hide();  // modality applies from the next show
+  m_window->show();
+  // The busy cursor would hide that the button can be pressed.
+  if (m_cursor) {
+    QApplication::restoreOverrideCursor();
+    m_cursor = false;
+  }
   Repaint();
 }
 

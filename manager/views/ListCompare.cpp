@@ -36,6 +36,10 @@ std::optional<std::array<unsigned long, 4>> ReadAddress(const std::string& text)
 }  // namespace
 
 int CompareListText(const std::string& a, const std::string& b) {
+  return CompareListText(std::string_view(a), std::string_view(b));
+}
+
+int CompareListText(std::string_view a, std::string_view b) {
   // ASCII compares byte by byte; from the first other byte on, the texts compare as characters.
   const size_t n = std::min(a.size(), b.size());
   for (size_t i = 0; i < n; ++i) {

@@ -4,11 +4,13 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace trevlo {
 
 // Texts without regard to case; UTF-8 texts compare by their case-folded characters.
 int CompareListText(const std::string& a, const std::string& b);
+int CompareListText(std::string_view a, std::string_view b);
 
 template <typename Number>
 int CompareListNumber(Number a, Number b) {

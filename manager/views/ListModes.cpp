@@ -1,23 +1,46 @@
 #include "manager/views/ListModes.h"
 
+#include "manager/views/ListPages.h"
 #include "manager/views/Views.h"
 
 namespace trevlo {
 
 namespace {
 
+// The row a forward read hands over, as a recordset of that one row, so that
+// the readers of ListQueries.h read it as they read a snapshot.
+class COneRow final : public IRecordset {
+ public:
+  explicit COneRow(const IRow& row) : m_row(row) {}
+  bool IsEOF() const override { return m_done; }
+  void MoveFirst() override { m_done = false; }
+  void MoveNext() override { m_done = true; }
+  CDbValue GetField(const std::string& name) const override { return m_row.GetField(name); }
+  CDbValue GetField(size_t index) const override { return m_row.GetField(index); }
+  size_t FieldCount() const override { return m_row.FieldCount(); }
+  size_t RowCount() const override { return 0; }  // not known ahead
+  void Close() override {}
+
+ private:
+  const IRow& m_row;
+  bool m_done = false;
+};
+
 template <typename Row, void (*Read)(IRecordset&, const CListReadContext&, std::vector<Row>&)>
-std::unique_ptr<IListRows> ReadRows(IRecordset* set, const CListReadContext& context,
-                                    std::exception_ptr& failure) {
+std::unique_ptr<IListRows> ReadRows(IDatabase* database, const std::string& sql, const CDbParams& params,
+                                    const CListReadContext& context, std::exception_ptr& failure) {
   std::vector<Row> rows;
-  if (set) {
+  if (database) {
     try {
-      Read(*set, context, rows);
-      set->Close();
+      database->ReadRows(sql, params, [&](const IRow& row) {
+        COneRow one(row);
+        Read(one, context, rows);
+      });
     } catch (...) {
       failure = std::current_exception();
     }
   }
+  rows.shrink_to_fit();
   return std::make_unique<CListRows<Row>>(std::move(rows));
 }
 
@@ -56,6 +79,32 @@ const CListPrintLayout kGraphics{1103, {0, 70, 110, 130, 150}};
 const CListPrintLayout kPrinters{1104, {0, 70, 110, 150}};
 const CListPrintLayout kNetwork{1105, {0, 15, 65, 75, 90, 105, 120, 130, 150}};
 
+// The large lists, read as they are shown: the found files and the logons.
+const CPagedList kPagedSoftware{
+    "Results.MachineID, Vendors.Name, Apps.Name, Apps.Version, Results.Filepath, Results.Filename, "
+    "Results.Filesize, Results.Fileversion",
+    "Results INNER JOIN Apps ON Apps.AppID = Results.AppID INNER JOIN Vendors ON Vendors.VendorID = Apps.VendorID",
+    "Results",
+    "Results.ResultID",
+    "Results.MachineID = ?",
+    "Results.MachineID, Vendors.Name, Apps.Name, Apps.Version, Results.Filename, Results.ResultID",
+    {{"Results.MachineID"},
+     {"Vendors.Name", false, true},
+     {"Apps.Name", false, true},
+     {"Apps.Version", false, true},
+     {"Results.Filepath"},
+     {"Results.Filename"},
+     {"Results.Filesize", true},
+     {"Results.Fileversion"}}};
+const CPagedList kPagedAccessLogs{
+    "AccessLogs.MachineID, AccessLogs.UserID, AccessLogs.LogonDate, AccessLogs.Process",
+    "AccessLogs",
+    "AccessLogs",
+    "AccessLogs.rowid",
+    "AccessLogs.MachineID = ?",
+    "AccessLogs.MachineID, AccessLogs.UserID, AccessLogs.LogonDate, AccessLogs.rowid",
+    {{"AccessLogs.MachineID"}, {"AccessLogs.UserID"}, {"AccessLogs.LogonDate"}, {"AccessLogs.Process"}}};
+
 }  // namespace
 
 // The table is made on first use: some statements are built from the
@@ -63,37 +112,37 @@ const CListPrintLayout kNetwork{1105, {0, 15, 65, 75, 90, 105, 120, 130, 150}};
 const CListMode* FindListMode(int mode) {
   static const CListMode kListModes[] = {
       // Devices: four titles (flat or map, one or all) and a built statement.
-      {NodeAllDevices, 1078, 1263, 1219, false, nullptr, nullptr, &kDevices, ReadRows<MachineRow, Machines>},
-      {NodeDeviceDrives, 1087, 1237, 0, false, DrivesQuery(), nullptr, &kDrives, kPlain<DriveRow, ReadDrives>},
+      {NodeAllDevices, 1078, 1263, 1219, false, nullptr, nullptr, &kDevices, ReadRows<MachineRow, Machines>, nullptr},
+      {NodeDeviceDrives, 1087, 1237, 0, false, DrivesQuery(), nullptr, &kDrives, kPlain<DriveRow, ReadDrives>, nullptr},
       {NodeDeviceGraphics, 1089, 1238, 0, false, AdaptersQuery(), nullptr, &kGraphics,
-       kPlain<TextRow, ReadAdapters>},
+       kPlain<TextRow, ReadAdapters>, nullptr},
       {NodeDevicePrinters, 1090, 1239, 0, false, PrintersQuery(), nullptr, &kPrinters,
-       kPlain<TextRow, ReadPrinters>},
+       kPlain<TextRow, ReadPrinters>, nullptr},
       {NodeDeviceNetwork, 1091, 1240, 0, false, NetworkQuery(), nullptr, &kNetwork,
-       kPlain<TextRow, ReadNetworks>},
+       kPlain<TextRow, ReadNetworks>, nullptr},
       {NodeAllSoftware, 1079, 1241, 0, false, kAllSoftwareQuery, nullptr, &kSoftware,
-       kPlain<SoftwareRow, ReadSoftware>},
+       kPlain<SoftwareRow, ReadSoftware>, &kPagedSoftware},
       {NodeDeviceSoftware, 1079, 1242, 0, true, kDeviceSoftwareQuery, nullptr, &kSoftware,
-       kPlain<SoftwareRow, ReadSoftware>},
+       kPlain<SoftwareRow, ReadSoftware>, &kPagedSoftware},
       {NodeLicenceCompliance, 1080, 1243, 0, false, kComplianceQuery, nullptr, &kCompliance,
-       kPlain<ComplianceRow, ReadCompliance>},
+       kPlain<ComplianceRow, ReadCompliance>, nullptr},
       {NodeSoftwareCount, 1081, 1244, 0, false, kSoftwareCountQuery, nullptr, &kSoftwareCount,
-       kPlain<CountRow, ReadCounts>},
-      {NodeSettings, 1085, 1248, 0, false, kSettingsQuery, nullptr, &kSettings, kPlain<OptionRow, ReadOptions>},
+       kPlain<CountRow, ReadCounts>, nullptr},
+      {NodeSettings, 1085, 1248, 0, false, kSettingsQuery, nullptr, &kSettings, kPlain<OptionRow, ReadOptions>, nullptr},
       {NodeVendors, 1082, 1245, 1246, false, kVendorsQuery, kVendorQuery, &kVendors,
-       kPlain<VendorRow, ReadVendors>},
+       kPlain<VendorRow, ReadVendors>, nullptr},
       {NodeVendorApps, 1083, 1247, 0, false, kVendorAppsQuery, nullptr, &kVendorApps,
-       ReadRows<ApplicationRow, Applications>},
+       ReadRows<ApplicationRow, Applications>, nullptr},
       {NodeVendorLicences, 1084, 1253, 0, false, kVendorLicencesQuery, nullptr, &kVendorLicences,
-       ReadRows<LicenceRow, Licences>},
+       ReadRows<LicenceRow, Licences>, nullptr},
       {NodeOperators, 1086, 1249, 1250, false, kOperatorsQuery, kOperatorQuery, &kOperators,
-       kPlain<OperatorRow, ReadOperators>},
+       kPlain<OperatorRow, ReadOperators>, nullptr},
       {NodeAccessLogs, 1088, 1251, 0, false, kAccessLogsQuery, nullptr, &kAccessLogs,
-       kPlain<AccessRow, ReadAccesses>},
+       kPlain<AccessRow, ReadAccesses>, &kPagedAccessLogs},
       {NodeDeviceAccessLog, 1088, 1252, 0, true, kDeviceAccessLogQuery, nullptr, &kAccessLogs,
-       kPlain<AccessRow, ReadAccesses>},
+       kPlain<AccessRow, ReadAccesses>, &kPagedAccessLogs},
       // The search: the statement is the request's.
-      {NodeSearch, 1079, 1254, 0, false, nullptr, nullptr, &kSoftware, kPlain<TextRow, ReadTexts>},
+      {NodeSearch, 1079, 1254, 0, false, nullptr, nullptr, &kSoftware, kPlain<TextRow, ReadTexts>, nullptr},
   };
   for (const CListMode& entry : kListModes)
     if (entry.mode == mode) return &entry;

@@ -6,6 +6,7 @@
 
 #include <exception>
 #include <memory>
+#include <string>
 
 #include "manager/print/ListPrintLayout.h"
 #include "manager/views/ListQueries.h"
@@ -20,10 +21,15 @@ struct CListReadContext {
   long vendorId = 0;  // the vendor the lines belong to
 };
 
-// Reads the rows of set (none when set is null) into the mode's records. An
-// error while reading is kept in failure; the records read before it stay.
-using ListReader = std::unique_ptr<IListRows> (*)(IRecordset* set, const CListReadContext& context,
+// Reads the rows of the statement sql with params (none when database is
+// null) into the mode's records as the engine hands them over, without a copy
+// of the whole result. An error while reading is kept in failure; the records
+// read before it stay.
+using ListReader = std::unique_ptr<IListRows> (*)(IDatabase* database, const std::string& sql,
+                                                  const CDbParams& params, const CListReadContext& context,
                                                   std::exception_ptr& failure);
+
+struct CPagedList;
 
 struct CListMode {
   int mode;                       // the view mode (the tree node the list stands for)
@@ -35,6 +41,7 @@ struct CListMode {
   const char* keyQuery;           // the statement for one key (null: query, with the key)
   const CListPrintLayout* print;  // how the list prints
   ListReader read;
+  const CPagedList* paged;        // how the list reads only the lines shown (null: all at once)
 };
 
 // The mode's line of the table, or null when the mode shows no list.

@@ -30,7 +30,7 @@ namespace {
 
 #define TREVLO_ACCESS_LOGS(condition)                                                              \
   "SELECT AccessLogs.MachineID, AccessLogs.UserID, AccessLogs.LogonDate, AccessLogs.Process FROM " \
-  "AccessLogs " condition "ORDER BY AccessLogs.MachineID, AccessLogs.UserID, AccessLogs.LogonDate;"
+  "AccessLogs " condition "ORDER BY AccessLogs.MachineID, AccessLogs.UserID, AccessLogs.LogonDate, AccessLogs.rowid;"
 
 // A text value is moved out of its copy rather than copied again.
 std::string Text(const IRecordset& set, size_t field) {
@@ -70,7 +70,7 @@ std::string DeviceRecordsQuery(const CTable& table, const char* order) {
 
 template <typename Row, typename Read>
 void ReadAll(IRecordset& set, std::vector<Row>& rows, Read read) {
-  rows.reserve(rows.size() + set.RowCount());
+  if (rows.empty()) rows.reserve(set.RowCount());
   for (; !set.IsEOF(); set.MoveNext()) {
     Row row;
     read(row);
@@ -144,9 +144,9 @@ const char* NetworkQuery() {
 }
 const char* const kDeviceSoftwareQuery = TREVLO_SOFTWARE_COLUMNS
     "WHERE Results.MachineID = ? ORDER BY Results.MachineID, Vendors.Name, Apps.Name, Apps.Version, "
-    "Results.Filename;";
+    "Results.Filename, Results.ResultID;";
 const char* const kAllSoftwareQuery = TREVLO_SOFTWARE_COLUMNS
-    "ORDER BY Results.MachineID, Vendors.Name, Apps.Name, Apps.Version, Results.Filename;";
+    "ORDER BY Results.MachineID, Vendors.Name, Apps.Name, Apps.Version, Results.Filename, Results.ResultID;";
 const char* const kComplianceQuery =
     "SELECT Vendors.VendorID, Vendors.Name, Apps.AppID, Apps.Name, Apps.Version, "
     "(SELECT SUM(Licences.Copies) FROM Licences WHERE Licences.AppID = Apps.AppID AND Licences.Required = "

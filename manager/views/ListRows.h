@@ -186,6 +186,13 @@ class IListRows {
   // Sorts the lines by column, keeping the order of lines that compare equal;
   // gives the former position of each line in its new order.
   virtual std::vector<size_t> Sort(int column, bool ascending) = 0;
+  // Whether the lines filter themselves (SetFilter) rather than the model
+  // filtering them by their cells; text in any of columns record columns
+  // from firstColumn on, every line when empty.
+  virtual bool FiltersItself() const { return false; }
+  virtual void SetFilter(const QString& text, int firstColumn, int columns) {
+    (void)text, (void)firstColumn, (void)columns;
+  }
 };
 
 template <typename Row>

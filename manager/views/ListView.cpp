@@ -5,12 +5,16 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QTimer>
 #include <algorithm>
 #include <exception>
 
 #include "manager/ui/LanguageModule.h"
 #include "manager/ui/ListColumns.h"
 #include "manager/views/ListCommands.h"
+#include "manager/views/ListFunctions.h"
+#include "manager/views/ListPages.h"
+#include "manager/views/ListWork.h"
 #include "manager/views/ListModes.h"
 #include "manager/views/ListQueries.h"
 #include "manager/document/ManagerDoc.h"
@@ -24,6 +28,18 @@ namespace {
 
 // The device list's titles in the network map: every top-level device, the devices linked to one.
 enum : int { kMapTitle = 1264, kMapDeviceTitle = 1218 };
+// The working window's text while a large list is read, sorted or filtered.
+enum : int { kReadingListText = 1284 };
+
+// Reports the error being handled, unless the operator cancelled the work.
+void ReportUnlessCancelled(const CManagerContext& context, QWidget* parent) {
+  try {
+    throw;
+  } catch (const CListWorkCancelled&) {
+  } catch (...) {
+    ReportCurrentException(context, parent);
+  }
+}
 
 CDbParams Key(const std::string& text) { return {CDbValue::Text(text)}; }
 CDbParams Key(long number) { return {CDbValue::Int(number)}; }
@@ -51,10 +67,28 @@ CTrevloInventoryManagerListView::CTrevloInventoryManagerListView(CTrevloInventor
   document.SetListView(this);
 }
 
+CTrevloInventoryManagerListView::~CTrevloInventoryManagerListView() {
+  m_document.ForgetListView(this);
+  // The lines' temporary tables go while the database is open; the windows
+  // around are going too, and are told nothing.
+  m_model.blockSignals(true);
+  m_model.Clear();
+}
+
+void CTrevloInventoryManagerListView::SetDatabase(IDatabase* database) {
+  if (database == m_database) return;
+  m_model.Clear();
+  m_sortable = false;
+  m_database = database;
+  m_paging = m_database && AddListFunctions(*m_database);
+}
+
 void CTrevloInventoryManagerListView::Clear() {
   CWaitCursor wait;
   m_model.Clear();
   m_sortable = false;
+  // The lines come in the statement's order until a heading is clicked.
+  header()->setSortIndicatorShown(false);
 }
 
 void CTrevloInventoryManagerListView::ClearAndUntitle() {
@@ -93,28 +127,63 @@ void CTrevloInventoryManagerListView::Fill(int mode, const std::string& key, con
     m_document.SetTitle(Title(titleId, key));
     m_document.SetView(mode);
     m_document.SetViewKey(keyText, keyNumber);
-    std::unique_ptr<IRecordset> set;
-    if (m_database) {
+    std::unique_ptr<IListRows> rows;
+    CPagedListRows* paged = nullptr;
+    // The statement given in place of the table's is read whole (the search).
+    if (entry->paged && m_paging && sql == (one && entry->keyQuery ? entry->keyQuery : entry->query)) {
       try {
-        set = m_database->OpenRecordset(sql, params);
+        auto lines = std::make_unique<CPagedListRows>(*m_database, *entry, params, context, m_pageLines, Runner());
+        paged = lines.get();
+        rows = std::move(lines);
       } catch (...) {
         failure = std::current_exception();
       }
+    } else {
+      rows = entry->read(m_database, sql, params, context, failure);
     }
-    m_model.Reset(headings, entry->read(set.get(), context, failure), entry->leaveDeviceOut ? 1 : 0);
+    try {
+      m_model.Reset(headings, std::move(rows), entry->leaveDeviceOut ? 1 : 0);
+    } catch (...) {
+      if (!failure) failure = std::current_exception();
+      paged = nullptr;
+    }
     const QFontMetrics metrics(header()->font());
     for (int column = 0; column < headings.size(); ++column)
       header()->resizeSection(column, metrics.horizontalAdvance(headings[column]) + kColumnMargin);
-    m_sortable = mode != NodeSearch;  // the search results keep the order they were found in
+    // The first page shows while the keys of every line are read.
+    if (paged) {
+      try {
+        paged->ReadKeys();
+        m_model.Reload();
+      } catch (...) {
+        m_model.Reset(headings, nullptr, 0);  // a list cut short would pass for whole
+        failure = std::current_exception();
+      }
+    }
+    // the search results keep the order they were found in
+    m_sortable = m_model.Rows() != nullptr && mode != NodeSearch;
   }
   emit Filled(mode);
   if (failure) {
     try {
       std::rethrow_exception(failure);
     } catch (...) {
-      ReportCurrentException(m_document.Context(), this);
+      ReportUnlessCancelled(m_document.Context(), this);
     }
   }
+}
+
+CPagedListRows::Runner CTrevloInventoryManagerListView::Runner() {
+  return [this](const std::function<void()>& statement) {
+    m_working = true;
+    try {
+      RunListWork(m_document.Context().module, window(), *m_database, kReadingListText, m_showWorkAfter, statement);
+    } catch (...) {
+      m_working = false;
+      throw;
+    }
+    m_working = false;
+  };
 }
 
 void CTrevloInventoryManagerListView::ShowDevices(const std::string& deviceId) {
@@ -224,11 +293,38 @@ QString CTrevloInventoryManagerListView::Heading(int column) const {
 }
 
 void CTrevloInventoryManagerListView::OnColumnClick(int column) {
-  m_ascending = column == m_sortColumn ? !m_ascending : true;
-  m_sortColumn = column;
-  if (!m_sortable) return;
+  if (m_working) return;
+  const bool ascending = column == m_sortColumn ? !m_ascending : true;
+  if (!m_sortable) {
+    m_ascending = ascending, m_sortColumn = column;
+    return;
+  }
   CWaitCursor wait;
-  m_model.Sort(column, m_ascending);
+  try {
+    m_model.Sort(column, ascending);
+  } catch (...) {
+    // A cancelled sort leaves the lines and the next click as they were.
+    ReportUnlessCancelled(m_document.Context(), this);
+    return;
+  }
+  m_ascending = ascending, m_sortColumn = column;
+  header()->setSortIndicator(column, m_ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+  header()->setSortIndicatorShown(true);
+}
+
+void CTrevloInventoryManagerListView::SetFilter(const QString& text) {
+  if (m_working) {
+    // The connection is the work's: the filter applies once it has ended.
+    QTimer::singleShot(50, this, [this, text] { SetFilter(text); });
+    return;
+  }
+  CWaitCursor wait;
+  try {
+    m_model.SetFilter(text);
+  } catch (...) {
+    ReportUnlessCancelled(m_document.Context(), this);
+  }
+  emit CountChanged(ItemCount());
 }
 
 void CTrevloInventoryManagerListView::SortBy(int column, bool ascending) {
@@ -276,9 +372,7 @@ std::vector<int> CTrevloInventoryManagerListView::SelectedRows() const {
 }
 
 CTrevloInventoryManagerListView::LineKeys CTrevloInventoryManagerListView::KeysOf(int row) const {
-  const IListRows* rows = m_model.Rows();
-  if (!rows || row < 0 || static_cast<size_t>(row) >= rows->Size()) return {};
-  return rows->Keys(static_cast<size_t>(row));
+  return m_model.Keys(row);
 }
 
 void CTrevloInventoryManagerListView::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <QTreeView>
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "manager/views/ListModel.h"
+#include "manager/views/ListPages.h"
 #include "manager/views/ListModes.h"
 #include "manager/views/ListRows.h"
 #include "manager/views/Views.h"
@@ -22,7 +24,16 @@ class CTrevloInventoryManagerListView : public QTreeView, public IListView {
  public:
   CTrevloInventoryManagerListView(CTrevloInventoryManagerDoc& document, QWidget* parent);
 
-  void SetDatabase(IDatabase* database) override { m_database = database; }
+  ~CTrevloInventoryManagerListView() override;
+
+  // The lines of the former database go with it. The large lists read only
+  // the lines shown where the database's engine takes the list's comparisons.
+  void SetDatabase(IDatabase* database) override;
+  // The lines a page of a large list reads at once.
+  void SetPageLines(size_t lines) { m_pageLines = lines; }
+  // How long a large list's fill, sort or filter runs before the working
+  // window shows with its Cancel.
+  void SetShowWorkAfter(std::chrono::milliseconds delay) { m_showWorkAfter = delay; }
   void Clear() override;
   void ClearAndUntitle() override;
   int ItemCount() const override;
@@ -63,6 +74,9 @@ class CTrevloInventoryManagerListView : public QTreeView, public IListView {
   // A click on the heading of a shown column: sorts the lines by it, the
   // other way round when it was the last one sorted.
   void OnColumnClick(int column);
+  // Shows only the lines with text in any shown column (every line when
+  // empty), in this list and the lists shown after it.
+  void SetFilter(const QString& text);
   // The heading of a shown column, trailing blanks included.
   QString Heading(int column) const;
   // The column last sorted and its direction; whether the lines may be sorted.
@@ -93,6 +107,8 @@ class CTrevloInventoryManagerListView : public QTreeView, public IListView {
   void Fill(int mode, const std::string& key, const std::string& keyText, long keyNumber,
             const CDbParams& params, const CListReadContext& context = {}, const char* sql = nullptr,
             int titleId = 0);
+  // Runs a large list's long statements behind the working window.
+  CPagedListRows::Runner Runner();
   void Columns(int headerId, bool leaveDeviceOut, QStringList& headings);
   QString Title(int id, const std::string& insert = {}) const;
 
@@ -102,6 +118,10 @@ class CTrevloInventoryManagerListView : public QTreeView, public IListView {
   int m_sortColumn = 0;
   bool m_ascending = true;
   bool m_sortable = false;
+  bool m_paging = false;  // the database takes the list's comparisons
+  size_t m_pageLines = 256;
+  std::chrono::milliseconds m_showWorkAfter{300};
+  bool m_working = false;  // a long statement runs: the connection is the worker's
 };
 
 }  // namespace trevlo

@@ -120,9 +120,17 @@ TEST_F(ManagerOnXvfb, AdministratorLogsInOpensAllSoftwareOfALargeDatabaseAndQuit
   ASSERT_NE(x.WaitForWindow(kMenu, 30, frame), "") << "no Query menu\n" << Scene(x);
   ASSERT_TRUE(x.Keys({"s"}));
   const auto asked = Clock::now();
-  ASSERT_TRUE(x.Keys({"alt+h"}));
-  ASSERT_NE(x.WaitForWindow(kMenu, kAnswerSeconds, frame), "")
-      << "no Help menu within " << kAnswerSeconds << " s\n" << Scene(x);
+  // A key pressed while the working window of a long fill is up goes to that
+  // window, and without a window manager the focus does not come back by
+  // itself when it closes: ask again, with the main window focused, as a
+  // user would click on it and press again.
+  bool helpMenu = false;
+  while (!helpMenu && SecondsSince(asked) < kAnswerSeconds) {
+    ASSERT_TRUE(x.Focus(frame));
+    ASSERT_TRUE(x.Keys({"alt+h"}));
+    helpMenu = x.WaitForWindow(kMenu, 3, frame) != "";
+  }
+  ASSERT_TRUE(helpMenu) << "no Help menu within " << kAnswerSeconds << " s\n" << Scene(x);
   ASSERT_TRUE(x.Keys({"a"}));
   const std::string about = x.WaitForWindow(kDialog, kAnswerSeconds);
   ASSERT_NE(about, "") << "the About box did not come within " << kAnswerSeconds << " s\n" << Scene(x);

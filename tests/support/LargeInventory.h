@@ -2,7 +2,7 @@
 // the lists' benchmark and the console's test on a real X server: a catalog of
 // kLargeVendors vendors, kLargeApps applications and their licences, then
 // devices devices (Hardware, BIOS, two drives, every other one with a Comments
-// row) with results found files each. One transaction, prepared statements:
+// row) with results found files and logons logons each. One transaction, prepared statements:
 // 10,000 devices with 100 found files each take a few seconds.
 #pragma once
 
@@ -42,7 +42,7 @@ inline std::string N(long long value) { return "#" + std::to_string(value); }
 
 // Fills the database file (made by CreateInventoryDatabase or TrevloSetup) as
 // described above and sets AutoImport to 0. Returns "" or the engine's error.
-inline std::string FillLargeInventory(const std::string& file, int devices, int results) {
+inline std::string FillLargeInventory(const std::string& file, int devices, int results, int logons = 0) {
   using large_inventory::N;
   using large_inventory::Run;
   sqlite3* db = nullptr;
@@ -69,6 +69,7 @@ inline std::string FillLargeInventory(const std::string& file, int devices, int 
       "PrimaryUser, Comments) VALUES (?, '2022-01-01', ?, '', 0, '', ?, '')",
       "INSERT INTO Results (MachineID, AppID, Filepath, Filename, Filesize, Fileversion) VALUES (?, ?, ?, ?, "
       "?, ?)",
+      "INSERT INTO AccessLogs (MachineID, UserID, LogonDate, Process) VALUES (?, ?, ?, ?)",
   };
   std::vector<sqlite3_stmt*> s(std::size(sql), nullptr);
   bool ok = sqlite3_exec(db, "BEGIN; UPDATE Config SET intValue = 0 WHERE Name = 'AutoImport';", nullptr, nullptr,
@@ -102,6 +103,12 @@ inline std::string FillLargeInventory(const std::string& file, int devices, int 
       ok = Run(s[7], {id, N(apps[a]), "C:\\Program Files\\Bench Vendor " + std::to_string(a % kLargeVendors) + "\\",
                       "product" + std::to_string(a) + ".exe", N(100000 + a),
                       "Bench;Product;Product;1." + std::to_string(a % 7)});
+    }
+    for (int l = 0; ok && l < logons; ++l) {
+      char date[32];
+      std::snprintf(date, sizeof date, "2024-%02d-%02d %02d:%02d:00", 1 + l % 12, 1 + (d + l) % 28, l % 24,
+                    (d * 7 + l) % 60);
+      ok = Run(s[8], {id, "user" + std::to_string((d + l * 31) % 5000), date, "agent.exe Started, "});
     }
   }
   std::string error = ok ? "" : file + ": " + sqlite3_errmsg(db);

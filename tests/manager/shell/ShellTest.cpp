@@ -283,3 +283,35 @@ TEST_F(ShellTest, OkWithNothingToChooseLeavesTheLanguageDialogOpen) {
 
 }  // namespace
 }  // namespace trevlo
+
+namespace trevlo {
+namespace {
+
+TEST_F(ShellTest, TheFilterBoxAboveTheListFiltersItInTheModulesLanguage) {
+  for (const char* module : {"TrevloLangENG.dll", "TrevloLangFRA.dll", "TrevloLangESP.dll"}) {
+    SCOPED_TRACE(module);
+    SetLanguage(module);
+    auto app = Start();
+    ASSERT_TRUE(started);
+    CMainFrame& frame = *app->MainFrame();
+    QLineEdit* filter = frame.FilterBox();
+    ASSERT_NE(filter, nullptr);
+    EXPECT_EQ(filter->parentWidget(), frame.List()->parentWidget());
+    EXPECT_TRUE(filter->isVisible());
+    EXPECT_EQ(filter->placeholderText(), app->Module().String(kStringListFilter));
+    EXPECT_FALSE(filter->placeholderText().isEmpty());
+    frame.List()->ShowOperators("");
+    ASSERT_EQ(frame.List()->ItemCount(), 1);
+    QTest::keyClicks(filter, "nobody");
+    QTest::keyClick(filter, Qt::Key_Return);
+    EXPECT_EQ(frame.List()->ItemCount(), 0);
+    EXPECT_TRUE(frame.CountPane()->text().startsWith("0 ")) << frame.CountPane()->text().toStdString();
+    filter->clear();
+    QTest::keyClicks(filter, "ADMIN");
+    QTest::keyClick(filter, Qt::Key_Return);
+    EXPECT_EQ(frame.List()->ItemCount(), 1);  // case ignored
+  }
+}
+
+}  // namespace
+}  // namespace trevlo

@@ -1,0 +1,222 @@
+#include "manager/views/ListPages.h"
+
+#include <atomic>
+#include <exception>
+
+namespace trevlo {
+
+namespace {
+
+constexpr size_t kKeptPages = 32;
+
+std::atomic<unsigned long> g_tables{0};
+
+void Run(IDatabase& database, const std::string& sql, const CDbParams& params = {}) {
+  // Read once, not kept prepared: every fill has tables of its own.
+  database.ReadRows(sql, params, [](const IRow&) {});
+}
+
+}  // namespace
+
+CPagedListRows::CPagedListRows(IDatabase& database, const CListMode& mode, const CDbParams& params,
+                               const CListReadContext& context, size_t pageSize, Runner runner)
+    : m_database(database), m_mode(mode), m_paged(*mode.paged), m_context(context),
+      m_pageSize(pageSize ? pageSize : 1), m_runner(std::move(runner)) {
+  if (m_paged.where && !params.empty()) {
+    m_where = std::string(" WHERE ") + m_paged.where;
+    m_params = params;
+  }
+  // The first page straight from the statement: the database gives its
+  // first lines long before it has ordered them all.
+  std::string sql = std::string("SELECT ") + m_paged.columns + " FROM " + m_paged.from + m_where + " ORDER BY " +
+                    m_paged.order + " LIMIT ?;";
+  CDbParams first = m_params;
+  first.push_back(CDbValue::Int(static_cast<long long>(m_pageSize)));
+  std::exception_ptr failure;
+  std::unique_ptr<IListRows> lines = m_mode.read(&m_database, sql, first, m_context, failure);
+  if (failure) std::rethrow_exception(failure);
+  m_count = lines->Size();
+  m_pages.emplace(0, std::move(lines));
+  m_recent.push_front(0);
+  m_all = NewTable();
+}
+
+void CPagedListRows::ReadKeys() {
+  if (m_complete) return;
+  Long("INSERT INTO temp." + m_all + " (key) SELECT " + m_paged.key + " FROM " + m_paged.from + m_where +
+           " ORDER BY " + m_paged.order + ";",
+       m_params);
+  m_complete = true;
+  if (m_filter.isEmpty()) {
+    Count();
+    return;
+  }
+  const QString filter = m_filter;
+  m_filter.clear();
+  SetFilter(filter, m_filterFirst, m_filterColumns);
+}
+
+CPagedListRows::~CPagedListRows() {
+  Drop(m_shown);
+  Drop(m_all);
+  // The pages the connection cached for the list go too.
+  if (m_database.IsOpen()) {
+    try {
+      Run(m_database, "PRAGMA shrink_memory;");
+    } catch (...) {
+    }
+  }
+}
+
+void CPagedListRows::Long(const std::string& sql, const CDbParams& params) {
+  m_working = true;
+  try {
+    if (m_runner)
+      m_runner([&] { Run(m_database, sql, params); });
+    else
+      Run(m_database, sql, params);
+  } catch (...) {
+    m_working = false;
+    throw;
+  }
+  m_working = false;
+}
+
+std::string CPagedListRows::NewTable() {
+  const std::string table = "ListLines" + std::to_string(++g_tables);
+  Run(m_database, "CREATE TEMP TABLE " + table + " (pos INTEGER PRIMARY KEY, key INTEGER NOT NULL);");
+  return table;
+}
+
+void CPagedListRows::Drop(const std::string& table) {
+  if (table.empty() || !m_database.IsOpen()) return;
+  try {
+    Run(m_database, "DROP TABLE IF EXISTS temp." + table + ";");
+  } catch (...) {
+  }
+}
+
+void CPagedListRows::Count() {
+  m_pages.clear();
+  m_recent.clear();
+  const std::string& table = m_shown.empty() ? m_all : m_shown;
+  m_count = 0;
+  m_database.ReadRows("SELECT COUNT(*) FROM temp." + table + ";", {},
+                      [&](const IRow& row) { m_count = static_cast<size_t>(row.GetField(size_t{0}).integer); });
+}
+
+std::string CPagedListRows::CellSql(int column) const {
+  const CPagedColumn& cell = m_paged.cells.at(static_cast<size_t>(column));
+  if (cell.number) return std::string("(CASE WHEN typeof(") + cell.sql + ") = 'integer' THEN " + cell.sql + " ELSE 0 END)";
+  return std::string("CAST(IFNULL(") + cell.sql + ", '') AS TEXT)";
+}
+
+const IListRows* CPagedListRows::Page(size_t row, size_t& at) const {
+  if (row >= m_count) return nullptr;
+  const size_t page = row / m_pageSize;
+  at = row % m_pageSize;
+  auto found = m_pages.find(page);
+  if (found == m_pages.end()) {
+    if (!m_database.IsOpen() || m_working || !m_complete) return nullptr;
+    const std::string& table = m_shown.empty() ? m_all : m_shown;
+    const std::string sql = std::string("SELECT ") + m_paged.columns + " FROM temp." + table + " AS Line CROSS JOIN " +
+                            m_paged.from + " WHERE Line.pos BETWEEN ? AND ? AND " + m_paged.key +
+                            " = Line.key ORDER BY Line.pos;";
+    const long long first = static_cast<long long>(page * m_pageSize) + 1;
+    std::exception_ptr failure;
+    std::unique_ptr<IListRows> lines = m_mode.read(
+        &m_database, sql, {CDbValue::Int(first), CDbValue::Int(first + static_cast<long long>(m_pageSize) - 1)},
+        m_context, failure);
+    ++m_pagesRead;
+    if (failure) return nullptr;  // read again when next shown
+    if (m_pages.size() >= kKeptPages) {
+      m_pages.erase(m_recent.back());
+      m_recent.pop_back();
+    }
+    found = m_pages.emplace(page, std::move(lines)).first;
+    m_recent.push_front(page);
+  } else if (m_recent.front() != page) {
+    m_recent.remove(page);
+    m_recent.push_front(page);
+  }
+  return at < found->second->Size() ? found->second.get() : nullptr;
+}
+
+QString CPagedListRows::Cell(size_t row, int column) const {
+  size_t at = 0;
+  const IListRows* page = Page(row, at);
+  return page ? page->Cell(at, column) : QString();
+}
+
+CListLineKeys CPagedListRows::Keys(size_t row) const {
+  size_t at = 0;
+  const IListRows* page = Page(row, at);
+  return page ? page->Keys(at) : CListLineKeys{};
+}
+
+std::vector<size_t> CPagedListRows::Sort(int column, bool ascending) {
+  ReadKeys();
+  if (column < 0 || static_cast<size_t>(column) >= m_paged.cells.size()) return {};
+  const std::string sorted = NewTable();
+  try {
+    const CPagedColumn& cell = m_paged.cells[static_cast<size_t>(column)];
+    const bool number = cell.number;
+    Long("INSERT INTO temp." + sorted + " (key) SELECT Line.key FROM temp." + m_all + " AS Line CROSS JOIN " +
+         (cell.joined ? m_paged.from : m_paged.keyTable) + " WHERE " + m_paged.key + " = Line.key ORDER BY " + CellSql(column) +
+         (number ? "" : " COLLATE LISTTEXT") + (ascending ? "" : " DESC") + ", Line.pos;");
+  } catch (...) {
+    Drop(sorted);
+    throw;
+  }
+  Drop(m_all);
+  m_all = sorted;
+  if (!m_filter.isEmpty()) {
+    const QString filter = m_filter;
+    m_filter.clear();
+    SetFilter(filter, m_filterFirst, m_filterColumns);
+  } else {
+    Count();
+  }
+  return {};
+}
+
+void CPagedListRows::SetFilter(const QString& text, int firstColumn, int columns) {
+  if (text == m_filter && firstColumn == m_filterFirst && columns == m_filterColumns) return;
+  if (!m_complete) {
+    // Applied once the keys are read; until then no line is known to match.
+    m_filter = text;
+    m_filterFirst = firstColumn, m_filterColumns = columns;
+    if (!text.isEmpty()) {
+      m_count = 0;
+      m_pages.clear();
+      m_recent.clear();
+    }
+    return;
+  }
+  std::string shown;
+  if (!text.isEmpty()) {
+    shown = NewTable();
+    std::string match;
+    for (int column = firstColumn; column < firstColumn + columns; ++column) {
+      if (column < 0 || static_cast<size_t>(column) >= m_paged.cells.size()) continue;
+      if (!match.empty()) match += " OR ";
+      match += "LISTCONTAINS(" + CellSql(column) + ", ?1)";
+    }
+    try {
+      if (!match.empty())
+        Long("INSERT INTO temp." + shown + " (key) SELECT Line.key FROM temp." + m_all + " AS Line CROSS JOIN " +
+                m_paged.from + " WHERE " + m_paged.key + " = Line.key AND (" + match + ") ORDER BY Line.pos;",
+            {CDbValue::Text(text.toStdString())});
+    } catch (...) {
+      Drop(shown);
+      throw;
+    }
+  }
+  Drop(m_shown);
+  m_shown = shown;
+  m_filter = text;
+  m_filterFirst = firstColumn, m_filterColumns = columns;
+  Count();
+}
+
+}  // namespace trevlo
