@@ -162,8 +162,8 @@ std::vector<size_t> CPagedListRows::Sort(int column, bool ascending) {
     const CPagedColumn& cell = m_paged.cells[static_cast<size_t>(column)];
     const bool number = cell.number;
     Long("INSERT INTO temp." + sorted + " (key) SELECT Line.key FROM temp." + m_all + " AS Line CROSS JOIN " +
-         (cell.joined ? m_paged.from : m_paged.keyTable) + " WHERE " + m_paged.key + " = Line.key ORDER BY " + CellSql(column) +
-         (number ? "" : " COLLATE LISTTEXT") + (ascending ? "" : " DESC") + ", Line.pos;");
+         (cell.joined ? m_paged.from : m_paged.keyTable) + " WHERE " + m_paged.key + " = Line.key ORDER BY " +
+         (number ? CellSql(column) : "LISTKEY(" + CellSql(column) + ")") + (ascending ? "" : " DESC") + ", Line.pos;");
   } catch (...) {
     Drop(sorted);
     throw;
