@@ -1,7 +1,12 @@
 #include "manager/views/ListPages.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <exception>
+#include <string_view>
+
+#include "manager/views/ListCompare.h"
 
 namespace trevlo {
 
@@ -69,12 +74,16 @@ CPagedListRows::~CPagedListRows() {
 }
 
 void CPagedListRows::Long(const std::string& sql, const CDbParams& params) {
+  Work([&] { Run(m_database, sql, params); });
+}
+
+void CPagedListRows::Work(const std::function<void()>& work) {
   m_working = true;
   try {
     if (m_runner)
-      m_runner([&] { Run(m_database, sql, params); });
+      m_runner(work);
     else
-      Run(m_database, sql, params);
+      work();
   } catch (...) {
     m_working = false;
     throw;
@@ -157,13 +166,65 @@ CListLineKeys CPagedListRows::Keys(size_t row) const {
 std::vector<size_t> CPagedListRows::Sort(int column, bool ascending) {
   ReadKeys();
   if (column < 0 || static_cast<size_t>(column) >= m_paged.cells.size()) return {};
+  const CPagedColumn& cell = m_paged.cells[static_cast<size_t>(column)];
   const std::string sorted = NewTable();
   try {
-    const CPagedColumn& cell = m_paged.cells[static_cast<size_t>(column)];
-    const bool number = cell.number;
-    Long("INSERT INTO temp." + sorted + " (key) SELECT Line.key FROM temp." + m_all + " AS Line CROSS JOIN " +
-         (cell.joined ? m_paged.from : m_paged.keyTable) + " WHERE " + m_paged.key + " = Line.key ORDER BY " +
-         (number ? CellSql(column) : "LISTKEY(" + CellSql(column) + ")") + (ascending ? "" : " DESC") + ", Line.pos;");
+    // Each line's sort value is read once, in the list's order (a text as
+    // its LISTKEY bytes, kept end to end in one block), ordered here, and
+    // the keys written in their new order: the engine's own sorter compares
+    // its records far more slowly, and keeps them all in memory or in files.
+    struct Line {
+      long long key;
+      long long number;  // a number cell's value; else the text's place in texts
+      uint32_t size;     // the text's length
+      uint32_t pos;      // the former place: equal values keep their order
+    };
+    std::vector<Line> lines;
+    std::string texts;
+    const std::string value = cell.number ? CellSql(column) : "LISTKEY(" + CellSql(column) + ")";
+    Work([&] {
+      lines.reserve(m_count);
+      m_database.ReadRows("SELECT Line.key, " + value + " FROM temp." + m_all + " AS Line CROSS JOIN " +
+                              (cell.joined ? m_paged.from : m_paged.keyTable) + " WHERE " + m_paged.key +
+                              " = Line.key ORDER BY Line.pos;",
+                          {}, [&](const IRow& row) {
+                            const CDbValue read = row.GetField(size_t{1});
+                            Line line{row.GetField(size_t{0}).integer, read.integer, 0,
+                                      static_cast<uint32_t>(lines.size())};
+                            if (!cell.number) {
+                              line.number = static_cast<long long>(texts.size());
+                              line.size = static_cast<uint32_t>(read.text.size());
+                              texts += read.text;
+                            }
+                            lines.push_back(line);
+                          });
+      const auto order = [&](const Line& a, const Line& b) {
+        if (cell.number) return CompareListNumber(a.number, b.number);
+        return std::string_view(texts.data() + a.number, a.size)
+            .compare(std::string_view(texts.data() + b.number, b.size));
+      };
+      std::sort(lines.begin(), lines.end(), [&](const Line& a, const Line& b) {
+        const int by = order(a, b);
+        if (by != 0) return ascending ? by < 0 : by > 0;
+        return a.pos < b.pos;
+      });
+      std::string().swap(texts);
+      // Written a batch at a time, one statement each.
+      constexpr size_t kBatch = 500;
+      std::string insert;
+      for (size_t at = 0; at < lines.size(); at += kBatch) {
+        const size_t n = std::min(kBatch, lines.size() - at);
+        if (n != kBatch || insert.empty()) {
+          insert = "INSERT INTO temp." + sorted + " (key) VALUES (?)";
+          for (size_t i = 1; i < n; ++i) insert += ",(?)";
+          insert += ";";
+        }
+        CDbParams keys;
+        keys.reserve(n);
+        for (size_t i = 0; i < n; ++i) keys.push_back(CDbValue::Int(lines[at + i].key));
+        m_database.Execute(insert, keys);
+      }
+    });
   } catch (...) {
     Drop(sorted);
     throw;
