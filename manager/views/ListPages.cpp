@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "manager/views/ListCompare.h"
+#include "manager/views/ListFunctions.h"
 
 namespace trevlo {
 
@@ -169,46 +170,65 @@ std::vector<size_t> CPagedListRows::Sort(int column, bool ascending) {
   const CPagedColumn& cell = m_paged.cells[static_cast<size_t>(column)];
   const std::string sorted = NewTable();
   try {
-    // Each line's sort value is read once, in the list's order (a text as
-    // its LISTKEY bytes, kept end to end in one block), ordered here, and
-    // the keys written in their new order: the engine's own sorter compares
-    // its records far more slowly, and keeps them all in memory or in files.
+    // The lines' keys are read in the list's order and each line's sort
+    // value by one pass over the list's statement in the order of the keys
+    // (the keys' table read front to back, not a lookup per line), matched
+    // to the lines, ordered here and written in their new order. A text
+    // sorts by its ListTextKey bytes, kept in blocks that never move.
     struct Line {
       long long key;
-      long long number;  // a number cell's value; else the text's place in texts
-      uint32_t size;     // the text's length
-      uint32_t pos;      // the former place: equal values keep their order
+      const char* text;    // a text cell's key bytes
+      long long number;    // a number cell's value
+      uint32_t size;       // the key bytes' length
+      uint32_t pos;        // the former place: equal values keep their order
     };
     std::vector<Line> lines;
-    std::string texts;
-    const std::string value = cell.number ? CellSql(column) : "LISTKEY(" + CellSql(column) + ")";
+    std::list<std::string> blocks;
+    constexpr size_t kBlock = size_t{1} << 20;
+    const auto keep = [&](const std::string& bytes) -> const char* {
+      if (blocks.empty() || blocks.back().capacity() - blocks.back().size() < bytes.size()) {
+        blocks.emplace_back();
+        blocks.back().reserve(std::max(kBlock, bytes.size()));
+      }
+      std::string& block = blocks.back();
+      const size_t at = block.size();
+      block += bytes;
+      return block.data() + at;
+    };
     Work([&] {
       lines.reserve(m_count);
-      m_database.ReadRows("SELECT Line.key, " + value + " FROM temp." + m_all + " AS Line CROSS JOIN " +
-                              (cell.joined ? m_paged.from : m_paged.keyTable) + " WHERE " + m_paged.key +
-                              " = Line.key ORDER BY Line.pos;",
-                          {}, [&](const IRow& row) {
-                            const CDbValue read = row.GetField(size_t{1});
-                            Line line{row.GetField(size_t{0}).integer, read.integer, 0,
-                                      static_cast<uint32_t>(lines.size())};
-                            if (!cell.number) {
-                              line.number = static_cast<long long>(texts.size());
-                              line.size = static_cast<uint32_t>(read.text.size());
-                              texts += read.text;
+      m_database.ReadRows("SELECT key FROM temp." + m_all + " ORDER BY pos;", {}, [&](const IRow& row) {
+        lines.push_back({row.GetField(size_t{0}).integer, nullptr, 0, 0, static_cast<uint32_t>(lines.size())});
+      });
+      std::sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.key < b.key; });
+      auto line = lines.begin();
+      m_database.ReadRows(std::string("SELECT ") + m_paged.key + ", " + CellSql(column) + " FROM " +
+                              (cell.joined ? m_paged.from : m_paged.keyTable) + m_where + " ORDER BY " +
+                              m_paged.key + ";",
+                          m_params, [&](const IRow& row) {
+                            const long long key = row.GetField(size_t{0}).integer;
+                            while (line != lines.end() && line->key < key) ++line;  // gone since the fill
+                            if (line == lines.end() || line->key != key) return;
+                            const CDbValue value = row.GetField(size_t{1});
+                            if (cell.number) {
+                              line->number = value.integer;
+                            } else {
+                              const std::string bytes = ListTextKey(value.text);
+                              line->text = keep(bytes);
+                              line->size = static_cast<uint32_t>(bytes.size());
                             }
-                            lines.push_back(line);
+                            ++line;
                           });
       const auto order = [&](const Line& a, const Line& b) {
         if (cell.number) return CompareListNumber(a.number, b.number);
-        return std::string_view(texts.data() + a.number, a.size)
-            .compare(std::string_view(texts.data() + b.number, b.size));
+        return std::string_view(a.text ? a.text : "", a.size).compare(std::string_view(b.text ? b.text : "", b.size));
       };
       std::sort(lines.begin(), lines.end(), [&](const Line& a, const Line& b) {
         const int by = order(a, b);
         if (by != 0) return ascending ? by < 0 : by > 0;
         return a.pos < b.pos;
       });
-      std::string().swap(texts);
+      blocks.clear();
       // Written a batch at a time, one statement each.
       constexpr size_t kBatch = 500;
       std::string insert;
