@@ -177,10 +177,10 @@ std::vector<size_t> CPagedListRows::Sort(int column, bool ascending) {
     // sorts by its ListTextKey bytes, kept in blocks that never move.
     struct Line {
       long long key;
-      const char* text;    // a text cell's key bytes
-      long long number;    // a number cell's value
-      uint32_t size;       // the key bytes' length
-      uint32_t pos;        // the former place: equal values keep their order
+      const char* text;  // a text cell's key bytes
+      uint64_t first;    // a number cell's value, or a text's first eight key bytes, in the order of either
+      uint32_t size;     // the key bytes' length
+      uint32_t pos;      // the former place: equal values keep their order
     };
     std::vector<Line> lines;
     std::list<std::string> blocks;
@@ -198,7 +198,7 @@ std::vector<size_t> CPagedListRows::Sort(int column, bool ascending) {
     Work([&] {
       lines.reserve(m_count);
       m_database.ReadRows("SELECT key FROM temp." + m_all + " ORDER BY pos;", {}, [&](const IRow& row) {
-        lines.push_back({row.GetField(size_t{0}).integer, nullptr, 0, 0, static_cast<uint32_t>(lines.size())});
+        lines.push_back({row.GetField(size_t{0}).integer, nullptr, uint64_t{1} << 63, 0, static_cast<uint32_t>(lines.size())});
       });
       std::sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.key < b.key; });
       auto line = lines.begin();
@@ -211,16 +211,19 @@ std::vector<size_t> CPagedListRows::Sort(int column, bool ascending) {
                             if (line == lines.end() || line->key != key) return;
                             const CDbValue value = row.GetField(size_t{1});
                             if (cell.number) {
-                              line->number = value.integer;
+                              line->first = static_cast<uint64_t>(value.integer) ^ (uint64_t{1} << 63);
                             } else {
                               const std::string bytes = ListTextKey(value.text);
+                              for (size_t i = 0; i < 8; ++i)
+                                line->first = line->first << 8 | (i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0u);
                               line->text = keep(bytes);
                               line->size = static_cast<uint32_t>(bytes.size());
                             }
                             ++line;
                           });
       const auto order = [&](const Line& a, const Line& b) {
-        if (cell.number) return CompareListNumber(a.number, b.number);
+        if (a.first != b.first) return a.first < b.first ? -1 : 1;
+        if (cell.number || (a.size <= 8 && b.size <= 8 && a.size == b.size)) return 0;
         return std::string_view(a.text ? a.text : "", a.size).compare(std::string_view(b.text ? b.text : "", b.size));
       };
       std::sort(lines.begin(), lines.end(), [&](const Line& a, const Line& b) {
