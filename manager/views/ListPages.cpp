@@ -1,9 +1,12 @@
 #include "manager/views/ListPages.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <exception>
+#include <new>
 #include <string_view>
 
 #include "manager/views/ListCompare.h"
@@ -16,6 +19,24 @@ namespace {
 constexpr size_t kKeptPages = 32;
 
 std::atomic<unsigned long> g_tables{0};
+
+// Memory of its own from the system for a sort's lines, given back whole
+// when freed: the allocator keeps what a worker thread's arena had.
+template <typename T>
+struct CMappedAllocator {
+  using value_type = T;
+  CMappedAllocator() = default;
+  template <typename U>
+  CMappedAllocator(const CMappedAllocator<U>&) {}
+  T* allocate(size_t n) {
+    void* memory = ::mmap(nullptr, n * sizeof(T), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) throw std::bad_alloc();
+    return static_cast<T*>(memory);
+  }
+  void deallocate(T* memory, size_t n) { ::munmap(memory, n * sizeof(T)); }
+  template <typename U>
+  bool operator==(const CMappedAllocator<U>&) const { return true; }
+};
 
 void Run(IDatabase& database, const std::string& sql, const CDbParams& params = {}) {
   // Read once, not kept prepared: every fill has tables of its own.
@@ -182,17 +203,17 @@ std::vector<size_t> CPagedListRows::Sort(int column, bool ascending) {
       uint32_t size;     // the key bytes' length
       uint32_t pos;      // the former place: equal values keep their order
     };
-    std::vector<Line> lines;
-    std::list<std::string> blocks;
+    std::vector<Line, CMappedAllocator<Line>> lines;
+    std::list<std::vector<char, CMappedAllocator<char>>> blocks;
     constexpr size_t kBlock = size_t{1} << 20;
     const auto keep = [&](const std::string& bytes) -> const char* {
       if (blocks.empty() || blocks.back().capacity() - blocks.back().size() < bytes.size()) {
         blocks.emplace_back();
         blocks.back().reserve(std::max(kBlock, bytes.size()));
       }
-      std::string& block = blocks.back();
+      auto& block = blocks.back();
       const size_t at = block.size();
-      block += bytes;
+      block.insert(block.end(), bytes.begin(), bytes.end());
       return block.data() + at;
     };
     Work([&] {
