@@ -71,12 +71,6 @@ bool AddListFunctions(IDatabase& database) {
     database.AddFunction("LISTCONTAINS", 2, [](const std::vector<CDbValue>& values) {
       return CDbValue::Int(CellText(values[0]).contains(CellText(values[1]), Qt::CaseInsensitive) ? 1 : 0);
     });
-    database.AddFunction("LISTKEY", 1, [](const std::vector<CDbValue>& values) {
-      CDbValue key;
-      key.type = CDbValue::Type::Binary;
-      key.text = ListTextKey(values[0].text);
-      return key;
-    });
     // The lines' keys and a sort's work go to temporary files with a few
     // pages in memory, so that a list of any size holds little memory; the
     // engine drops temporary tables when this changes, before any is made.

@@ -165,12 +165,6 @@ TEST_F(ListPagesTest, TheDatabasesCollationsOrderAsTheComparisons) {
     Db().ReadRows(std::string("SELECT text FROM Tricky ORDER BY text COLLATE ") + collation + ", pos;", {},
                   [&](const IRow& row) { sorted.push_back(FieldToText(row.GetField(size_t{0}))); });
     EXPECT_EQ(sorted, expected);
-    if (std::string(collation) != "LISTTEXT") continue;
-    // The sort key orders as the collation with the engine's plain comparison.
-    sorted.clear();
-    Db().ReadRows("SELECT text FROM Tricky ORDER BY LISTKEY(text), pos;", {},
-                  [&](const IRow& row) { sorted.push_back(FieldToText(row.GetField(size_t{0}))); });
-    EXPECT_EQ(sorted, expected);
   }
   size_t matched = 0;
   Db().ReadRows("SELECT COUNT(*) FROM Tricky WHERE LISTCONTAINS(text, ?);", {CDbValue::Text("éCOL")},
