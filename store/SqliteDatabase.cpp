@@ -283,8 +283,10 @@ class CSqliteDatabase final : public IDatabase {
           case CDbValue::Type::Currency: sqlite3_result_double(context, out.real); break;
           case CDbValue::Type::Date:
           case CDbValue::Type::Text:
-          case CDbValue::Type::Binary:
             sqlite3_result_text(context, out.text.data(), static_cast<int>(out.text.size()), SQLITE_TRANSIENT);
+            break;
+          case CDbValue::Type::Binary:
+            sqlite3_result_blob(context, out.text.data(), static_cast<int>(out.text.size()), SQLITE_TRANSIENT);
             break;
           default: sqlite3_result_int64(context, out.integer); break;
         }

@@ -19,7 +19,48 @@ QString CellText(const CDbValue& value) {
   }
 }
 
+// A 16-bit unit as UTF-8 encodes a character of that number (surrogates
+// too): one byte below 0x80, and the bytes' order is the numbers' order.
+void AppendUnit(std::string& key, char16_t unit) {
+  if (unit < 0x80) {
+    key += static_cast<char>(unit);
+  } else if (unit < 0x800) {
+    key += static_cast<char>(0xC0 | (unit >> 6));
+    key += static_cast<char>(0x80 | (unit & 0x3F));
+  } else {
+    key += static_cast<char>(0xE0 | (unit >> 12));
+    key += static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
+    key += static_cast<char>(0x80 | (unit & 0x3F));
+  }
+}
+
 }  // namespace
+
+std::string ListTextKey(std::string_view text) {
+  // CompareListText folds ASCII byte by byte, and the rest from its first
+  // other byte as QString's case-insensitive compare does: unit by unit of
+  // UTF-16, each folded, a high surrogate as it is and a low one as the low
+  // half of its folded character.
+  std::string key;
+  key.reserve(text.size());
+  size_t i = 0;
+  for (; i < text.size() && !(text[i] & 0x80); ++i)
+    key += text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] - 'A' + 'a') : text[i];
+  if (i == text.size()) return key;
+  const QString rest = QString::fromUtf8(text.data() + i, static_cast<qsizetype>(text.size() - i));
+  for (qsizetype at = 0; at < rest.size(); ++at) {
+    const char16_t unit = rest[at].unicode();
+    if (QChar::isHighSurrogate(unit) && at + 1 < rest.size() && QChar::isLowSurrogate(rest[at + 1].unicode())) {
+      const char32_t folded = QChar::toCaseFolded(QChar::surrogateToUcs4(unit, rest[at + 1].unicode()));
+      AppendUnit(key, unit);
+      AppendUnit(key, QChar::requiresSurrogates(folded) ? QChar::lowSurrogate(folded) : static_cast<char16_t>(folded));
+      ++at;
+    } else {
+      AppendUnit(key, static_cast<char16_t>(QChar::toCaseFolded(char32_t{unit})));
+    }
+  }
+  return key;
+}
 
 bool AddListFunctions(IDatabase& database) {
   try {
@@ -30,8 +71,11 @@ bool AddListFunctions(IDatabase& database) {
     database.AddFunction("LISTCONTAINS", 2, [](const std::vector<CDbValue>& values) {
       return CDbValue::Int(CellText(values[0]).contains(CellText(values[1]), Qt::CaseInsensitive) ? 1 : 0);
     });
-    // The lines' keys live in temporary tables in memory: the pages a
-    // dropped table held go back at once instead of staying for the next.
+    // The lines' keys and a sort's work go to temporary files with a few
+    // pages in memory, so that a list of any size holds little memory; the
+    // engine drops temporary tables when this changes, before any is made.
+    // The pages of a dropped table go back at once instead of staying for the next.
+    database.ReadRows("PRAGMA temp_store = FILE;", {}, [](const IRow&) {});
     database.ReadRows("PRAGMA temp.auto_vacuum = FULL;", {}, [](const IRow&) {});
     return true;
   } catch (const CDaoException&) {

@@ -1,7 +1,16 @@
 #include "manager/views/ListPages.h"
 
+#include <sys/mman.h>
+
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <exception>
+#include <new>
+#include <string_view>
+
+#include "manager/views/ListCompare.h"
+#include "manager/views/ListFunctions.h"
 
 namespace trevlo {
 
@@ -10,6 +19,24 @@ namespace {
 constexpr size_t kKeptPages = 32;
 
 std::atomic<unsigned long> g_tables{0};
+
+// Memory of its own from the system for a sort's lines, given back whole
+// when freed: the allocator keeps what a worker thread's arena had.
+template <typename T>
+struct CMappedAllocator {
+  using value_type = T;
+  CMappedAllocator() = default;
+  template <typename U>
+  CMappedAllocator(const CMappedAllocator<U>&) {}
+  T* allocate(size_t n) {
+    void* memory = ::mmap(nullptr, n * sizeof(T), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) throw std::bad_alloc();
+    return static_cast<T*>(memory);
+  }
+  void deallocate(T* memory, size_t n) { ::munmap(memory, n * sizeof(T)); }
+  template <typename U>
+  bool operator==(const CMappedAllocator<U>&) const { return true; }
+};
 
 void Run(IDatabase& database, const std::string& sql, const CDbParams& params = {}) {
   // Read once, not kept prepared: every fill has tables of its own.
@@ -69,12 +96,16 @@ CPagedListRows::~CPagedListRows() {
 }
 
 void CPagedListRows::Long(const std::string& sql, const CDbParams& params) {
+  Work([&] { Run(m_database, sql, params); });
+}
+
+void CPagedListRows::Work(const std::function<void()>& work) {
   m_working = true;
   try {
     if (m_runner)
-      m_runner([&] { Run(m_database, sql, params); });
+      m_runner(work);
     else
-      Run(m_database, sql, params);
+      work();
   } catch (...) {
     m_working = false;
     throw;
@@ -157,13 +188,87 @@ CListLineKeys CPagedListRows::Keys(size_t row) const {
 std::vector<size_t> CPagedListRows::Sort(int column, bool ascending) {
   ReadKeys();
   if (column < 0 || static_cast<size_t>(column) >= m_paged.cells.size()) return {};
+  const CPagedColumn& cell = m_paged.cells[static_cast<size_t>(column)];
   const std::string sorted = NewTable();
   try {
-    const CPagedColumn& cell = m_paged.cells[static_cast<size_t>(column)];
-    const bool number = cell.number;
-    Long("INSERT INTO temp." + sorted + " (key) SELECT Line.key FROM temp." + m_all + " AS Line CROSS JOIN " +
-         (cell.joined ? m_paged.from : m_paged.keyTable) + " WHERE " + m_paged.key + " = Line.key ORDER BY " + CellSql(column) +
-         (number ? "" : " COLLATE LISTTEXT") + (ascending ? "" : " DESC") + ", Line.pos;");
+    // The lines' keys are read in the list's order and each line's sort
+    // value by one pass over the list's statement in the order of the keys
+    // (the keys' table read front to back, not a lookup per line), matched
+    // to the lines, ordered here and written in their new order. A text
+    // sorts by its ListTextKey bytes, kept in blocks that never move.
+    struct Line {
+      long long key;
+      const char* text;  // a text cell's key bytes
+      uint64_t first;    // a number cell's value, or a text's first eight key bytes, in the order of either
+      uint32_t size;     // the key bytes' length
+      uint32_t pos;      // the former place: equal values keep their order
+    };
+    std::vector<Line, CMappedAllocator<Line>> lines;
+    std::list<std::vector<char, CMappedAllocator<char>>> blocks;
+    constexpr size_t kBlock = size_t{1} << 20;
+    const auto keep = [&](const std::string& bytes) -> const char* {
+      if (blocks.empty() || blocks.back().capacity() - blocks.back().size() < bytes.size()) {
+        blocks.emplace_back();
+        blocks.back().reserve(std::max(kBlock, bytes.size()));
+      }
+      auto& block = blocks.back();
+      const size_t at = block.size();
+      block.insert(block.end(), bytes.begin(), bytes.end());
+      return block.data() + at;
+    };
+    Work([&] {
+      lines.reserve(m_count);
+      m_database.ReadRows("SELECT key FROM temp." + m_all + " ORDER BY pos;", {}, [&](const IRow& row) {
+        lines.push_back({row.GetField(size_t{0}).integer, nullptr, uint64_t{1} << 63, 0, static_cast<uint32_t>(lines.size())});
+      });
+      std::sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.key < b.key; });
+      auto line = lines.begin();
+      m_database.ReadRows(std::string("SELECT ") + m_paged.key + ", " + CellSql(column) + " FROM " +
+                              (cell.joined ? m_paged.from : m_paged.keyTable) + m_where + " ORDER BY " +
+                              m_paged.key + ";",
+                          m_params, [&](const IRow& row) {
+                            const long long key = row.GetField(size_t{0}).integer;
+                            while (line != lines.end() && line->key < key) ++line;  // gone since the fill
+                            if (line == lines.end() || line->key != key) return;
+                            const CDbValue value = row.GetField(size_t{1});
+                            if (cell.number) {
+                              line->first = static_cast<uint64_t>(value.integer) ^ (uint64_t{1} << 63);
+                            } else {
+                              const std::string bytes = ListTextKey(value.text);
+                              for (size_t i = 0; i < 8; ++i)
+                                line->first = line->first << 8 | (i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0u);
+                              line->text = keep(bytes);
+                              line->size = static_cast<uint32_t>(bytes.size());
+                            }
+                            ++line;
+                          });
+      const auto order = [&](const Line& a, const Line& b) {
+        if (a.first != b.first) return a.first < b.first ? -1 : 1;
+        if (cell.number || (a.size <= 8 && b.size <= 8 && a.size == b.size)) return 0;
+        return std::string_view(a.text ? a.text : "", a.size).compare(std::string_view(b.text ? b.text : "", b.size));
+      };
+      std::sort(lines.begin(), lines.end(), [&](const Line& a, const Line& b) {
+        const int by = order(a, b);
+        if (by != 0) return ascending ? by < 0 : by > 0;
+        return a.pos < b.pos;
+      });
+      blocks.clear();
+      // Written a batch at a time, one statement each.
+      constexpr size_t kBatch = 500;
+      std::string insert;
+      for (size_t at = 0; at < lines.size(); at += kBatch) {
+        const size_t n = std::min(kBatch, lines.size() - at);
+        if (n != kBatch || insert.empty()) {
+          insert = "INSERT INTO temp." + sorted + " (key) VALUES (?)";
+          for (size_t i = 1; i < n; ++i) insert += ",(?)";
+          insert += ";";
+        }
+        CDbParams keys;
+        keys.reserve(n);
+        for (size_t i = 0; i < n; ++i) keys.push_back(CDbValue::Int(lines[at + i].key));
+        m_database.Execute(insert, keys);
+      }
+    });
   } catch (...) {
     Drop(sorted);
     throw;

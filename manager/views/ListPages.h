@@ -70,6 +70,8 @@ class CPagedListRows final : public IListRows {
  private:
   // Runs the statement through the runner; the lines read nothing meanwhile.
   void Long(const std::string& sql, const CDbParams& params = {});
+  // Runs work with the connection through the runner, as Long does.
+  void Work(const std::function<void()>& work);
   std::string NewTable();
   void Drop(const std::string& table);
   void Count();

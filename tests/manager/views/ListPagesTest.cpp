@@ -172,6 +172,32 @@ TEST_F(ListPagesTest, TheDatabasesCollationsOrderAsTheComparisons) {
   EXPECT_EQ(matched, 2u);  // "école" and "ÉCOLE", case folded beyond ASCII
 }
 
+// The sort key against the comparison on every pair of many texts made of
+// pieces it must tell apart or not: case beyond ASCII, characters that fold
+// to ASCII (Kelvin sign), folds of many characters left alone (ß), characters
+// beyond 16 bits with and without a fold, the last ones of 16 bits, a bad
+// UTF-8 byte, and ASCII around them.
+TEST(ListTextKey, OrdersAsTheComparison) {
+  const char* const pieces[] = {"a",  "B",  "z", "~", " ", "0", "é", "É", "\u212A", "k", "ß", "ẞ", "ss",
+                                "Σ", "ς", "σ", "İ", "ı", "i", "I", "𐐀", "𐐨", "😀", "\uFFFD", "\xEF\xBF\xBF",
+                                "\xFF", "ǅ", "ǆ", "Ω", "ω", "\u2126", "ÿ", "Ÿ"};
+  std::vector<std::string> texts(std::begin(kTricky), std::end(kTricky));
+  unsigned seed = 7;
+  for (int i = 0; i < 600; ++i) {
+    std::string text;
+    for (int length = static_cast<int>((seed = seed * 1103515245 + 12345) >> 16) % 5; length > 0; --length)
+      text += pieces[((seed = seed * 1103515245 + 12345) >> 16) % std::size(pieces)];
+    texts.push_back(text);
+  }
+  const auto sign = [](int value) { return (value > 0) - (value < 0); };
+  std::vector<std::string> keys;
+  for (const std::string& text : texts) keys.push_back(ListTextKey(text));
+  for (size_t a = 0; a < texts.size(); ++a)
+    for (size_t b = 0; b < texts.size(); ++b)
+      ASSERT_EQ(sign(keys[a].compare(keys[b])), sign(CompareListText(texts[a], texts[b])))
+          << "'" << texts[a] << "' and '" << texts[b] << "'";
+}
+
 TEST_F(ListPagesTest, TheFilterShowsTheLinesWithTheTextInAShownColumn) {
   auto& list = View();
   const auto expectFiltered = [&](const QString& text) {
