@@ -16,6 +16,7 @@
 #include "manager/views/ListView.h"
 #include "tests/manager/support/DocumentFixture.h"
 #include "tests/manager/support/InventoryFiller.h"
+#include "tests/manager/support/ShownLines.h"
 
 namespace trevlo {
 namespace {
@@ -60,15 +61,6 @@ class ListPagesTest : public test::DocumentTest {
     return *view;
   }
 
-  static Lines All(const CTrevloInventoryManagerListView& list) {
-    Lines lines;
-    for (int row = 0; row < list.ItemCount(); ++row) {
-      QStringList cells;
-      for (int column = 0; column < list.ColumnCount(); ++column) cells << list.CellText(row, column);
-      lines.push_back(cells);
-    }
-    return lines;
-  }
 
   // The mode's whole statement read at once into its records, as the list did before it read pages.
   std::unique_ptr<IListRows> Whole(int mode, const CDbParams& params) {
@@ -116,7 +108,7 @@ TEST_F(ListPagesTest, ThePagesShowTheWholeStatementsLinesInItsOrder) {
     const int first = FindListMode(c.mode)->leaveDeviceOut ? 1 : 0;
     const Lines expected = Shown(*Whole(c.mode, c.params), first, list.ColumnCount());
     ASSERT_GT(expected.size(), 14u);
-    EXPECT_EQ(All(list), expected);
+    EXPECT_EQ(test::ShownLines(list), expected);
     // Read backwards too: pages dropped and read again give the same lines.
     for (int row = list.ItemCount() - 1; row >= 0; --row)
       ASSERT_EQ(list.CellText(row, 0), expected[static_cast<size_t>(row)][0]) << row;
@@ -142,7 +134,7 @@ TEST_F(ListPagesTest, ColumnClicksOrderThePagesAsTheComparisonsOrderTheRecords) 
       last = column;
       list.OnColumnClick(column);
       memory->Sort(column + first, ascending);
-      ASSERT_EQ(All(list), Shown(*memory, first, columns)) << "column " << column << (ascending ? " up" : " down");
+      ASSERT_EQ(test::ShownLines(list), Shown(*memory, first, columns)) << "column " << column << (ascending ? " up" : " down");
       EXPECT_TRUE(list.header()->isSortIndicatorShown());
       EXPECT_EQ(list.header()->sortIndicatorSection(), column);
       EXPECT_EQ(list.header()->sortIndicatorOrder(), ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
@@ -203,7 +195,7 @@ TEST_F(ListPagesTest, TheFilterShowsTheLinesWithTheTextInAShownColumn) {
   const auto expectFiltered = [&](const QString& text) {
     const QString filter = text;
     list.SetFilter({});
-    const Lines whole = All(list);
+    const Lines whole = test::ShownLines(list);
     list.SetFilter(filter);
     Lines expected;
     std::copy_if(whole.begin(), whole.end(), std::back_inserter(expected), [&](const QStringList& cells) {
@@ -211,7 +203,7 @@ TEST_F(ListPagesTest, TheFilterShowsTheLinesWithTheTextInAShownColumn) {
         return cell.contains(filter, Qt::CaseInsensitive);
       });
     });
-    EXPECT_EQ(All(list), expected) << filter.toStdString();
+    EXPECT_EQ(test::ShownLines(list), expected) << filter.toStdString();
     return expected.size();
   };
   // Paged lists filter in the database, the others in memory; both by the cells shown.
@@ -237,7 +229,7 @@ TEST_F(ListPagesTest, TheFilterShowsTheLinesWithTheTextInAShownColumn) {
   // The filter stays for the next list, as the box still shows it.
   list.SetFilter("edit");
   list.ShowSoftware("");
-  for (const QStringList& cells : All(list))
+  for (const QStringList& cells : test::ShownLines(list))
     EXPECT_TRUE(cells.join('\n').contains("edit", Qt::CaseInsensitive)) << cells.join('|').toStdString();
   list.SetFilter({});
 }

@@ -13,6 +13,7 @@
 #include "manager/ui/SearchDlgIds.h"
 #include "tests/manager/support/DocumentFixture.h"
 #include "tests/manager/support/InventoryFiller.h"
+#include "tests/manager/support/ShownLines.h"
 
 namespace trevlo {
 namespace {
@@ -34,15 +35,6 @@ class ListViewTest : public test::DocumentTest {
     return *view;
   }
 
-  static Lines All(const CTrevloInventoryManagerListView& list) {
-    Lines lines;
-    for (int row = 0; row < list.ItemCount(); ++row) {
-      QStringList cells;
-      for (int column = 0; column < list.ColumnCount(); ++column) cells << list.CellText(row, column);
-      lines.push_back(cells);
-    }
-    return lines;
-  }
   static QStringList Column(const CTrevloInventoryManagerListView& list, int column) {
     QStringList cells;
     for (int row = 0; row < list.ItemCount(); ++row) cells << list.CellText(row, column);
@@ -262,7 +254,7 @@ TEST_F(ListViewTest, EveryModeShowsItsColumnsCellsTitleAndView) {
     EXPECT_EQ(shown, headings) << c.what;
     EXPECT_EQ(list.header()->sectionSize(0), list.header()->fontMetrics().horizontalAdvance(headings[0]) + 15)
         << c.what;
-    EXPECT_EQ(All(list), c.lines) << c.what;
+    EXPECT_EQ(test::ShownLines(list), c.lines) << c.what;
     EXPECT_EQ(list.Mode(), c.mode) << c.what;
     EXPECT_EQ(document->ViewMode(), c.mode) << c.what;
     EXPECT_EQ(document->Title(), c.title) << c.what;
@@ -294,7 +286,7 @@ TEST_F(ListViewTest, TheDeviceListFollowsTheViewsAndTheNetworkMap) {
   document->OnCommand(kCmdUserIfKnownView);
   list.ShowDevices("");
   EXPECT_EQ(
-      All(list),
+      test::ShownLines(list),
       (Lines{{"HUB1", "Network Hub", "", "", "", "", "", "  ", "", "", "", "", "", "1/5/2024"},
              {"LAP1", "Windows Notebook", "4 Intel Core i7", "1800MHz", "4096 MB", "1024 MB", "9 %",
               "Windows 11 Home", "dhcp", "Lenovo ThinkPad", "SN-LAP1", "Carol", "", "12/24/2023"},
@@ -329,8 +321,8 @@ TEST_F(ListViewTest, TheDeviceListFollowsTheViewsAndTheNetworkMap) {
     document->OnCommand(v.user);
     list.ShowDevices("");
     ASSERT_EQ(Column(list, 0), (QStringList{"HUB1", "LAP1", "OLD1", "PC1", "PC2", "TEAM"}));
-    EXPECT_EQ(All(list)[3].mid(9, 3), v.pc1) << v.bios << " " << v.user;
-    EXPECT_EQ(All(list)[4].mid(9, 3), v.pc2) << v.bios << " " << v.user;
+    EXPECT_EQ(test::ShownLines(list)[3].mid(9, 3), v.pc1) << v.bios << " " << v.user;
+    EXPECT_EQ(test::ShownLines(list)[4].mid(9, 3), v.pc2) << v.bios << " " << v.user;
   }
 
   const struct {
@@ -569,13 +561,13 @@ TEST_F(ListViewTest, TheSearchListsWhatTheSearchDialogAsksFor) {
       QTest::mouseClick(dialog.Control<QPushButton>(kOkButton), Qt::LeftButton);
     });
     list.RunSearch();
-    EXPECT_EQ(All(list), c.lines) << c.what;
+    EXPECT_EQ(test::ShownLines(list), c.lines) << c.what;
     EXPECT_EQ(list.ColumnCount(), 8) << c.what;
     EXPECT_EQ(document->ViewMode(), NodeSearch) << c.what;
     EXPECT_EQ(document->Title(), "Search Results") << c.what;
     // The search list keeps its order.
     ClickHeading(list, 0);
-    EXPECT_EQ(All(list), c.lines) << c.what;
+    EXPECT_EQ(test::ShownLines(list), c.lines) << c.what;
   }
 
   list.ShowDevices("");
