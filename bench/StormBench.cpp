@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -132,6 +133,19 @@ std::map<std::string, long> TreeRowsPerComputer(const fs::path& folder) {
   return counts;
 }
 
+// A value of /etc/os-release, its quotes taken off.
+std::string OsReleaseValue(const std::string& key) {
+  std::ifstream in("/etc/os-release");
+  for (std::string line; std::getline(in, line);) {
+    if (!line.starts_with(key + "=")) continue;
+    std::string value = line.substr(key.size() + 1);
+    if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0])
+      value = value.substr(1, value.size() - 2);
+    return value;
+  }
+  return "";
+}
+
 fs::path DistFolder() {
   return fs::weakly_canonical(fs::read_symlink("/proc/self/exe").parent_path() / ".." / "dist");
 }
@@ -163,7 +177,7 @@ ScanTree MakeScanTree(const fs::path& root, const std::vector<std::pair<std::str
   ScanTree tree{root};
   constexpr int kFolders = 40, kFilesEach = 50, kCataloguedNames = 8, kFoldersWithThem = 3;
   for (int f = 0; f < kFolders; ++f) {
-    const fs::path folder = root / ("d" + std::to_string(f)) / "bin";
+    const fs::path folder = root / ("d" + std::to_string(f)) / "apps";
     fs::create_directories(folder);
     for (int i = 0; i < kFilesEach; ++i) {
       std::ofstream(folder / ("file" + std::to_string(i) + ".dat")) << "storm bench file\n";
@@ -190,17 +204,22 @@ std::string ExcludeAllBut(const fs::path& tree, std::vector<std::string> fragmen
   for (const fs::path& part : fs::relative(tree, "/")) {
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(above, error)) {
-      if (entry.path().filename() == part || !entry.is_directory(error)) continue;
+      // A link to a folder is not walked.
+      if (entry.path().filename() == part || !entry.is_directory(error) || entry.is_symlink(error)) continue;
       fragments.push_back(entry.path().string());
     }
     above /= part;
   }
+  std::vector<std::string> treeFolders{Lower(tree.string())};
+  for (const auto& entry : fs::recursive_directory_iterator(tree))
+    if (entry.is_directory()) treeFolders.push_back(Lower(entry.path().string()));
   std::string text;
   for (std::string& fragment : fragments) {
     fragment = Lower(fragment);
     if (fragment.find(',') != std::string::npos) Die("cannot exclude a folder with a comma in its name: " + fragment);
-    if (Lower(tree.string() + "/").find(fragment) != std::string::npos)
-      Die("the folder " + fragment + " cannot be excluded without excluding the scan tree; use --keep elsewhere");
+    for (const std::string& folder : treeFolders)
+      if (folder.find(fragment) != std::string::npos)
+        Die("excluding " + fragment + " would exclude " + folder + " of the scan tree; use --keep elsewhere");
     text += (text.empty() ? "" : ",") + fragment;
   }
   return text;
@@ -296,7 +315,7 @@ void RunStorm(const fs::path& installation, const fs::path& out, int agents, Out
   }
   outcome.wallSeconds = seconds.empty() ? 0 : *std::max_element(seconds.begin(), seconds.end());
   std::sort(seconds.begin(), seconds.end());
-  if (!seconds.empty()) outcome.p99Seconds = seconds[size_t(std::max(0.0, std::ceil(0.99 * double(seconds.size())) - 1))];
+  if (!seconds.empty()) outcome.p99Seconds = seconds[size_t(std::ceil(0.99 * double(seconds.size()))) - 1];
   for (int code : exitCodes)
     if (code >= 120) Die("an agent could not be started in its own namespace (status " + std::to_string(code) + ")");
 }
@@ -327,7 +346,9 @@ void CountRows(const Store& store, const fs::path& installation, int agents, lon
 }
 
 Outcome FileHalf(const fs::path& work, int agents, const std::string& excluded, const ScanTree& tree) {
-  Outcome outcome{.ran = true, .agents = agents};
+  Outcome outcome;
+  outcome.ran = true;
+  outcome.agents = agents;
   const fs::path installation = work / ("file-" + std::to_string(agents));
   MakeInstallation(installation, true);
   const Store store = Store::File((installation / "TrevloInventory.mdb").string());
@@ -345,7 +366,9 @@ bool SetupHasServer(const fs::path& installation) {
 
 Outcome ServerHalf(const fs::path& work, int agents, const std::string& excluded, const ScanTree& tree,
                    storm::StormServer& server) {
-  Outcome outcome{.ran = true, .agents = agents};
+  Outcome outcome;
+  outcome.ran = true;
+  outcome.agents = agents;
   const fs::path installation = work / ("server-" + std::to_string(agents));
   MakeInstallation(installation, false);
   const std::string conninfo = server.CreateDatabase("storm" + std::to_string(agents));
@@ -374,8 +397,8 @@ std::string Ratio(double a, double b) {
 }
 
 void Report(int agents, const ScanTree& tree, const Outcome& file, const Outcome& server) {
-  std::printf("\nLogon storm: %d agents at once; each scans %ld files, %ld of them catalogued\n", agents, tree.files,
-              tree.catalogued);
+  std::printf("\nLogon storm: %d agents at once; each scans %ld files and records %ld found applications\n", agents,
+              tree.files, tree.catalogued);
   auto line = [](const std::string& what, const std::string& a, const std::string& b, const std::string& ratio) {
     std::printf("  %-34s %-22s %-22s %s\n", what.c_str(), a.c_str(), b.c_str(), ratio.c_str());
   };
@@ -467,12 +490,19 @@ int main(int argc, char** argv) {
   const fs::path probe = work / "catalog";
   MakeInstallation(probe, true);
   std::vector<std::pair<std::string, long>> catalog;
+  bool knowsThisSystem = false;
+  const std::string thisSystem = Lower(OsReleaseValue("PRETTY_NAME") + " " + OsReleaseValue("VERSION_ID"));
   for (const auto& row : Store::File((probe / "TrevloInventory.mdb").string())
-                             .Query("SELECT Filename, Filesize FROM Apps WHERE CheckForThisApp <> 0 AND "
-                                    "Filename <> 'Unknown' AND Filename NOT LIKE '%/%' ORDER BY AppID"))
-    catalog.emplace_back(row[0], row[1].empty() ? 0 : std::stol(row[1]));
+                             .Query("SELECT Name, Version, Filename, Filesize FROM Apps WHERE CheckForThisApp <> 0 "
+                                    "ORDER BY AppID")) {
+    if (row[2].empty()) knowsThisSystem = knowsThisSystem || Lower(row[0] + " " + row[1]) == thisSystem;
+    else if (Lower(row[2]) != "unknown" && row[2].find('/') == std::string::npos)
+      catalog.emplace_back(row[2], row[3].empty() ? 0 : std::stol(row[3]));
+  }
   fs::remove_all(probe);
-  const ScanTree tree = MakeScanTree(work / "tree", catalog);
+  ScanTree tree = MakeScanTree(work / "tree", catalog);
+  // An inventory also records the operating system when the catalog knows it by name and version.
+  if (knowsThisSystem) ++tree.catalogued;
   const std::string excluded =
       ExcludeAllBut(tree.root, {(work / "file-").string(), (work / "server-").string(), (work / "pg").string()});
 
