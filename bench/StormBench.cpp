@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -225,12 +226,35 @@ std::string ExcludeAllBut(const fs::path& tree, std::vector<std::string> fragmen
   return text;
 }
 
-void PrepareSettings(const Store& store, const std::string& excluded) {
-  store.SetSetting("Visible", 0, "");
-  store.SetSetting("Error", 1, "");  // the reason of a failed run on the agent's standard error
-  store.SetSetting("LogAccess", 1, "");
-  store.SetSetting("Frequency", 1, "");
-  store.SetSetting("ExcludeFolder", 1, excluded);
+// The agents' settings, in the store and in the copy's Config.csv (which an
+// agent reads when it falls back to the CSV tree).
+void PrepareSettings(const Store& store, const fs::path& installation, const std::string& excluded) {
+  if (excluded.find(';') != std::string::npos) Die("cannot exclude a folder with a semicolon in its name");
+  const struct {
+    const char* name;
+    int intValue;
+    std::string textValue;
+  } settings[] = {
+      {"Visible", 0, ""},
+      {"Error", 1, ""},  // the reason of a failed run on the agent's standard error
+      {"LogAccess", 1, ""},
+      {"Frequency", 1, ""},
+      {"ExcludeFolder", 1, excluded},
+  };
+  std::string csv;
+  for (const auto& setting : settings) {
+    store.SetSetting(setting.name, setting.intValue, setting.textValue);
+    csv += std::string(setting.name) + ";" + std::to_string(setting.intValue) + ";" + setting.textValue + "\r\n";
+  }
+  std::ifstream in(installation / "Config.csv", std::ios::binary);
+  for (std::string line; std::getline(in, line);) {
+    const std::string name = line.substr(0, line.find(';'));
+    bool set = false;
+    for (const auto& setting : settings) set = set || name == setting.name;
+    if (!set && !name.empty()) csv += line + "\n";
+  }
+  in.close();
+  std::ofstream(installation / "Config.csv", std::ios::binary | std::ios::trunc) << csv;
 }
 
 struct Outcome {
@@ -270,6 +294,8 @@ void RunStorm(const fs::path& installation, const fs::path& out, int agents, Out
     const pid_t pid = ::fork();
     if (pid < 0) Die("fork failed after " + std::to_string(i) + " agents: " + std::strerror(errno));
     if (pid == 0) {
+      std::signal(SIGINT, SIG_DFL);
+      std::signal(SIGTERM, SIG_DFL);
       const std::string name = ComputerName(i);
       if (::unshare(CLONE_NEWUTS) != 0 || ::sethostname(name.c_str(), name.size()) != 0) _exit(120);
       const int output = ::open((out / (name + ".txt")).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -352,7 +378,7 @@ Outcome FileHalf(const fs::path& work, int agents, const std::string& excluded, 
   const fs::path installation = work / ("file-" + std::to_string(agents));
   MakeInstallation(installation, true);
   const Store store = Store::File((installation / "TrevloInventory.mdb").string());
-  PrepareSettings(store, excluded);
+  PrepareSettings(store, installation, excluded);
   std::vector<int> codes;
   RunStorm(installation, work / ("file-" + std::to_string(agents) + ".out"), agents, outcome, codes);
   CountRows(store, installation, agents, tree.catalogued, codes, outcome);
@@ -376,7 +402,7 @@ Outcome ServerHalf(const fs::path& work, int agents, const std::string& excluded
   RunOrDie({(installation / "TrevloSetup").string(), "--server", conninfo, installation.string()},
            {"TREVLO_ADMIN_PASSWORD=storm-bench"});
   const Store store = Store::Server(conninfo);
-  PrepareSettings(store, excluded);
+  PrepareSettings(store, installation, excluded);
   std::vector<int> codes;
   RunStorm(installation, work / ("server-" + std::to_string(agents) + ".out"), agents, outcome, codes);
   CountRows(store, installation, agents, tree.catalogued, codes, outcome);
@@ -469,6 +495,8 @@ int main(int argc, char** argv) {
     }
   }
   if (sizes.empty()) sizes = {200, 1000};
+  // Stopped by hand: the server is stopped on the way out (the agents get the signal themselves).
+  for (int signal : {SIGINT, SIGTERM}) std::signal(signal, [](int) { std::exit(130); });
   if (::geteuid() != 0) Die("run it as root: each agent gets a computer name of its own in a UTS namespace");
   if (!fs::exists(DistFolder() / "TrevloInventory")) Die("no installed folder at " + DistFolder().string());
   const int most = *std::max_element(sizes.begin(), sizes.end());
