@@ -437,15 +437,15 @@ void Report(int agents, const ScanTree& tree, const Outcome& file, const Outcome
   };
   line("completed runs (exit status 0)", runs(file), Cell(server, runs(server)), "");
   auto lost = [](const Outcome& o) {
-    std::string text = std::to_string(o.lost);
-    if (o.lost) {
-      text += " (";
-      for (const char* table : kTables) text += std::string(table) + " " + std::to_string(o.lostPerTable.at(table)) + " ";
-      text.back() = ')';
+    std::string text = std::to_string(o.lost) + " (";
+    for (const char* table : kTables) {
+      const auto found = o.lostPerTable.find(table);
+      text += std::to_string(found == o.lostPerTable.end() ? 0 : found->second) + " / ";
     }
-    return text;
+    return text.substr(0, text.size() - 3) + ")";
   };
   line("lost rows (neither store nor tree)", lost(file), Cell(server, lost(server)), "");
+  line("  (Hardware / AccessLogs / Results)", "", "", "");
   line("  of them of failed runs", std::to_string(file.lostOfFailedRuns),
        Cell(server, std::to_string(server.lostOfFailedRuns)), "");
   line("rows expected", std::to_string(file.expected), Cell(server, std::to_string(server.expected)), "");
@@ -479,6 +479,7 @@ constexpr const char* kUsage =
 int main(int argc, char** argv) {
   std::vector<int> sizes;
   std::string keep;
+  bool smoke = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--agents" && i + 1 < argc) {
@@ -489,6 +490,7 @@ int main(int argc, char** argv) {
       keep = argv[++i];
     } else if (arg == "--smoke") {
       sizes.push_back(5);
+      smoke = true;
     } else {
       std::fputs(kUsage, arg == "--help" || arg == "-h" ? stdout : stderr);
       return arg == "--help" || arg == "-h" ? 0 : 2;
@@ -497,7 +499,10 @@ int main(int argc, char** argv) {
   if (sizes.empty()) sizes = {200, 1000};
   // Stopped by hand: the server is stopped on the way out (the agents get the signal themselves).
   for (int signal : {SIGINT, SIGTERM}) std::signal(signal, [](int) { std::exit(130); });
-  if (::geteuid() != 0) Die("run it as root: each agent gets a computer name of its own in a UTS namespace");
+  if (::geteuid() != 0) {
+    std::fprintf(stderr, "bench_storm: run it as root: each agent gets a computer name of its own in a UTS namespace\n");
+    return 77;  // skipped, for ctest
+  }
   if (!fs::exists(DistFolder() / "TrevloInventory")) Die("no installed folder at " + DistFolder().string());
   const int most = *std::max_element(sizes.begin(), sizes.end());
 
@@ -542,14 +547,18 @@ int main(int argc, char** argv) {
     server = storm::StormServer::Start((work / "pg").string(), most, noServer);
   }
   std::printf("work folder %s%s\n", work.c_str(), keep.empty() ? " (removed at the end)" : "");
+  bool whole = true;  // every run completed and no row lost
   for (int agents : sizes) {
     const Outcome file = FileHalf(work, agents, excluded, tree);
     Outcome onServer;
     if (server) onServer = ServerHalf(work, agents, excluded, tree, *server);
     else onServer.why = noServer;
     Report(agents, tree, file, onServer);
+    for (const Outcome* o : {&file, static_cast<const Outcome*>(&onServer)})
+      whole = whole && (!o->ran || (o->completed == o->agents && o->lost == 0));
   }
   if (server) server->Stop();
   if (keep.empty()) fs::remove_all(work);
-  return 0;
+  // The quick form fails when something was lost; a full storm reports it.
+  return smoke && !whole ? 1 : 0;
 }
