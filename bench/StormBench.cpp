@@ -262,7 +262,6 @@ struct Outcome {
   std::string why;  // when it did not run
   int agents = 0;
   int completed = 0;  // exit status 0
-  int failed = 0;     // exit status 1 or a signal
   int timedOut = 0;
   double wallSeconds = 0;
   double p99Seconds = 0;
@@ -336,7 +335,6 @@ void RunStorm(const fs::path& installation, const fs::path& out, int agents, Out
     const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     exitCodes[size_t(children[pid])] = code;
     if (code == 0) ++outcome.completed;
-    else ++outcome.failed;
     children.erase(pid);
   }
   outcome.wallSeconds = seconds.empty() ? 0 : *std::max_element(seconds.begin(), seconds.end());
