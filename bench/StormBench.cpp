@@ -24,6 +24,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -369,41 +370,35 @@ void CountRows(const Store& store, const fs::path& installation, int agents, lon
   }
 }
 
-Outcome FileHalf(const fs::path& work, int agents, const std::string& excluded, const ScanTree& tree) {
-  Outcome outcome;
-  outcome.ran = true;
-  outcome.agents = agents;
-  const fs::path installation = work / ("file-" + std::to_string(agents));
-  MakeInstallation(installation, true);
-  const Store store = Store::File((installation / "TrevloInventory.mdb").string());
-  PrepareSettings(store, installation, excluded);
-  std::vector<int> codes;
-  RunStorm(installation, work / ("file-" + std::to_string(agents) + ".out"), agents, outcome, codes);
-  CountRows(store, installation, agents, tree.catalogued, codes, outcome);
-  return outcome;
-}
-
 bool SetupHasServer(const fs::path& installation) {
   const auto help = RunCommand({(installation / "TrevloSetup").string(), "--help"});
   return help.out.find("--server") != std::string::npos;
 }
 
-Outcome ServerHalf(const fs::path& work, int agents, const std::string& excluded, const ScanTree& tree,
-                   storm::StormServer& server) {
+// One half of the storm: against the shared file of a fresh installed folder,
+// or, given a server, against a database of its own there.
+Outcome Storm(const fs::path& work, int agents, const std::string& excluded, const ScanTree& tree,
+              storm::StormServer* server) {
   Outcome outcome;
   outcome.ran = true;
   outcome.agents = agents;
-  const fs::path installation = work / ("server-" + std::to_string(agents));
-  MakeInstallation(installation, false);
-  const std::string conninfo = server.CreateDatabase("storm" + std::to_string(agents));
-  std::ofstream(installation / "TrevloInventory.server") << conninfo << "\n";
-  RunOrDie({(installation / "TrevloSetup").string(), "--server", conninfo, installation.string()},
-           {"TREVLO_ADMIN_PASSWORD=storm-bench"});
-  const Store store = Store::Server(conninfo);
-  PrepareSettings(store, installation, excluded);
+  const std::string name = (server ? "server-" : "file-") + std::to_string(agents);
+  const fs::path installation = work / name;
+  MakeInstallation(installation, !server);
+  std::optional<Store> store;
+  if (server) {
+    const std::string conninfo = server->CreateDatabase("storm" + std::to_string(agents));
+    std::ofstream(installation / "TrevloInventory.server") << conninfo << "\n";
+    RunOrDie({(installation / "TrevloSetup").string(), "--server", conninfo, installation.string()},
+             {"TREVLO_ADMIN_PASSWORD=storm-bench"});
+    store = Store::Server(conninfo);
+  } else {
+    store = Store::File((installation / "TrevloInventory.mdb").string());
+  }
+  PrepareSettings(*store, installation, excluded);
   std::vector<int> codes;
-  RunStorm(installation, work / ("server-" + std::to_string(agents) + ".out"), agents, outcome, codes);
-  CountRows(store, installation, agents, tree.catalogued, codes, outcome);
+  RunStorm(installation, work / (name + ".out"), agents, outcome, codes);
+  CountRows(*store, installation, agents, tree.catalogued, codes, outcome);
   return outcome;
 }
 
@@ -547,9 +542,9 @@ int main(int argc, char** argv) {
   std::printf("work folder %s%s\n", work.c_str(), keep.empty() ? " (removed at the end)" : "");
   bool whole = true;  // every run completed and no row lost
   for (int agents : sizes) {
-    const Outcome file = FileHalf(work, agents, excluded, tree);
+    const Outcome file = Storm(work, agents, excluded, tree, nullptr);
     Outcome onServer;
-    if (server) onServer = ServerHalf(work, agents, excluded, tree, *server);
+    if (server) onServer = Storm(work, agents, excluded, tree, server.get());
     else onServer.why = noServer;
     Report(agents, tree, file, onServer);
     for (const Outcome* o : {&file, static_cast<const Outcome*>(&onServer)})
