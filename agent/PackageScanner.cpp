@@ -17,7 +17,7 @@ const CApplication* FindPackage(const CApplicationList& catalog, std::string_vie
     const bool anyVersion = entry.Version.empty();
     if (!anyVersion && !EqualsNoCase(entry.Version, version)) continue;
     int rank;
-    if (entry.Filesize == size) rank = anyVersion ? 1 : 0;
+    if (static_cast<uint32_t>(entry.Filesize) == size) rank = anyVersion ? 1 : 0;
     else if (entry.Filesize == 0) rank = anyVersion ? 3 : 2;
     else continue;
     if (!found[rank]) found[rank] = &entry;
