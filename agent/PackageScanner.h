@@ -13,6 +13,7 @@
 #include "agent/Probes.h"
 #include "platform/DebugLog.h"
 #include "store/Application.h"
+#include "store/InstalledPackages.h"
 
 namespace trevlo {
 
@@ -35,13 +36,6 @@ class IPackageSource {
   // the damage.
   virtual void Read(std::vector<CInstalledPackage>& packages, IDebugLog& log) = 0;
 };
-
-// The catalog entry of a package: the entry of its name (case-insensitive)
-// whose size equals size, else one of size 0, as for found files; among
-// those, one whose version equals version (case-insensitive) before one with
-// an empty version. An entry giving another version is no match.
-const CApplication* FindPackage(const CApplicationList& catalog, std::string_view name, uint32_t size,
-                                std::string_view version);
 
 class CPackageScanner final : public IPackageScanner {
  public:

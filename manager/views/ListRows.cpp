@@ -314,6 +314,7 @@ CListLineKeys ListKeys(const SoftwareRow& row) {
   keys.fileName = row.fileName;
   keys.fileSize = row.fileSize;
   keys.fileVersion = row.fileVersion;
+  keys.filePath = row.folder;
   return keys;
 }
 
