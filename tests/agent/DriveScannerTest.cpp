@@ -17,6 +17,7 @@
 #include "platform/linux/Drives.h"
 #include "platform/testing/FixtureDrives.h"
 #include "tests/agent/RecordingAgentUi.h"
+#include "tests/support/StoreSettings.h"
 #include "tests/support/TempFolder.h"
 
 namespace trevlo {
@@ -24,14 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Settings : public CInteract {
- public:
-  Settings() : CInteract(m_log, m_reporter) {}
-
- private:
-  CNullDebugLog m_log;
-  CSilentReporter m_reporter;
-};
+using test::Settings;
 
 void MakeFile(const std::string& path, uint64_t size) {
   fs::create_directories(fs::path(path).parent_path());

@@ -18,6 +18,7 @@
 #include "agent/linux/SnapPackages.h"
 #include "tests/agent/RecordingAgentUi.h"
 #include "tests/support/RunProgram.h"
+#include "tests/support/StoreSettings.h"
 #include "tests/support/TempFolder.h"
 
 namespace trevlo {
@@ -272,14 +273,7 @@ TEST(SnapTest, TheMountedSnapsGiveTheirNameVersionAndPackageFileSize) {
   EXPECT_EQ(log.Text(), "\tThe snap <lost> has no package file <" + dir / "snaps/lost_7.snap" + ">.\n");
 }
 
-class Settings : public CInteract {
- public:
-  Settings() : CInteract(m_log, m_reporter) {}
-
- private:
-  CNullDebugLog m_log;
-  CSilentReporter m_reporter;
-};
+using test::Settings;
 
 class FixedSource final : public IPackageSource {
  public:

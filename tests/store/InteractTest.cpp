@@ -2,17 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/StoreSettings.h"
+
 namespace trevlo {
 namespace {
 
-class Settings : public CInteract {
- public:
-  Settings() : CInteract(m_log, m_reporter) {}
-
- private:
-  CNullDebugLog m_log;
-  CSilentReporter m_reporter;
-};
+using test::Settings;
 
 TEST(SettingsRows, DefaultsWithoutRows) {
   Settings s;
