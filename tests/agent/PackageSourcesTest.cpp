@@ -10,13 +10,12 @@
 #include <filesystem>
 #include <sstream>
 
-#include "agent/AgentStatusDlg.h"
 #include "agent/PackageScanner.h"
 #include "agent/linux/DpkgStatus.h"
 #include "agent/linux/FlatpakInstallation.h"
 #include "agent/linux/RpmDatabase.h"
 #include "agent/linux/SnapPackages.h"
-#include "tests/agent/RecordingAgentUi.h"
+#include "tests/agent/ScanParts.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/StoreSettings.h"
 #include "tests/support/TempFolder.h"
@@ -326,22 +325,18 @@ TEST(PackageScannerTest, EachSourcesPackagesAreResultsAndTheUnknownRuleNamesTheS
   FixedSource dpkg("dpkg:", "dpkg", {{"vim", "2:9.0-1", 2048}, {"huge", "1", uint64_t{5} << 30}});
   FixedSource flatpaks("flatpak:system/", "flatpak", {{"org.mozilla.firefox", "", 300}, {"org.other.App", "1", 1}});
   CPackageScanner scanner({&dpkg, &flatpaks});
-  test::RecordingAgentUi ui;
-  const CAgentStrings strings{"en"};
-  CAgentStatusDlg status{ui, strings};
-  CMemoryDebugLog log;
-  CComputer computer;
-  CScanContext context{computer, settings, catalog, status, log};
+  test::ScanParts parts;
+  CScanContext context = parts.Context(settings, catalog);
   scanner.ScanPackages(context);
   std::vector<std::string> rows;
-  for (const CAppResult& r : computer.Results)
+  for (const CAppResult& r : parts.computer.Results)
     rows.push_back(std::to_string(r.AppID) + "|" + r.Filepath + "|" + r.Filename + "|" + std::to_string(r.Filesize) +
                    "|" + r.Fileversion);
   // A flatpak the catalog lacks is not recorded: the rule names dpkg only.
   EXPECT_EQ(rows, (std::vector<std::string>{"99|dpkg:|vim|2048|2:9.0-1", "99|dpkg:|huge|4294967295|1",
                                             "1|flatpak:system/|org.mozilla.firefox|300|N/A"}));
-  EXPECT_NE(log.Text().find("\t<flatpak:system/>: 2 package(s) installed, 1 recorded.\n"), std::string::npos)
-      << log.Text();
+  EXPECT_NE(parts.log.Text().find("\t<flatpak:system/>: 2 package(s) installed, 1 recorded.\n"), std::string::npos)
+      << parts.log.Text();
 }
 
 }  // namespace
