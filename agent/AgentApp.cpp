@@ -205,6 +205,7 @@ int CAgentApp::Inventory() {
   m_status.SetStatus(IDS_STATUS_DRIVES);
   CScanContext scan{m_computer, *m_store, m_catalog, m_status, *m_log};
   m_services.drives.ScanLogicalDrives(scan);
+  if (m_services.packages && m_store->IsCheckPackages()) m_services.packages->ScanPackages(scan);
 
   m_status.SetStatus(IDS_STATUS_HARDWARE);
   m_log->Write("Retrieving Computer informations...\n");

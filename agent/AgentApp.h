@@ -39,6 +39,8 @@ struct CAgentServices {
   IAgentLock* lock = nullptr;
   // Where -debug put the log, told once when it is not beside the program.
   const CProgramDebugLog* debugLog = nullptr;
+  // The installed packages, read when CheckPackages is on. None when null.
+  IPackageScanner* packages = nullptr;
 };
 
 class CAgentApp {

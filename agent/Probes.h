@@ -38,6 +38,13 @@ class IDriveScanner {
   virtual void ScanLogicalDrives(CScanContext& context) = 0;
 };
 
+// Records the packages the system reports installed (CheckPackages).
+class IPackageScanner {
+ public:
+  virtual ~IPackageScanner() = default;
+  virtual void ScanPackages(CScanContext& context) = 0;
+};
+
 // True when a running process has loaded a module whose path contains name.
 class IProcessChecker {
  public:

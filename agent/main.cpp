@@ -10,16 +10,21 @@
 #include "agent/DisplayProbe.h"
 #include "agent/DriveScanner.h"
 #include "agent/HostProbe.h"
+#include "agent/PackageScanner.h"
 #include "agent/NetworkProbe.h"
 #include "agent/PrinterProbe.h"
 #include "agent/linux/AgentLockFile.h"
 #include "agent/linux/CupsPrinters.h"
 #include "agent/linux/DmiIdBios.h"
+#include "agent/linux/DpkgStatus.h"
 #include "agent/linux/DrmDisplayAdapters.h"
+#include "agent/linux/FlatpakInstallation.h"
 #include "agent/linux/LinuxHostIdentity.h"
 #include "agent/linux/Mib2Loader.h"
 #include "agent/linux/Mib2Netlink.h"
 #include "agent/linux/ProcessChecker.h"
+#include "agent/linux/RpmDatabase.h"
+#include "agent/linux/SnapPackages.h"
 #include "hostfacts/HostFacts.h"
 #include "platform/FileName.h"
 #include "platform/FileVersionInfo.h"
@@ -131,9 +136,17 @@ int main(int argc, char** argv) {
   CDriveScanner drives(driveSource, FileVersionText);
   CLinuxProcessChecker processes(*log);
 
+  // The software the system reports installed (CheckPackages).
+  CDpkgStatus dpkg;
+  CRpmDatabase rpm;
+  CFlatpakInstallation systemFlatpaks("/var/lib/flatpak", "system");
+  CFlatpakInstallation userFlatpaks(UserFlatpakFolder(), "user");
+  CSnapPackages snaps;
+  CPackageScanner packages({&dpkg, &rpm, &systemFlatpaks, &userFlatpaks, &snaps});
+
   CSyslog systemLog("TrevloInventory");
   CAgentLockFile lock(AgentLockWait(std::getenv("TREVLO_AGENT_LOCK_WAIT")));
-  CAgentApp app({system, *log, ui, host, drives, processes, strings, &systemLog, &lock, &debugLog}, arguments,
+  CAgentApp app({system, *log, ui, host, drives, processes, strings, &systemLog, &lock, &debugLog, &packages}, arguments,
                 store ? store->folder : "");
   return app.InitInstance();
 }

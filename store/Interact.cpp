@@ -31,6 +31,12 @@ bool CInteract::IsUnknownApplication(std::string_view fileName) const {
   return false;
 }
 
+bool CInteract::IsUnknownPackageSource(std::string_view kind) const {
+  for (const std::string& element : m_unknownExtensions)
+    if (EqualsNoCase(element, kind)) return true;
+  return false;
+}
+
 bool CInteract::IsExcludedFolder(std::string_view path) const {
   if (m_excludedFragments.empty()) return false;
   const std::string lower = ToLowerAscii(path);
@@ -49,6 +55,7 @@ void CInteract::ApplySettingRow(std::string_view name, long intValue, const std:
       {"CheckIP", &CInteract::m_checkIP},           {"CheckGraphics", &CInteract::m_checkGraphics},
       {"CheckPrinters", &CInteract::m_checkPrinters},
       {"CheckFileVersion", &CInteract::m_checkFileVersion},
+      {"CheckPackages", &CInteract::m_checkPackages},
       {"LogAccess", &CInteract::m_logAccess},
   };
   if (EqualsNoCase(name, "Frequency")) {

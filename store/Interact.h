@@ -47,6 +47,7 @@ class CInteract {
   bool IsCheckGraphics() const { return m_checkGraphics; }
   bool IsCheckPrinters() const { return m_checkPrinters; }
   bool IsCheckFileVersion() const { return m_checkFileVersion; }
+  bool IsCheckPackages() const { return m_checkPackages; }
   bool IsLogAccess() const { return m_logAccess; }
   bool IsCheckProcesses() const { return m_checkProcesses; }
   const std::string& GetProcesses() const { return m_processes; }
@@ -57,6 +58,10 @@ class CInteract {
   // True when the file's extension (after its last ".", lower-cased) is one
   // of the SearchUnkownApps elements.
   bool IsUnknownApplication(std::string_view fileName) const;
+  // True when one of the SearchUnkownApps elements is the package source's
+  // kind ("dpkg", "rpm", "flatpak", "snap"): its packages that match no
+  // catalog entry are recorded as Unknown.
+  bool IsUnknownPackageSource(std::string_view kind) const;
   // True when the lower-cased path contains one of the ExcludeFolder elements.
   bool IsExcludedFolder(std::string_view path) const;
 
@@ -79,6 +84,8 @@ class CInteract {
   bool m_checkGraphics = true;
   bool m_checkPrinters = true;
   bool m_checkFileVersion = false;
+  // Off unless the store has the row: an older store reads no packages.
+  bool m_checkPackages = false;
   bool m_logAccess = true;
   bool m_checkProcesses = false;
   std::string m_processes;

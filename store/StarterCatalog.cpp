@@ -11,7 +11,7 @@ struct Entry {
   const char* filename;
 };
 
-// Catalog sizes are 0: any file of that name counts.
+// Catalog sizes are 0: any file (or package) of that name counts.
 constexpr Entry kEntries[] = {
     {"Trevlo", "Unknown application", "", "Unknown"},
     // Windows programs
@@ -58,6 +58,34 @@ constexpr Entry kEntries[] = {
     {"Debian", "Debian GNU/Linux 11 (bullseye)", "11", ""},
     {"Debian", "Debian GNU/Linux 13 (trixie)", "13", ""},
     {"openSUSE", "openSUSE Leap 15.6", "15.6", ""},
+    // Packages the system reports installed, by package name (dpkg, RPM),
+    // application id (Flatpak) or snap name, any version
+    {"Mozilla", "Mozilla Firefox", "", "firefox-esr"},
+    {"Mozilla", "Mozilla Firefox", "", "firefox"},
+    {"Mozilla", "Mozilla Firefox", "", "org.mozilla.firefox"},
+    {"Mozilla", "Mozilla Thunderbird", "", "thunderbird"},
+    {"Mozilla", "Mozilla Thunderbird", "", "org.mozilla.Thunderbird"},
+    {"Google", "Google Chrome", "", "google-chrome-stable"},
+    {"Google", "Google Chrome", "", "com.google.Chrome"},
+    {"The Chromium Project", "Chromium", "", "chromium"},
+    {"The Chromium Project", "Chromium", "", "org.chromium.Chromium"},
+    {"The Document Foundation", "LibreOffice", "", "libreoffice-core"},
+    {"The Document Foundation", "LibreOffice", "", "libreoffice"},
+    {"The Document Foundation", "LibreOffice", "", "org.libreoffice.LibreOffice"},
+    {"OpenBSD", "OpenSSH server", "", "openssh-server"},
+    {"OpenBSD", "OpenSSH client", "", "openssh-client"},
+    {"OpenBSD", "OpenSSH client", "", "openssh-clients"},
+    {"PostgreSQL", "PostgreSQL server", "", "postgresql-15"},
+    {"PostgreSQL", "PostgreSQL server", "", "postgresql-server"},
+    {"MariaDB", "MariaDB server", "", "mariadb-server"},
+    {"Oracle", "MySQL server", "", "mysql-server"},
+    {"GNU", "GNU Compiler Collection", "", "gcc"},
+    {"GNU", "GNU Compiler Collection", "", "gcc-12"},
+    {"GNU", "GNU C++ compiler", "", "g++-12"},
+    {"GNU", "GNU C++ compiler", "", "gcc-c++"},
+    {"LLVM", "Clang", "", "clang-14"},
+    {"LLVM", "Clang", "", "clang"},
+    {"Oracle", "OpenJDK", "", "openjdk-17-jdk"},
 };
 
 }  // namespace

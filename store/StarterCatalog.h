@@ -1,5 +1,6 @@
 // The catalog a new installation starts with: a few common programs of both
-// families, and the "Unknown" entry that receives files of the watched
+// families (by file name, and by package name for the software Linux
+// reports installed), and the "Unknown" entry that receives files of the watched
 // extensions.
 #pragma once
 

@@ -25,6 +25,8 @@
 #include "manager/ui/ReadOnlyLook.h"
 #include "platform/FileVersionInfo.h"
 #include "store/Computer.h"
+#include "store/InstalledPackages.h"
+#include "store/RecordText.h"
 
 namespace trevlo {
 namespace {
@@ -163,6 +165,19 @@ void CApplicationDlg::ReadApplication() {
 
 void CApplicationDlg::ShowDetectedFile(const CDetectedFile& file) {
   const CFileDescriptor parts = ParseFileDescriptor(file.descriptor);
+  if (IsPackagePath(file.filePath)) {
+    // A package: its name and version, any size (each update changes it).
+    SetText(kName, QString::fromStdString(file.fileName));
+    SetText(kCompany, {});
+    SetText(kProduct, {});
+    SetText(kVersion, file.descriptor == kNotAvailable ? QString() : QString::fromStdString(file.descriptor));
+    SelectVendorByName(kUnknown);
+    SetText(kFileName, QString::fromStdString(file.fileName));
+    SetText(kFileSize, "0");
+    if (auto* check = Control<QCheckBox>(kCheck)) check->setChecked(true);
+    if (auto* button = Control(kBrowse)) button->setEnabled(false);
+    return;
+  }
   if (parts.described) {
     SetText(kCompany, parts.company);
     // An empty company names no vendor; every entry would begin with it.

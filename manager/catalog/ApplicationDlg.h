@@ -16,11 +16,14 @@ namespace trevlo {
 class CManagerSettings;
 
 // A found file to add to the catalog: its name, size and version text
-// ("company;product;description;version").
+// ("company;product;description;version"), and its folder. An installed
+// package (its path a source such as "dpkg:", no folder) has its package
+// name, installed size and version.
 struct CDetectedFile {
   std::string fileName;
   int64_t fileSize = 0;
   std::string descriptor;
+  std::string filePath;
 };
 
 class CApplicationDlg : public CTemplateDialog {

@@ -32,6 +32,8 @@
 #include "store/DaoInteract.h"
 #include "store/DeviceRecord.h"
 #include "store/ErrorReporter.h"
+#include "store/InstalledPackages.h"
+#include "store/RecordText.h"
 #include "store/Tables.h"
 
 namespace trevlo {
@@ -421,10 +423,17 @@ bool CTrevloInventoryManagerDoc::UpdateDatabaseWithAddedSoftware() {
         ReadCatalog(db, [&](CApplication&& app) {
           if (!EqualsNoCase(app.Name, "Unknown")) catalog.Append(std::move(app));  // never a match to re-point to
         });
-        const auto found = db.OpenRecordset("SELECT ResultID, AppID, Filename, Filesize FROM Results;");
+        const auto found =
+            db.OpenRecordset("SELECT ResultID, AppID, Filepath, Filename, Filesize, Fileversion FROM Results;");
         for (; !found->IsEOF(); found->MoveNext()) {
+          const std::string name = Text(*found, "Filename");
+          const auto size = static_cast<uint32_t>(Int(*found, "Filesize"));
+          // An installed package matches as the agent matched it: by its version too.
+          const std::string version = Text(*found, "Fileversion");
           const CApplication* app =
-              catalog.FindByFile(Text(*found, "Filename"), static_cast<uint32_t>(Int(*found, "Filesize")));
+              IsPackagePath(Text(*found, "Filepath"))
+                  ? FindPackage(catalog, name, size, version == kNotAvailable ? std::string() : version)
+                  : catalog.FindByFile(name, size);
           if (!app || app->AppID == Int(*found, "AppID")) continue;
           db.Execute("UPDATE Results SET AppID = ? WHERE ResultID = ?;", {N(app->AppID), N(Int(*found, "ResultID"))});
           ++count;

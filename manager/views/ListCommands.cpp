@@ -257,7 +257,7 @@ class CListCommand {
   void AddFoundFiles() {
     for (const auto& keys : SelectedKeys()) {
       CApplicationDlg dialog(Context(), CCatalogData(m_database), m_document.Settings(),
-                             CDetectedFile{keys.fileName, keys.fileSize, keys.fileVersion}, &m_list);
+                             CDetectedFile{keys.fileName, keys.fileSize, keys.fileVersion, keys.filePath}, &m_list);
       if (dialog.exec() == QDialog::Accepted) m_document.SetConfigChanged(true);
     }
   }

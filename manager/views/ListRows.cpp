@@ -314,13 +314,14 @@ CListLineKeys ListKeys(const SoftwareRow& row) {
   keys.fileName = row.fileName;
   keys.fileSize = row.fileSize;
   keys.fileVersion = row.fileVersion;
+  keys.filePath = row.folder;
   return keys;
 }
 
-CListLineKeys ListKeys(const ComplianceRow& row) { return {row.vendorId, row.appId, 0, {}, 0, {}}; }
-CListLineKeys ListKeys(const CountRow& row) { return {row.vendorId, row.appId, 0, {}, 0, {}}; }
-CListLineKeys ListKeys(const VendorRow& row) { return {row.vendorId, 0, 0, {}, 0, {}}; }
-CListLineKeys ListKeys(const ApplicationRow& row) { return {row.vendorId, row.appId, 0, {}, 0, {}}; }
-CListLineKeys ListKeys(const LicenceRow& row) { return {row.vendorId, row.appId, row.licenceId, {}, 0, {}}; }
+CListLineKeys ListKeys(const ComplianceRow& row) { return {row.vendorId, row.appId, 0, {}, 0, {}, {}}; }
+CListLineKeys ListKeys(const CountRow& row) { return {row.vendorId, row.appId, 0, {}, 0, {}, {}}; }
+CListLineKeys ListKeys(const VendorRow& row) { return {row.vendorId, 0, 0, {}, 0, {}, {}}; }
+CListLineKeys ListKeys(const ApplicationRow& row) { return {row.vendorId, row.appId, 0, {}, 0, {}, {}}; }
+CListLineKeys ListKeys(const LicenceRow& row) { return {row.vendorId, row.appId, row.licenceId, {}, 0, {}, {}}; }
 
 }  // namespace trevlo

@@ -21,6 +21,7 @@ struct CListLineKeys {
   std::string fileName;  // found files (modes 3 and 4)
   long long fileSize = 0;
   std::string fileVersion;
+  std::string filePath;  // the folder, or the source of an installed package ("dpkg:", ...)
 };
 
 struct MachineRow {

@@ -32,7 +32,8 @@ class AgentDatabaseTest : public ::testing::Test {
       fs::create_directory(dir / folder);
     CreateInventoryDatabase(dir / kDatabaseFileName, "Administrator", "secret");
     auto db = Database();
-    db->Execute("UPDATE Config SET intValue = 0 WHERE Name IN ('Frequency', 'Visible')");
+    // Nor are this computer's packages, which the tests that use them turn on.
+    db->Execute("UPDATE Config SET intValue = 0 WHERE Name IN ('Frequency', 'Visible', 'CheckPackages')");
     // Every folder is excluded from the software scan: the runs stay quick.
     db->Execute("UPDATE Config SET intValue = 1, textValue = '/' WHERE Name = 'ExcludeFolder'");
     name = *CLinuxSystem().ComputerName();
@@ -93,6 +94,20 @@ TEST_F(AgentDatabaseTest, TheStarterCatalogFindsThisSystem) {
   EXPECT_EQ(Count("SELECT count(*) FROM Results r JOIN Apps a ON a.AppID = r.AppID "
                   "WHERE r.MachineID = ? AND a.Name = ? AND a.Version = ? AND a.Filename = ''",
                   {CDbValue::Text(name), CDbValue::Text(system), CDbValue::Text(version)}),
+            1);
+}
+
+// A new installation reads the packages: the starter catalog knows common
+// ones by package name, and the database holds them as found applications.
+TEST_F(AgentDatabaseTest, ANewInstallationRecordsTheCataloguedPackages) {
+  const auto catalogued = test::RunProgram("/usr/bin/dpkg-query", {"-W", "-f", "${Version}", "gcc-12"});
+  if (catalogued.exitCode != 0) GTEST_SKIP() << "gcc-12 is not installed here";
+  Database()->Execute("UPDATE Config SET intValue = 1 WHERE Name = 'CheckPackages'");
+  ASSERT_EQ(Run().exitCode, 0);
+  EXPECT_EQ(Count("SELECT count(*) FROM Results r JOIN Apps a ON a.AppID = r.AppID WHERE r.MachineID = ? AND "
+                  "r.Filepath = 'dpkg:' AND r.Filename = 'gcc-12' AND r.Fileversion = ? AND r.Filesize > 0 AND "
+                  "a.Name = 'GNU Compiler Collection' AND a.Filename = 'gcc-12' AND a.Version = ''",
+                  {CDbValue::Text(name), CDbValue::Text(catalogued.out)}),
             1);
 }
 

@@ -368,5 +368,44 @@ TEST(InstalledFolder, SetupWithoutPasswordMakesNoDatabaseAndSaysSo) {
   EXPECT_TRUE(Exists(csvOnly / "Apps.csv"));
 }
 
+// CheckPackages on: this computer's dpkg packages are found applications, the
+// catalogued one under its entry and the others under Unknown as the rule
+// asks; off or absent from an older store's settings: none.
+TEST_F(AgentProgramTest, CheckPackagesRecordsTheInstalledPackagesAndNothingWhenOffOrAbsent) {
+  if (!fs::exists("/var/lib/dpkg/status")) GTEST_SKIP() << "no dpkg database on this computer";
+  const auto dpkgVersion = test::RunProgram("/usr/bin/dpkg-query", {"-W", "-f", "${Version}", "dpkg"});
+  ASSERT_EQ(dpkgVersion.exitCode, 0) << dpkgVersion.err;
+  WriteBytes(dir / "Apps.csv", "1;Unknown;;Unknown;0\r\n2;Shell;1;bash;0\r\n3;Package manager;;DPKG;0\r\n");
+  const std::string settings = "ExcludeFolder;1;/\r\nFrequency;0;\r\nVisible;0;\r\nSearchUnkownApps;1;exe,dpkg\r\n";
+  const struct {
+    const char* row;
+    bool recorded;
+  } cases[] = {{"CheckPackages;1;\r\n", true}, {"CheckPackages;0;\r\n", false}, {"", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    WriteBytes(dir / "Config.csv", settings + c.row);
+    fs::remove(dir / ("Results/" + name + ".csv"));
+    ASSERT_EQ(Run().exitCode, 0) << Log();
+    std::vector<std::vector<std::string>> packages;
+    std::istringstream lines(Table("Results"));
+    for (std::string line; std::getline(lines, line);)
+      if (auto fields = test::CsvFields(line); fields.size() == 6 && fields[2] == "dpkg:") packages.push_back(fields);
+    if (!c.recorded) {
+      EXPECT_TRUE(packages.empty()) << Table("Results");
+      continue;
+    }
+    EXPECT_GT(packages.size(), 100u);
+    const auto dpkg = std::find_if(packages.begin(), packages.end(), [](const auto& f) { return f[3] == "dpkg"; });
+    ASSERT_NE(dpkg, packages.end()) << Table("Results");
+    EXPECT_EQ((*dpkg)[1], "3") << "the catalog names the package in another case";
+    EXPECT_EQ((*dpkg)[5], dpkgVersion.out);
+    EXPECT_GT(std::stol((*dpkg)[4]), 0);
+    EXPECT_TRUE(std::all_of(packages.begin(), packages.end(),
+                            [](const auto& f) { return f[1] == "1" || f[3] == "dpkg"; }))
+        << "every other package is Unknown";
+    EXPECT_NE(Log().find("\t<dpkg:>: "), std::string::npos) << Log();
+  }
+}
+
 }  // namespace
 }  // namespace trevlo

@@ -17,6 +17,8 @@
 #include "platform/linux/Drives.h"
 #include "platform/testing/FixtureDrives.h"
 #include "tests/agent/RecordingAgentUi.h"
+#include "tests/agent/ScanParts.h"
+#include "tests/support/StoreSettings.h"
 #include "tests/support/TempFolder.h"
 
 namespace trevlo {
@@ -24,14 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Settings : public CInteract {
- public:
-  Settings() : CInteract(m_log, m_reporter) {}
-
- private:
-  CNullDebugLog m_log;
-  CSilentReporter m_reporter;
-};
+using test::Settings;
 
 void MakeFile(const std::string& path, uint64_t size) {
   fs::create_directories(fs::path(path).parent_path());
@@ -190,16 +185,12 @@ TEST(DriveScan, NoDrivesIsAFailedCall) {
   CFixtureDrives none({});
   Settings settings;
   CApplicationList catalog;
-  test::RecordingAgentUi ui;
-  const CAgentStrings strings{"en"};
-  CAgentStatusDlg status{ui, strings};
-  CMemoryDebugLog log;
-  CComputer computer;
-  CScanContext context{computer, settings, catalog, status, log};
+  test::ScanParts parts;
+  CScanContext context = parts.Context(settings, catalog);
   CDriveScanner(none, nullptr).ScanLogicalDrives(context);
-  EXPECT_EQ(log.Text(), "Scanning Computer's Logical Drive(s) for informations and softwares...\n"
-                        "Failed in call to <GetLogicalDrives> function !\n");
-  EXPECT_TRUE(computer.LogicalDrives.empty());
+  EXPECT_EQ(parts.log.Text(), "Scanning Computer's Logical Drive(s) for informations and softwares...\n"
+                              "Failed in call to <GetLogicalDrives> function !\n");
+  EXPECT_TRUE(parts.computer.LogicalDrives.empty());
 }
 
 class FixedSpace final : public IFileSystemSpace {
@@ -345,15 +336,11 @@ TEST(LinuxDrives, ABindMountInsideTheWalkIsNotWalkedAgain) {
       Settings settings;
       CApplicationList catalog;
       catalog.Append({5, "Data", "1", "a.txt", 0});
-      test::RecordingAgentUi ui;
-      const CAgentStrings strings{"en"};
-      CAgentStatusDlg status{ui, strings};
-      CMemoryDebugLog log;
-      CComputer computer;
-      CScanContext context{computer, settings, catalog, status, log};
+      test::ScanParts parts;
+      CScanContext context = parts.Context(settings, catalog);
       CDriveScanner(drives, [](const std::string&) { return std::string("N/A"); })
           .SearchFolder(context, dir / "tree/");
-      for (const CAppResult& r : computer.Results) report += r.Filepath + "\n";
+      for (const CAppResult& r : parts.computer.Results) report += r.Filepath + "\n";
       for (const std::string& root : drives.DriveRoots().value_or(std::vector<std::string>{}))
         if (root == dir / "tree/view/") report += "drive " + root + "\n";
     }

@@ -177,7 +177,7 @@ class LoadAndKillTest : public ::testing::Test {
         "ExcludeFolder;1;/\r\nFrequency;0;\r\nLogAccess;1;\r\nProcesses;0;\r\nSearchUnkownApps;0;\r\nVisible;0;\r\n";
     WriteBytes(install + "Config.csv", config);
     auto db = Database();
-    for (const char* row : {"CheckPrinters;0;", "ExcludeFolder;1;/", "Frequency;0;", "Visible;0;"}) {
+    for (const char* row : {"CheckPackages;0;", "CheckPrinters;0;", "ExcludeFolder;1;/", "Frequency;0;", "Visible;0;"}) {
       const std::string text(row);
       const size_t a = text.find(';'), b = text.find(';', a + 1);
       db->Execute("UPDATE Config SET intValue = ?, textValue = ? WHERE Name = ?",

@@ -2,17 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/StoreSettings.h"
+
 namespace trevlo {
 namespace {
 
-class Settings : public CInteract {
- public:
-  Settings() : CInteract(m_log, m_reporter) {}
-
- private:
-  CNullDebugLog m_log;
-  CSilentReporter m_reporter;
-};
+using test::Settings;
 
 TEST(SettingsRows, DefaultsWithoutRows) {
   Settings s;
@@ -23,6 +18,7 @@ TEST(SettingsRows, DefaultsWithoutRows) {
   EXPECT_TRUE(s.IsCheckGraphics());
   EXPECT_TRUE(s.IsCheckPrinters());
   EXPECT_FALSE(s.IsCheckFileVersion());
+  EXPECT_FALSE(s.IsCheckPackages()) << "a store without the row reads no packages";
   EXPECT_TRUE(s.IsLogAccess());
   EXPECT_FALSE(s.IsCheckProcesses());
   EXPECT_EQ(s.GetSearchUnknownApps(), "");
@@ -37,12 +33,14 @@ TEST(SettingsRows, NamesMatchWithoutCaseAndTheLaterRowWins) {
   s.ApplySettingRow("Error", 2, "");
   s.ApplySettingRow("Error", 0, "");
   s.ApplySettingRow("CheckFileVersion", -1, "");
+  s.ApplySettingRow("checkpackages", 1, "");
   s.ApplySettingRow("NoSuchSetting", 1, "x");
   s.ApplySettingRow("Processes", 0, "Winword.exe,excel.exe");
   EXPECT_EQ(s.GetFrequency(), 7);
   EXPECT_FALSE(s.IsVisible());
   EXPECT_FALSE(s.IsErrorShown());
   EXPECT_TRUE(s.IsCheckFileVersion());
+  EXPECT_TRUE(s.IsCheckPackages());
   EXPECT_FALSE(s.IsCheckProcesses());
   EXPECT_EQ(s.GetProcesses(), "Winword.exe,excel.exe") << "the text is taken whatever the flag";
 }
@@ -57,6 +55,18 @@ TEST(SettingsRows, ListSettingsAreLowerCasedAndEmptiedWhenOff) {
   EXPECT_EQ(s.GetExcludeFolder(), "winnt,temp");
   s.ApplySettingRow("ExcludeFolder", 0, "WINNT");
   EXPECT_EQ(s.GetExcludeFolder(), "");
+}
+
+TEST(IsUnknownPackageSource, TheListNamesThePackageSourcesBesideTheExtensions) {
+  Settings s;
+  EXPECT_FALSE(s.IsUnknownPackageSource("dpkg"));
+  s.ApplySettingRow("SearchUnkownApps", 1, "exe,DPKG,snap");
+  EXPECT_TRUE(s.IsUnknownPackageSource("dpkg"));
+  EXPECT_TRUE(s.IsUnknownPackageSource("snap"));
+  EXPECT_FALSE(s.IsUnknownPackageSource("rpm"));
+  EXPECT_FALSE(s.IsUnknownApplication("dpkg")) << "a file needs the extension after a dot";
+  s.ApplySettingRow("SearchUnkownApps", 0, "dpkg");
+  EXPECT_FALSE(s.IsUnknownPackageSource("dpkg"));
 }
 
 TEST(IsUnknownApplication, ComparesTheLastExtensionWithEachElement) {

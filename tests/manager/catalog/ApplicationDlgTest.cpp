@@ -213,6 +213,34 @@ TEST_F(ApplicationDlgTest, AFoundFileFillsTheFieldsFromItsDescriptor) {
   EXPECT_TRUE(prompter.shown.empty());
 }
 
+// An installed package: its path names its source, not a folder; the entry
+// takes the package name and version, and any size.
+TEST_F(ApplicationDlgTest, AnInstalledPackageFillsItsNameAndVersionWithAnySize) {
+  const struct {
+    std::string path, version;
+    QString shownVersion;
+  } cases[] = {
+      {"dpkg:", "2:9.0.1378-2", "2:9.0.1378-2"},
+      {"flatpak:system/", "N/A", ""},  // a flatpak without a version
+      {"snap:", "125.0-2", "125.0-2"},
+  };
+  for (const auto& c : cases) {
+    Db().Execute("DELETE FROM Apps;");
+    CApplicationDlg dialog(context, Catalog(), settings, CDetectedFile{"vim", 4096000, c.version, c.path}, nullptr);
+    dialog.open();
+    EXPECT_EQ(Text(dialog, kName), "vim") << c.path;
+    EXPECT_EQ(Text(dialog, kVersion), c.shownVersion) << c.path;
+    EXPECT_EQ(Text(dialog, kFileName), "vim");
+    EXPECT_EQ(Text(dialog, kFileSize), "0");
+    EXPECT_EQ(Text(dialog, kCompany), "");
+    EXPECT_FALSE(dialog.Control(kBrowse)->isEnabled());
+    Press(dialog, 1);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted) << c.path;
+    EXPECT_EQ(OnlyApp(), QString("vim|vim|%1|0|1|Unknown").arg(c.shownVersion).toStdString());
+  }
+  EXPECT_TRUE(prompter.shown.empty());
+}
+
 TEST_F(ApplicationDlgTest, SavingWithoutAVendorIsAGeneralFailureAndTheDialogStays) {
   Db().Execute("DELETE FROM Vendors WHERE Name = 'Unknown';");
   CApplicationDlg dialog(context, Catalog(), settings, CDetectedFile{"tool.exe", 5, "Nobody;Tool;Tool;1"}, nullptr);

@@ -61,6 +61,36 @@ TEST_F(DocumentSoftwareTest, FoundFilesArePointedToTheApplicationsAddedSince) {
   EXPECT_FALSE(doc->ConfigChanged());
 }
 
+// An installed package (its path a source such as "dpkg:") is matched as the
+// agent matched it: an application giving a version takes only that version.
+TEST_F(DocumentSoftwareTest, InstalledPackagesArePointedByNameAndVersion) {
+  Db().Execute("INSERT INTO Apps (AppID, VendorID, Name, Version, Filename, Filesize, CheckForThisApp) VALUES "
+               "(6, 1, 'Vim', '2:9.0-1', 'vim', 0, 1), (7, 1, 'Shell', '', 'bash', 0, 1);");
+  const struct {
+    const char* path;
+    const char* file;
+    const char* version;
+    int appAfter;
+  } cases[] = {
+      {"dpkg:", "vim", "2:9.0-1", 6},
+      {"dpkg:", "vim", "2:9.1-1", 0},       // another version
+      {"/usr/bin/", "vim", "N/A", 6},       // a file: the version does not count
+      {"dpkg:", "edit.exe", "3", 0},        // the application of size 0 gives the version "any"
+      {"flatpak:user/", "bash", "N/A", 7},  // any version
+  };
+  for (size_t i = 0; i < std::size(cases); ++i)
+    Db().Execute("INSERT INTO Results (ResultID, MachineID, AppID, Filepath, Filename, Filesize, Fileversion) "
+                 "VALUES (?, 'PC1', 0, ?, ?, 4096, ?);",
+                 {CDbValue::Int(static_cast<int>(i + 1)), CDbValue::Text(cases[i].path), CDbValue::Text(cases[i].file),
+                  CDbValue::Text(cases[i].version)});
+  CTrevloInventoryManagerDoc* doc = Started();
+  ASSERT_NE(doc, nullptr);
+  EXPECT_TRUE(doc->UpdateDatabaseWithAddedSoftware());
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(AppOf(static_cast<int>(i + 1)), std::to_string(cases[i].appAfter))
+        << cases[i].path << cases[i].file << " " << cases[i].version;
+}
+
 TEST_F(DocumentSoftwareTest, AnUpdateThatFailsUndoesTheOnesBefore) {
   Found(1, 0, "edit.exe", 1000);
   Found(2, 0, "edit.exe", 5);

@@ -51,7 +51,8 @@ class InventoryConsistencyTest : public test::DocumentTest {
   void RunAgent() {
     for (const char* file : {"TrevloInventory", "libHostFacts.so"})
       fs::copy_file(std::string(TREVLO_DIST_DIR) + file, folder / file);
-    Db().Execute("UPDATE Config SET intValue = 0 WHERE Name IN ('Frequency', 'Visible');");
+    // No installed package of this computer either: the found files are the test's.
+    Db().Execute("UPDATE Config SET intValue = 0 WHERE Name IN ('Frequency', 'Visible', 'CheckPackages');");
     // Every folder is excluded from the file scan: the run stays quick.
     Db().Execute("UPDATE Config SET intValue = 1, textValue = '/' WHERE Name = 'ExcludeFolder';");
     const auto run = test::RunProgram(folder / "TrevloInventory", {"-debug"}, {"DISPLAY=", "WAYLAND_DISPLAY="}, 120);
