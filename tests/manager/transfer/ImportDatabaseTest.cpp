@@ -94,8 +94,7 @@ class ImportDatabaseTest : public test::DocumentTest {
     return *m_source;
   }
   bool Import(int parts) {
-    return RunDatabaseImport(context, DefaultDatabaseEngine(), SourcePath(), parts, Db(), &mainWindow,
-                             configChanged);
+    return ImportFromDatabaseFile(context, SourcePath(), parts, Db(), &mainWindow, configChanged);
   }
   QString Text(int id, const QStringList& arguments = {}) { return context.module.Format(id, arguments); }
   QString Path() const { return QString::fromStdString(SourcePath()); }
