@@ -30,7 +30,14 @@ CImportSource::CImportSource(const std::string& path) {
   try {
     const std::string copy = m_copyFolder + "/TrevloInventory.sqlite";
     m_dateWarnings = ConvertJetFile(path, copy);
-    m_database = CSqliteEngine().OpenSource(copy);
+    try {
+      m_database = CSqliteEngine().OpenSource(copy);
+    } catch (const CDaoException& error) {
+      // Told of the file the user named, not of the copy.
+      if (error.m_kind != CDaoException::Kind::NotADatabase) throw;
+      throw CDaoException(error.m_code, "'" + path + "' is not an inventory database (none of its tables).",
+                          error.m_kind);
+    }
   } catch (...) {
     RemoveCopy();
     throw;
