@@ -32,7 +32,7 @@ std::string Text(int id, const std::vector<std::string>& inserts = {}) {
 void CImportLines::Working(int id) { std::printf("%s\n", Text(id).c_str()); }
 
 void CImportLines::Warning(int id, const std::vector<std::string>& inserts) {
-  m_troubled = true;
+  if (id >= kImportCatalogFailed && id <= kImportDevicesFailed) m_troubled = true;
   std::fprintf(stderr, "TrevloSetup: %s\n", Text(id, inserts).c_str());
 }
 

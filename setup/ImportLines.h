@@ -13,7 +13,9 @@ class CImportLines final : public IImportReport {
   void Warning(int id, const std::vector<std::string>& inserts) override;
   void Failure(const std::exception* error) override;
 
-  // Whether a warning or failure was reported.
+  // Whether a part of the import failed or an error was reported; the
+  // warnings of a part that went on (an older layout tried, nothing of a
+  // part to import, dates left empty) do not count.
   bool Troubled() const { return m_troubled; }
 
  private:
