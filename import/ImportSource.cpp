@@ -35,8 +35,8 @@ CImportSource::CImportSource(const std::string& path) {
     } catch (const CDaoException& error) {
       // Told of the file the user named, not of the copy.
       if (error.m_kind != CDaoException::Kind::NotADatabase) throw;
-      throw CDaoException(error.m_code, "'" + path + "' is not an inventory database (none of its tables).",
-                          error.m_kind);
+      const std::string said = error.what();
+      throw CDaoException(error.m_code, "'" + path + "'" + said.substr(said.find("' ") + 1), error.m_kind);
     }
   } catch (...) {
     RemoveCopy();

@@ -1,5 +1,5 @@
 // The database an import reads from: an SQLite inventory database of this
-// version or an older one (any part of the layout), or a Jet or ACE file of
+// version or an older one (whose layout lacks tables), or a Jet or ACE file of
 // the Windows versions, read into a temporary SQLite copy of its own layout
 // that goes away with the source.
 #pragma once
@@ -16,7 +16,7 @@ namespace trevlo {
 class CImportSource {
  public:
   // Raises CDaoException (the file is missing, of another kind, damaged, or
-  // holds no inventory table); nothing is left behind then.
+  // has no Hardware table); nothing is left behind then.
   explicit CImportSource(const std::string& path);
   ~CImportSource();
   CImportSource(const CImportSource&) = delete;

@@ -512,11 +512,12 @@ std::unique_ptr<IDatabase> CSqliteEngine::OpenDatabase(const std::string& path, 
 
 std::unique_ptr<IDatabase> CSqliteEngine::OpenSource(const std::string& path) {
   auto database = OpenConnection(path, false, true);
-  const std::vector<std::string> tables = TableNames(*database);
-  for (const CTable* table : InventoryTables())
-    if (HasTable(tables, table->name)) return database;
-  throw CDaoException(SQLITE_NOTADB, "'" + path + "' is not an inventory database (none of its tables).",
-                      CDaoException::Kind::NotADatabase);
+  // Every layout there ever was has its devices table.
+  if (!HasTable(TableNames(*database), HardwareTable().name))
+    throw CDaoException(SQLITE_NOTADB,
+                        "'" + path + "' is not an inventory database (no " + HardwareTable().name + " table).",
+                        CDaoException::Kind::NotADatabase);
+  return database;
 }
 
 std::unique_ptr<IDatabase> CSqliteEngine::OpenConnection(const std::string& path, bool exclusive, bool readOnly) {

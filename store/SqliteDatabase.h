@@ -13,8 +13,9 @@ class CSqliteEngine final : public IDatabaseEngine {
   explicit CSqliteEngine(int busyTimeoutMs = 20000) : m_busyTimeoutMs(busyTimeoutMs) {}
 
   std::unique_ptr<IDatabase> OpenDatabase(const std::string& path, bool exclusive, bool readOnly) override;
-  // A database to import from, read-only: any part of the inventory layout
-  // will do (older versions lack tables), but none at all is refused.
+  // A database to import from, read-only: older layouts lack tables (the
+  // BIOS table first of all), so only the Hardware table, which every layout
+  // has, is required.
   std::unique_ptr<IDatabase> OpenSource(const std::string& path);
 
   // Creates a new database file from a schema script; the file must not exist.

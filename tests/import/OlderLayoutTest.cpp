@@ -89,7 +89,7 @@ TEST_F(OlderLayout, ADatabaseOfNoneOfTheTablesIsRefusedAndNothingIsImported) {
   CSqliteEngine().CreateDatabase(source, "CREATE TABLE Notes (Text TEXT);")->Close();
   EXPECT_FALSE(RunDatabaseImport(report, source, kImportEverything, *target, configChanged));
   ASSERT_EQ(report.events.size(), 2u);
-  EXPECT_NE(report.events[1].find("is not an inventory database (none of its tables)"), std::string::npos);
+  EXPECT_NE(report.events[1].find("is not an inventory database (no Hardware table)"), std::string::npos);
   EXPECT_EQ(Rows(*target, "SELECT COUNT(*) FROM Hardware;"), "0\n");
 }
 

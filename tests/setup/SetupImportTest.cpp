@@ -50,7 +50,7 @@ TEST(SetupImport, AFileThatCannotBeImportedMakesNothing) {
     const char* says;
   } cases[] = {{dir / "random.mdb", "is not a database"},
                {dir / "missing.mdb", "Could not find file"},
-               {jet, "is not an inventory database (none of its tables)"}};
+               {jet, "is not an inventory database (no Hardware table)"}};
   for (const auto& c : cases) {
     if (!fs::exists(c.file) && c.file == jet) continue;  // the real Jet files are beside the project
     SCOPED_TRACE(c.file);
