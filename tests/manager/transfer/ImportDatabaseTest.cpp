@@ -359,6 +359,21 @@ TEST_F(ImportDatabaseTest, AFileThatIsNotAnInventoryDatabaseChangesNothing) {
   }
 }
 
+// A real Jet file (../shared/fixtures/jet/) that holds no inventory: read
+// through its copy, and refused as the file the user chose.
+TEST_F(ImportDatabaseTest, AJetFileWithoutInventoryTablesIsRefusedByItsOwnName) {
+  const std::string jet = std::string(TREVLO_SHARED_FIXTURES_DIR) + "jet/nwind.mdb";
+  if (!std::filesystem::exists(jet)) GTEST_SKIP() << "no real Jet file at " << jet;
+  std::filesystem::copy_file(jet, SourcePath());
+  const std::vector<std::string> before = Snapshot(Db());
+  EXPECT_FALSE(Import(kImportEverything));
+  ASSERT_EQ(prompter.shown.size(), 1u);
+  EXPECT_EQ(prompter.shown[0].icon, MessageIcon::Error);
+  EXPECT_TRUE(prompter.shown[0].text.contains(Path() + "' is not an inventory database (no Hardware table)"))
+      << prompter.shown[0].text.toStdString();
+  EXPECT_EQ(Snapshot(Db()), before);
+}
+
 TEST_F(ImportDatabaseTest, TheCommandRunsThePartsTickedAndShowsAllDevices) {
   Source().Execute("INSERT INTO Operators VALUES ('bob', 'typed', 'Bob', 'Smith', 1, '');");
   Inventory(Source(), test::InventoriedComputer("PC1"));
