@@ -29,7 +29,7 @@ CImportSource::CImportSource(const std::string& path) {
   m_copyFolder = MakeCopyFolder();
   try {
     const std::string copy = m_copyFolder + "/TrevloInventory.sqlite";
-    m_dateWarnings = ConvertJetFile(path, copy);
+    m_dateWarnings = ConvertJetFile(path, *CSqliteEngine().CreateDatabase(copy, ""));
     try {
       m_database = CSqliteEngine().OpenSource(copy);
     } catch (const CDaoException& error) {

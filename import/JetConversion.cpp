@@ -12,7 +12,6 @@
 #include <memory>
 
 #include "platform/DateTime.h"
-#include "store/SqliteDatabase.h"
 
 namespace trevlo {
 namespace {
@@ -187,19 +186,14 @@ std::optional<std::string> JetDateText(double days) {
   return std::string(text);
 }
 
-std::vector<CJetDateWarning> ConvertJetFile(const std::string& jetPath, const std::string& sqlitePath) {
-  std::unique_ptr<IDatabase> copy = CSqliteEngine().CreateDatabase(sqlitePath, "");
+std::vector<CJetDateWarning> ConvertJetFile(const std::string& jetPath, IDatabase& copy) {
   try {
-    CJetReader reader(jetPath, *copy);
-    auto warnings = reader.Copy();
-    copy->Close();
-    return warnings;
+    return CJetReader(jetPath, copy).Copy();
   } catch (...) {
     try {
-      copy->Rollback();
+      copy.Rollback();
     } catch (...) {
     }
-    copy->Close();
     throw;
   }
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "store/Database.h"
+
 namespace trevlo {
 
 // A date the old file holds that cannot be represented (before 1900 or in
@@ -18,12 +20,12 @@ struct CJetDateWarning {
   long row = 0;  // counted from 1 in the table's order
 };
 
-// Copies the Jet or ACE file jetPath into sqlitePath, which must not exist.
-// Yes/No columns become booleans, dates "%Y-%m-%d %H:%M:%S", time-only
-// values (day 0) "%H:%M:%S", text UTF-8. Raises CDaoException when the
-// file cannot be read whole (damaged or truncated); sqlitePath is then left
-// as it was made, for the caller to remove.
-std::vector<CJetDateWarning> ConvertJetFile(const std::string& jetPath, const std::string& sqlitePath);
+// Copies the Jet or ACE file jetPath into copy, an empty database, in one
+// transaction. Yes/No columns become booleans, dates "%Y-%m-%d %H:%M:%S",
+// time-only values (day 0) "%H:%M:%S", text UTF-8. Raises CDaoException
+// when the file cannot be read whole (damaged or truncated); nothing is
+// written to copy then.
+std::vector<CJetDateWarning> ConvertJetFile(const std::string& jetPath, IDatabase& copy);
 
 // The text of a Jet date (days since 1899-12-30, the fraction the time of
 // day); nothing when it cannot be represented.

@@ -66,8 +66,8 @@ struct Copy {
   std::unique_ptr<IDatabase> db;
 
   explicit Copy(const std::string& file) {
-    warnings = ConvertJetFile(file, folder / "copy.sqlite");
-    db = CSqliteEngine().OpenSource(folder / "copy.sqlite");
+    db = CSqliteEngine().CreateDatabase(folder / "copy.sqlite", "");
+    warnings = ConvertJetFile(file, *db);
   }
 };
 
@@ -172,8 +172,8 @@ TEST(JetConversion, DateValues) {
       {0, "00:00:00"},  // a time of day only lies on day 0
       {0.5, "12:00:00"},
       {0.604166666666667, "14:30:00"},
-      {1.5, std::nullopt},  // 1899-12-31
-      {-728, std::nullopt},
+      {1.5, "1899-12-31 12:00:00"},
+      {-728, std::nullopt},  // 1898
       {2958465, std::nullopt},  // 9999-12-31
   };
   for (const auto& c : cases) EXPECT_EQ(JetDateText(c.days), c.text) << c.days;

@@ -84,7 +84,7 @@ TEST_F(OlderLayout, TimesAndDatesOfTheCurrentLayoutTakeTheStoresForms) {
             "PC-A|00:05:12|2003-05-01\nPC-B|07:03:09|2004-06-07\nPC-C|N/A|\n");
 }
 
-TEST_F(OlderLayout, ADatabaseOfNoneOfTheTablesIsRefusedAndNothingIsImported) {
+TEST_F(OlderLayout, ADatabaseWithoutDevicesTableIsRefusedAndNothingIsImported) {
   const std::string source = dir / "other.db";
   CSqliteEngine().CreateDatabase(source, "CREATE TABLE Notes (Text TEXT);")->Close();
   EXPECT_FALSE(RunDatabaseImport(report, source, kImportEverything, *target, configChanged));

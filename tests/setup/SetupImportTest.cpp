@@ -29,6 +29,7 @@ std::string Scalar(IDatabase& db, const std::string& sql) {
 TEST(SetupImport, AnOlderInstallationsDatabaseBecomesTheNewStore) {
   test::TempFolder dir;
   test::MakeOlderLayoutSource(dir / "old.mdb");
+  fs::create_directory(dir / "new");
   const auto run = Import(dir / "old.mdb", dir / "new");
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
   EXPECT_NE(run.out.find("Importing devices (older database layout)..."), std::string::npos) << run.out;
