@@ -13,6 +13,7 @@ class CImportBoxes final : public IImportReport {
       : m_context(context), m_mainWindow(mainWindow), m_wait(context.module, mainWindow) {}
 
   void Working(int id) override {
+    m_opening = id == kImportOpeningSource;
     if (m_wait.IsShown()) m_wait.SetText(id);
     else m_wait.Show(id);
   }
@@ -21,13 +22,18 @@ class CImportBoxes final : public IImportReport {
     for (const std::string& insert : inserts) arguments << QString::fromStdString(insert);
     m_context.Message(m_mainWindow, id, MessageIcon::Warning, MessageButtons::Ok, arguments);
   }
-  void Failure(const std::exception* error) override { ReportException(m_context, m_mainWindow, error); }
+  void Failure(const std::exception* error) override {
+    // A source that does not open ends the command: the window goes first.
+    if (m_opening) m_wait.Close();
+    ReportException(m_context, m_mainWindow, error);
+  }
   void Close() { m_wait.Close(); }
 
  private:
   const CManagerContext& m_context;
   QWidget* m_mainWindow;
   CWaitDlg m_wait;
+  bool m_opening = false;
 };
 
 }  // namespace
