@@ -1,24 +1,17 @@
 #include "store/CatalogRecords.h"
 
 #include "platform/TextUtil.h"
+#include "store/CatalogValues.h"
 #include "store/Database.h"
 
 namespace trevlo {
 namespace {
 
-CDbValue T(const std::string& text) { return CDbValue::Text(text); }
-CDbValue N(long number) { return CDbValue::Int(number); }
-
-std::string Text(const IRecordset& rows, size_t field) { return FieldToText(rows.GetField(field)); }
-long Int(const IRecordset& rows, size_t field) { return FieldToInt(rows.GetField(field)); }
+using namespace catalog_values;
 
 long FirstId(IDatabase& db, const std::string& sql, const CDbParams& params) {
   const auto rows = db.OpenRecordset(sql, params);
   return rows->IsEOF() ? 0 : FieldToInt(rows->GetField(size_t{0}));
-}
-
-CDbValue DateValue(const std::optional<Date>& date) {
-  return date ? CDbValue::Date(FormatDate(*date)) : CDbValue::Null();
 }
 
 }  // namespace

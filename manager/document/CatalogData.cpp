@@ -4,20 +4,13 @@
 
 #include "manager/views/ListQueries.h"
 #include "platform/TextUtil.h"
+#include "store/CatalogValues.h"
 #include "store/Database.h"
 
 namespace trevlo {
 namespace {
 
-CDbValue T(const std::string& text) { return CDbValue::Text(text); }
-CDbValue N(long number) { return CDbValue::Int(number); }
-
-std::string Text(const IRecordset& rows, size_t field) { return FieldToText(rows.GetField(field)); }
-long Int(const IRecordset& rows, size_t field) { return FieldToInt(rows.GetField(field)); }
-
-CDbValue DateValue(const std::optional<Date>& date) {
-  return date ? CDbValue::Date(FormatDate(*date)) : CDbValue::Null();
-}
+using namespace catalog_values;
 
 // VendorID and name of each row, in the statement's order.
 std::vector<VendorRow> ReadVendorIds(IRecordset& rows, size_t idField, size_t nameField) {
