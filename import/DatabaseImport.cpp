@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 #include "import/ImportSource.h"
 #include "platform/DateTime.h"

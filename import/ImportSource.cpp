@@ -1,5 +1,6 @@
 #include "import/ImportSource.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
