@@ -5,7 +5,8 @@ BUILD_PACKAGES=(cmake ninja-build g++ make pkg-config libgtest-dev libgmock-dev 
                 fonts-dejavu-core fonts-dejavu-extra
                 libsqlite3-dev sqlite3 libcrypt-dev
                 bcc bin86 elks-libc nasm
-                libcups2-dev libpci-dev librpm-dev libglib2.0-dev)
+                libcups2-dev libpci-dev librpm-dev libglib2.0-dev
+                mdbtools-dev libmdb3)
 TEST_PACKAGES=(clang libclang-rt-14-dev llvm-14 llvm lld
                dosbox qemu-system-x86 seabios
                binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
@@ -16,4 +17,5 @@ TEST_PACKAGES=(clang libclang-rt-14-dev llvm-14 llvm lld
                poppler-utils
                xvfb xdotool imagemagick
                passwd util-linux mount hostname iproute2 groff-base man-db systemd
-               strace dpkg-dev lintian file desktop-file-utils rpm)
+               strace dpkg-dev lintian file desktop-file-utils rpm
+               mdbtools)

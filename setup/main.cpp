@@ -11,12 +11,15 @@
 #include <iostream>
 #include <string>
 
+#include "import/ImportSource.h"
 #include "platform/FileName.h"
 #include "platform/StandardOptions.h"
 #include "platform/System.h"
 #include "platform/linux/System.h"
+#include "setup/ImportLines.h"
 #include "setup/Installation.h"
 #include "setup/SharedInstallation.h"
+#include "store/Database.h"
 #include "store/DatabaseSetup.h"
 
 namespace {
@@ -32,6 +35,12 @@ constexpr const char* kUsage =
     "  --admin NAME           the first Administrator's name (default Administrator)\n"
     "  --password-file FILE   the Administrator's password is FILE's first line\n"
     "  --no-database          prepare a CSV-only installation, without a database\n"
+    "  --import FILE          then import everything from the inventory database FILE\n"
+    "                         (an older installation's: this version's, an older\n"
+    "                         layout, or a Jet or ACE file of the Windows versions):\n"
+    "                         its catalog, settings, operators and devices, with the\n"
+    "                         messages of the manager's import. FILE is read first;\n"
+    "                         when it cannot be read nothing is made.\n"
     "  --group NAME           make the installation shared by the users of group NAME:\n"
     "                         FOLDER, its CSV folders, the database, Config.csv and\n"
     "                         Apps.csv belong to the group; the folders are setgid and\n"
@@ -46,8 +55,8 @@ constexpr const char* kUsage =
     "database is made.\n"
     "\n"
     "Exit status:\n"
-    "  0  the folder is ready\n"
-    "  1  something could not be made or mended\n"
+    "  0  the folder is ready (and FILE imported without a warning)\n"
+    "  1  something could not be made or mended, or the import warned or failed\n"
     "  2  a bad command line, or a group that does not exist\n";
 
 // Reads a line from the terminal without showing it.
@@ -99,6 +108,7 @@ int main(int argc, char** argv) {
   options.administrator = kDefaultAdministrator;
   const char* passwordFile = nullptr;
   const char* groupName = nullptr;
+  const char* importFile = nullptr;
   std::string folder;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -108,6 +118,8 @@ int main(int argc, char** argv) {
       options.administrator = argv[++i];
     } else if (arg == "--password-file" && i + 1 < argc) {
       passwordFile = argv[++i];
+    } else if (arg == "--import" && i + 1 < argc) {
+      importFile = argv[++i];
     } else if (arg == "--no-database") {
       options.makeDatabase = false;
     } else if (folder.empty() && !arg.empty() && arg[0] != '-') {
@@ -124,6 +136,21 @@ int main(int argc, char** argv) {
     if (!group) {
       std::fprintf(stderr, "TrevloSetup: there is no group %s; nothing was changed\n", groupName);
       return 2;
+    }
+  }
+  if (importFile && !options.makeDatabase) {
+    std::fprintf(stderr, "TrevloSetup: --import needs the database; it cannot go with --no-database\n");
+    return 2;
+  }
+  // The old database is read before anything is made: one that cannot be
+  // read leaves the folder as it was.
+  CImportLines importLines;
+  std::unique_ptr<CImportSource> source;
+  if (importFile) {
+    source = OpenImportSource(importLines, importFile);
+    if (!source) {
+      std::fprintf(stderr, "TrevloSetup: %s cannot be imported; nothing was changed\n", importFile);
+      return 1;
     }
   }
   if (folder.empty()) {
@@ -171,6 +198,20 @@ int main(int argc, char** argv) {
                  "TrevloSetup: no database made: no Administrator password was given (use --password-file FILE, "
                  "set TREVLO_ADMIN_PASSWORD, run it on a terminal, or --no-database for CSV only)\n");
     return 1;
+  }
+  if (source && result.ok()) {
+    try {
+      const auto target = DefaultDatabaseEngine().OpenDatabase(folder + "TrevloInventory.mdb", false, false);
+      bool configChanged = false;
+      RunImportParts(importLines, source->Database(), importFile, kImportEverything, *target, configChanged);
+      target->Close();
+    } catch (const std::exception& error) {
+      importLines.Failure(&error);
+    }
+    source->Close();
+    if (importLines.Troubled()) return 1;
+    std::printf("imported %s into %sTrevloInventory.mdb\n", importFile, folder.c_str());
+    return shared ? 0 : 1;
   }
   if (result.ok() && shared && !changed) std::printf("%s is ready; nothing to do\n", folder.c_str());
   return result.ok() && shared ? 0 : 1;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/TextUtil.h"
+#include "store/DatabaseFileKind.h"
 #include "store/Tables.h"
 
 namespace trevlo {
@@ -445,8 +446,15 @@ void CheckDatabaseFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   in.read(reinterpret_cast<char*>(header), sizeof header);
   if (in.gcount() < static_cast<std::streamsize>(sizeof header) ||
-      std::memcmp(header, "SQLite format 3", 16) != 0)
+      std::memcmp(header, "SQLite format 3", 16) != 0) {
+    if (IsJetKind(KindOfDatabaseFile(path)))
+      throw CDaoException(SQLITE_NOTADB,
+                          "'" + path + "' is a Jet database file of the Windows version, which this version does "
+                          "not open; bring its data into a database of this version with its import "
+                          "(TrevloSetup --import, or the manager's import from another database).",
+                          CDaoException::Kind::NotADatabase);
     throw CDaoException(SQLITE_NOTADB, "'" + path + "' is not a database.", CDaoException::Kind::NotADatabase);
+  }
   uint32_t pageSize = (uint32_t{header[16]} << 8) | header[17];
   if (pageSize == 1) pageSize = 65536;
   const uint32_t pages = BigEndian32(header + 28);
@@ -474,9 +482,45 @@ sqlite3* OpenFile(const std::string& path, int flags, int busyTimeoutMs) {
   return db;
 }
 
+// The names of the database's tables. Reading the catalogue also proves the
+// file is a database and not locked away from us for longer than the wait.
+std::vector<std::string> TableNames(IDatabase& database) {
+  std::vector<std::string> names;
+  const auto tables = database.OpenRecordset("SELECT name FROM sqlite_master WHERE type='table'", {});
+  for (; !tables->IsEOF(); tables->MoveNext()) names.push_back(FieldToText(tables->GetField(size_t{0})));
+  return names;
+}
+
+bool HasTable(const std::vector<std::string>& names, const char* name) {
+  for (const std::string& found : names)
+    if (EqualsNoCase(found, name)) return true;
+  return false;
+}
+
 }  // namespace
 
 std::unique_ptr<IDatabase> CSqliteEngine::OpenDatabase(const std::string& path, bool exclusive, bool readOnly) {
+  auto database = OpenConnection(path, exclusive, readOnly);
+  const std::vector<std::string> tables = TableNames(*database);
+  for (const CTable* table : InventoryTables())
+    if (!HasTable(tables, table->name))
+      throw CDaoException(SQLITE_NOTADB,
+                          "'" + path + "' is not an inventory database (no " + table->name + " table).",
+                          CDaoException::Kind::NotADatabase);
+  return database;
+}
+
+std::unique_ptr<IDatabase> CSqliteEngine::OpenSource(const std::string& path) {
+  auto database = OpenConnection(path, false, true);
+  // Every layout there ever was has its devices table.
+  if (!HasTable(TableNames(*database), HardwareTable().name))
+    throw CDaoException(SQLITE_NOTADB,
+                        "'" + path + "' is not an inventory database (no " + HardwareTable().name + " table).",
+                        CDaoException::Kind::NotADatabase);
+  return database;
+}
+
+std::unique_ptr<IDatabase> CSqliteEngine::OpenConnection(const std::string& path, bool exclusive, bool readOnly) {
   CheckDatabaseFile(path);
   // Each connection is used by one thread only, so the engine's own mutexes
   // are not needed.
@@ -487,18 +531,6 @@ std::unique_ptr<IDatabase> CSqliteEngine::OpenDatabase(const std::string& path, 
   // files.
   database->Execute("PRAGMA temp_store = MEMORY", {});
   if (exclusive) database->Execute("PRAGMA locking_mode=EXCLUSIVE", {});
-  // Reading the catalogue also proves the file is a database and not locked
-  // away from us for longer than the wait.
-  const auto tables = database->OpenRecordset("SELECT name FROM sqlite_master WHERE type='table'", {});
-  for (const CTable* table : InventoryTables()) {
-    bool found = false;
-    for (tables->MoveFirst(); !tables->IsEOF() && !found; tables->MoveNext())
-      found = EqualsNoCase(FieldToText(tables->GetField(size_t{0})), table->name);
-    if (!found)
-      throw CDaoException(SQLITE_NOTADB,
-                          "'" + path + "' is not an inventory database (no " + table->name + " table).",
-                          CDaoException::Kind::NotADatabase);
-  }
   return database;
 }
 

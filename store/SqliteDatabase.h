@@ -13,6 +13,10 @@ class CSqliteEngine final : public IDatabaseEngine {
   explicit CSqliteEngine(int busyTimeoutMs = 20000) : m_busyTimeoutMs(busyTimeoutMs) {}
 
   std::unique_ptr<IDatabase> OpenDatabase(const std::string& path, bool exclusive, bool readOnly) override;
+  // A database to import from, read-only: older layouts lack tables (the
+  // BIOS table first of all), so only the Hardware table, which every layout
+  // has, is required.
+  std::unique_ptr<IDatabase> OpenSource(const std::string& path);
 
   // Creates a new database file from a schema script; the file must not exist.
   std::unique_ptr<IDatabase> CreateDatabase(const std::string& path, const std::string& schema);
@@ -20,6 +24,7 @@ class CSqliteEngine final : public IDatabaseEngine {
   std::unique_ptr<IDatabase> FillEmptyFile(const std::string& path, const std::string& schema);
 
  private:
+  std::unique_ptr<IDatabase> OpenConnection(const std::string& path, bool exclusive, bool readOnly);
   std::unique_ptr<IDatabase> LaySchema(const std::string& path, int create, const std::string& schema);
 
   int m_busyTimeoutMs;

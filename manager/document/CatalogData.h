@@ -11,6 +11,7 @@
 
 #include "manager/views/ListRows.h"
 #include "platform/DateTime.h"
+#include "store/CatalogRecords.h"
 
 namespace trevlo {
 
@@ -34,9 +35,9 @@ struct CCatalogEntry {
   std::string vendor;
 };
 
-class CCatalogData {
+class CCatalogData : public CCatalogRecords {
  public:
-  explicit CCatalogData(IDatabase& database) : m_database(&database) {}
+  explicit CCatalogData(IDatabase& database) : CCatalogRecords(database) {}
 
   // Vendors.
   // Every vendor (VendorID and name), in the order the database keeps them.
@@ -48,11 +49,6 @@ class CCatalogData {
   // The VendorID and name of the application's vendor; nothing when either is missing.
   std::optional<VendorRow> VendorOfApplication(long appId) const;
   void UpdateVendor(long vendorId, const std::string& name, const std::string& comments);
-  // The VendorID of the vendor of that name, 0 when none. When found and
-  // comments are given, they replace the vendor's Comments.
-  long FindVendor(const std::string& name, const std::optional<std::string>& comments);
-  // Inserts a vendor (no comments: empty ones) and returns its VendorID.
-  long AddVendor(const std::string& name, const std::optional<std::string>& comments);
 
   // Applications.
   // The vendor's applications (vendorId, AppID, name and version), in name and version order.
@@ -60,14 +56,6 @@ class CCatalogData {
   // The application's values; nothing when there is none.
   std::optional<CCatalogApplication> Application(long appId) const;
   void UpdateApplication(long appId, long vendorId, const CCatalogApplication& application);
-  // The AppID of the vendor's application with exactly these values, 0 when
-  // none. When found, its CheckForThisApp becomes search; searchChanged (when
-  // given) is set to whether that changed it.
-  long FindApplication(long vendorId, const std::string& name, const std::string& version, const std::string& fileName,
-                       long fileSize, bool search, bool* searchChanged = nullptr);
-  // Inserts the application and returns its AppID.
-  long AddApplication(long vendorId, const std::string& name, const std::string& version, const std::string& fileName,
-                      long fileSize, bool search);
   // Every application with its vendor, in vendor, name and version order.
   std::vector<CCatalogEntry> Entries() const;
   // The files found of the application, each as the texts of device, user,
@@ -81,18 +69,7 @@ class CCatalogData {
   std::optional<LicenceRow> Licence(long licenceId) const;
   void UpdateLicence(long licenceId, long appId, const std::optional<Date>& buyDate, long copies, bool required,
                      const std::string& comments);
-  // The LicenceID of the application's licence bought on that date (compared
-  // as a date; no date matches a licence without a valid one) with that many
-  // copies, 0 when none. When found and comments are given, its Required and
-  // Comments are replaced.
-  long FindLicence(long appId, const std::optional<Date>& buyDate, long copies, bool required,
-                   const std::optional<std::string>& comments);
-  // Inserts the licence (BuyDate stored as a date) and returns its LicenceID.
-  long AddLicence(long appId, const std::optional<Date>& buyDate, long copies, bool required,
-                  const std::optional<std::string>& comments);
 
- private:
-  IDatabase* m_database;
 };
 
 }  // namespace trevlo

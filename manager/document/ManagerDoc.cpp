@@ -513,8 +513,8 @@ bool CTrevloInventoryManagerDoc::ImportFromDatabase() {
   CImportDatabaseDlg dialog(Context(), m_mainWindow);
   if (dialog.exec() != QDialog::Accepted) return true;
   bool configChanged = false;
-  if (!RunDatabaseImport(Context(), m_deps.engine, dialog.Path().toStdString(), dialog.Selection(), *m_database,
-                         m_mainWindow, configChanged))
+  if (!ImportFromDatabaseFile(Context(), dialog.Path().toStdString(), dialog.Selection(), *m_database, m_mainWindow,
+                              configChanged))
     return false;
   if (configChanged) m_configChanged = true;
   Refresh(NodeAllDevices);

@@ -135,6 +135,21 @@ TEST_F(IngestorProgramTest, MovesEveryDeviceAndItsAccessLogsIntoTheDatabase) {
   EXPECT_EQ(again.out.find("CSV Import successfull"), std::string::npos);
 }
 
+// A real Jet file of the Windows versions (../shared/fixtures/jet/) in place
+// of the database: said to be one, with the way to bring its data in.
+TEST_F(IngestorProgramTest, AJetFileAsTheDatabaseIsNamedWithTheImportToUse) {
+  const std::string jet = std::string(TREVLO_SHARED_FIXTURES_DIR) + "jet/nwind.mdb";
+  if (!fs::exists(jet)) GTEST_SKIP() << "no real Jet file at " << jet;
+  WriteDevice("PC1", 1, "");
+  fs::copy_file(jet, dir / kDatabaseFileName, fs::copy_options::overwrite_existing);
+  const auto result = Run({dir.path()});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.err.find("is a Jet database file of the Windows version"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("TrevloSetup --import"), std::string::npos) << result.err;
+  EXPECT_EQ(test::ReadBytes(dir / kDatabaseFileName), test::ReadBytes(jet)) << "the file is left as it was";
+  EXPECT_TRUE(Exists(dir / "Results/PC1.csv")) << "the results wait for a database";
+}
+
 TEST_F(IngestorProgramTest, AnUnreadableAccessLogLineIsSetAsideAndTheLaterLinesAreImported) {
   WriteDevice("PC1", 1, "PC1;joe;2026-12-20 08:00:00;\r\nbroken line\r\nPC1;ann;2026-12-20 09:00:00;\r\n");
   const auto result = Run({dir.path()});

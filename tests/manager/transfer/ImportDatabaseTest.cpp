@@ -94,8 +94,7 @@ class ImportDatabaseTest : public test::DocumentTest {
     return *m_source;
   }
   bool Import(int parts) {
-    return RunDatabaseImport(context, DefaultDatabaseEngine(), SourcePath(), parts, Db(), &mainWindow,
-                             configChanged);
+    return ImportFromDatabaseFile(context, SourcePath(), parts, Db(), &mainWindow, configChanged);
   }
   QString Text(int id, const QStringList& arguments = {}) { return context.module.Format(id, arguments); }
   QString Path() const { return QString::fromStdString(SourcePath()); }
@@ -358,6 +357,21 @@ TEST_F(ImportDatabaseTest, AFileThatIsNotAnInventoryDatabaseChangesNothing) {
       EXPECT_EQ(test::ReadBytes(SourcePath()), bytes);
     }
   }
+}
+
+// A real Jet file (../shared/fixtures/jet/) that holds no inventory: read
+// through its copy, and refused as the file the user chose.
+TEST_F(ImportDatabaseTest, AJetFileWithoutInventoryTablesIsRefusedByItsOwnName) {
+  const std::string jet = std::string(TREVLO_SHARED_FIXTURES_DIR) + "jet/nwind.mdb";
+  if (!std::filesystem::exists(jet)) GTEST_SKIP() << "no real Jet file at " << jet;
+  std::filesystem::copy_file(jet, SourcePath());
+  const std::vector<std::string> before = Snapshot(Db());
+  EXPECT_FALSE(Import(kImportEverything));
+  ASSERT_EQ(prompter.shown.size(), 1u);
+  EXPECT_EQ(prompter.shown[0].icon, MessageIcon::Error);
+  EXPECT_TRUE(prompter.shown[0].text.contains(Path() + "' is not an inventory database (no Hardware table)"))
+      << prompter.shown[0].text.toStdString();
+  EXPECT_EQ(Snapshot(Db()), before);
 }
 
 TEST_F(ImportDatabaseTest, TheCommandRunsThePartsTickedAndShowsAllDevices) {
