@@ -189,7 +189,7 @@ TEST_F(ApplicationDlgTest, AFoundFileFillsTheFieldsFromItsDescriptor) {
   };
   for (const auto& c : cases) {
     Db().Execute("DELETE FROM Apps;");
-    CApplicationDlg dialog(context, Catalog(), settings, CDetectedFile{"WRITER.EXE", 123456, c.descriptor}, nullptr);
+    CApplicationDlg dialog(context, Catalog(), settings, CDetectedFile{"WRITER.EXE", 123456, c.descriptor, ""}, nullptr);
     dialog.open();
     EXPECT_EQ(dialog.Mode(), CApplicationDlg::kAddDetected);
     EXPECT_EQ(dialog.Control<QGroupBox>(kGroup)->title(), context.module.String(kStringAddCaption));
@@ -243,7 +243,7 @@ TEST_F(ApplicationDlgTest, AnInstalledPackageFillsItsNameAndVersionWithAnySize) 
 
 TEST_F(ApplicationDlgTest, SavingWithoutAVendorIsAGeneralFailureAndTheDialogStays) {
   Db().Execute("DELETE FROM Vendors WHERE Name = 'Unknown';");
-  CApplicationDlg dialog(context, Catalog(), settings, CDetectedFile{"tool.exe", 5, "Nobody;Tool;Tool;1"}, nullptr);
+  CApplicationDlg dialog(context, Catalog(), settings, CDetectedFile{"tool.exe", 5, "Nobody;Tool;Tool;1", ""}, nullptr);
   dialog.open();
   EXPECT_EQ(dialog.Control<QComboBox>(kVendors)->currentIndex(), -1);
   Press(dialog, 1);
@@ -435,7 +435,7 @@ TEST_F(ApplicationBrowseTest, WithoutAnyFolderToStartInTheBrowseStopsWithAnError
 }
 
 TEST_F(ApplicationDlgTest, AVendorListThatCannotBeReadAfterAddingAVendorClosesTheDialog) {
-  CApplicationDlg dialog(context, Catalog(), settings, CDetectedFile{"quill.exe", 77, "Quill;Quill;Quill Writer;3.0"},
+  CApplicationDlg dialog(context, Catalog(), settings, CDetectedFile{"quill.exe", 77, "Quill;Quill;Quill Writer;3.0", ""},
                          nullptr);
   dialog.open();
   test::WhenModalDialogOpens<CVendorDlg>([this](CVendorDlg& vendor) {
@@ -453,7 +453,7 @@ TEST_F(ApplicationDlgTest, AVendorListThatCannotBeReadAfterAddingAVendorClosesTh
 
 TEST_F(ApplicationDlgTest, AddVendorStartsFromTheCompanyAndSelectsTheNewVendor) {
   CApplicationDlg dialog(context, Catalog(), settings,
-                         CDetectedFile{"quill.exe", 77, "Quill \"Press\";Quill;Quill Writer;3.0"}, nullptr);
+                         CDetectedFile{"quill.exe", 77, "Quill \"Press\";Quill;Quill Writer;3.0", ""}, nullptr);
   dialog.open();
   EXPECT_EQ(Vendor(dialog), "Unknown");
 
