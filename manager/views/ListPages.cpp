@@ -122,18 +122,20 @@ const IListRows* CPagedListRows::Page(size_t row, size_t& at) const {
   if (found == m_pages.end()) {
     if (!m_database.IsOpen() || m_working || !m_complete) return nullptr;
     // The page's keys, in their order, as the rows of a VALUES list the
-    // statement looks each line up by.
+    // statement looks each line up by: the CROSS JOIN keeps the list the
+    // outer loop, read in its order, so the lines come in the page's order
+    // without a sort (a sort of the page's records costs more than reading
+    // them).
     const MappedVector<long long>& lines = m_filtered ? m_shown : m_all;
     const size_t first = page * m_pageSize, n = std::min(m_pageSize, lines.size() - first);
-    std::string sql = std::string("SELECT ") + m_paged.columns + " FROM (VALUES ";
+    std::string sql = std::string("SELECT ") + m_paged.columns + " FROM (VALUES (?)";
     CDbParams keys;
     keys.reserve(n);
     for (size_t i = 0; i < n; ++i) {
-      sql += (i ? ",(" : "(") + std::to_string(i) + ",?)";
+      if (i) sql += ",(?)";
       keys.push_back(CDbValue::Int(lines[first + i]));
     }
-    sql += std::string(") AS Line CROSS JOIN ") + m_paged.from + " WHERE " + m_paged.key +
-           " = Line.column2 ORDER BY Line.column1;";
+    sql += std::string(") AS Line CROSS JOIN ") + m_paged.from + " WHERE " + m_paged.key + " = Line.column1;";
     std::exception_ptr failure;
     std::unique_ptr<IListRows> read = m_mode.read(&m_database, sql, keys, m_context, failure);
     ++m_pagesRead;
