@@ -128,14 +128,17 @@ const IListRows* CPagedListRows::Page(size_t row, size_t& at) const {
     // them).
     const MappedVector<long long>& lines = m_filtered ? m_shown : m_all;
     const size_t first = page * m_pageSize, n = std::min(m_pageSize, lines.size() - first);
-    std::string sql = std::string("SELECT ") + m_paged.columns + " FROM (VALUES (?)";
     CDbParams keys;
     keys.reserve(n);
-    for (size_t i = 0; i < n; ++i) {
-      if (i) sql += ",(?)";
-      keys.push_back(CDbValue::Int(lines[first + i]));
+    for (size_t i = 0; i < n; ++i) keys.push_back(CDbValue::Int(lines[first + i]));
+    std::string made;
+    if (n != m_pageSize || m_pageSql.empty()) {
+      made = std::string("SELECT ") + m_paged.columns + " FROM (VALUES (?)";
+      for (size_t i = 1; i < n; ++i) made += ",(?)";
+      made += std::string(") AS Line CROSS JOIN ") + m_paged.from + " WHERE " + m_paged.key + " = Line.column1;";
+      if (n == m_pageSize) m_pageSql = made;
     }
-    sql += std::string(") AS Line CROSS JOIN ") + m_paged.from + " WHERE " + m_paged.key + " = Line.column1;";
+    const std::string& sql = n == m_pageSize ? m_pageSql : made;
     std::exception_ptr failure;
     std::unique_ptr<IListRows> read = m_mode.read(&m_database, sql, keys, m_context, failure);
     ++m_pagesRead;

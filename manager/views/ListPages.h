@@ -100,6 +100,7 @@ class CPagedListRows final : public IListRows {
   mutable std::map<size_t, std::unique_ptr<IListRows>> m_pages;
   mutable std::list<size_t> m_recent;  // the kept pages, the last one read first
   mutable size_t m_pagesRead = 0;
+  mutable std::string m_pageSql;  // the statement of a whole page
 };
 
 }  // namespace trevlo
