@@ -1,6 +1,7 @@
 // The large lists read as they are shown: their pages against the whole
-// statement read at once, the database's ORDER BY against the comparisons of
-// the column clicks, the filter box, and the sort indicator.
+// statement read at once, their column clicks and the database's collations
+// against the comparisons of the records, the filter box, the sort
+// indicator, and their keys kept out of the database.
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
