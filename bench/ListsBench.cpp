@@ -4,8 +4,8 @@
 // peak resident size of the process while each list is shown, and what it
 // keeps once the list is left. The list view is the real one, under the
 // offscreen platform, with its events processed after each step.
-// Usage: bench_lists [DEVICES [RESULTS_EACH [LOGONS_EACH]]]
-//        (default 10000 100 100, kept in /tmp/trevlo-lists-bench)
+// Usage: bench_lists [DEVICES [RESULTS_EACH [LOGONS_EACH [LIST...]]]]
+//        (default 10000 100 100 and every list, kept in /tmp/trevlo-lists-bench)
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -13,7 +13,10 @@
 
 #include <QApplication>
 #include <QSettings>
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -93,6 +96,29 @@ double StatusMB(const char* field) {
   return 0;
 }
 
+// The resident size in MB by kind of mapping (/proc/self/smaps): the main
+// heap, other anonymous memory (the threads' heaps, large blocks, stacks)
+// and files (the programs and libraries).
+struct Resident {
+  double heap = 0, anonymous = 0, files = 0;
+};
+Resident ResidentByKind() {
+  std::ifstream smaps("/proc/self/smaps");
+  Resident resident;
+  double* kind = &resident.anonymous;
+  std::string line;
+  while (std::getline(smaps, line)) {
+    if (line.rfind("Rss:", 0) == 0) {
+      *kind += std::atof(line.c_str() + 4) / 1024.0;
+    } else if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) && line.find('-') < 17) {
+      // A mapping: address range, permissions, offset, device, inode, path.
+      const size_t slash = line.find('/'), heap = line.find("[heap]");
+      kind = heap != std::string::npos ? &resident.heap : slash != std::string::npos ? &resident.files : &resident.anonymous;
+    }
+  }
+  return resident;
+}
+
 // The peak resident size starts again from the present one.
 void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
@@ -117,6 +143,7 @@ int main(int argc, char** argv) {
   const int devices = argc > 1 ? std::atoi(argv[1]) : 10000;
   const int results = argc > 2 ? std::atoi(argv[2]) : 100;
   const int logons = argc > 3 ? std::atoi(argv[3]) : 100;
+  std::vector<std::string> only(argv + std::min(argc, 4), argv + argc);
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);
 
@@ -187,9 +214,15 @@ int main(int argc, char** argv) {
       waitingFirst = false;
     }
   });
+  {
+    const Resident resident = ResidentByKind();
+    std::printf("before any list: %.0f MB resident: main heap %.1f MB, other anonymous %.1f MB, files %.1f MB\n",
+                StatusMB("VmRSS:"), resident.heap, resident.anonymous, resident.files);
+  }
   std::printf("%-19s %8s %7s %7s %7s %8s %7s %7s %7s %7s %7s %7s\n", "list", "lines", "query s", "first s", "fill s",
               "scroll s", "sort s", "first/q", "scrl/q", "sort/q", "peak MB", "left MB");
   for (const Case& c : cases) {
+    if (!only.empty() && std::find(only.begin(), only.end(), c.name) == only.end()) continue;
     const double query = Best(3, [&] { Sqlite3(file, c.sql); });
     list.Clear();
     QApplication::processEvents();
@@ -214,6 +247,9 @@ int main(int argc, char** argv) {
     const double left = StatusMB("VmRSS:");
     std::printf("%-19s %8d %7.3f %7.3f %7.3f %8.3f %7.3f %7.2f %7.2f %7.2f %7.0f %7.0f\n", c.name, lines, query, first,
                 fill, through, sort, first / query, through / query, sort / query, peak, left);
+    const Resident resident = ResidentByKind();
+    std::printf("%-19s left: main heap %.1f MB, other anonymous %.1f MB, files %.1f MB; SQLite holds %.1f MB\n", "",
+                resident.heap, resident.anonymous, resident.files, static_cast<double>(sqlite3_memory_used()) / 1048576.0);
     std::fflush(stdout);
   }
   list.Clear();

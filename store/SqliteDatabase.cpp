@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <list>
 #include <unordered_map>
 #include <vector>
 
@@ -178,6 +179,8 @@ class CSqliteDatabase final : public IDatabase {
     if (!m_db) return;
     for (auto& [sql, statement] : m_statements) sqlite3_finalize(statement);
     m_statements.clear();
+    for (auto& [sql, statement] : m_idle) sqlite3_finalize(statement);
+    m_idle.clear();
     if (m_depth > 0) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     m_depth = 0;
     sqlite3_close_v2(m_db);
@@ -223,20 +226,19 @@ class CSqliteDatabase final : public IDatabase {
   }
 
   // The statement is one read, so its rows are one state of the file; it is
-  // prepared for this read alone, so that onRow may use the connection.
+  // this read's alone while it runs, so that onRow may use the connection
+  // (the same statement too). A few idle ones are kept for the next read of
+  // the same text: a large list reads each page by one statement.
   void ReadRows(const std::string& sql, const CDbParams& params,
                 const std::function<void(const IRow&)>& onRow) override {
     if (!m_db) throw CDaoException(SQLITE_MISUSE, "The database is closed.");
     const CWaitEnd end(*this);
-    sqlite3_stmt* raw = nullptr;
-    const int prepared = sqlite3_prepare_v2(m_db, sql.c_str(), static_cast<int>(sql.size()), &raw, nullptr);
-    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(raw, sqlite3_finalize);
-    if (prepared != SQLITE_OK) Fail(m_db, prepared);
-    Bind(statement.get(), sql, params);
-    const Columns columns = ColumnsOf(statement.get());
-    const CSqliteRow row(statement.get(), columns);
+    const CReading reading(*this, sql);
+    Bind(reading.statement, sql, params);
+    const Columns columns = ColumnsOf(reading.statement);
+    const CSqliteRow row(reading.statement, columns);
     int code;
-    while ((code = sqlite3_step(statement.get())) == SQLITE_ROW) onRow(row);
+    while ((code = sqlite3_step(reading.statement)) == SQLITE_ROW) onRow(row);
     if (code != SQLITE_DONE) Fail(m_db, code);
   }
 
@@ -429,6 +431,45 @@ class CSqliteDatabase final : public IDatabase {
   IBusyWait* m_busyWait = nullptr;
   bool m_waited = false;
   std::unordered_map<std::string, sqlite3_stmt*> m_statements;
+  // ReadRows' idle statements, the last one used first.
+  static constexpr size_t kIdleReads = 8;
+  std::list<std::pair<std::string, sqlite3_stmt*>> m_idle;
+  // A statement of ReadRows: an idle one of the text or a new one, reset
+  // and kept idle again at the end.
+  struct CReading {
+    CReading(CSqliteDatabase& database, const std::string& text) : owner(database), sql(text) {
+      for (auto at = owner.m_idle.begin(); at != owner.m_idle.end(); ++at)
+        if (at->first == sql) {
+          statement = at->second;
+          owner.m_idle.erase(at);
+          return;
+        }
+      const int prepared = sqlite3_prepare_v2(owner.m_db, sql.c_str(), static_cast<int>(sql.size()), &statement, nullptr);
+      if (prepared != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        Fail(owner.m_db, prepared);
+      }
+    }
+    ~CReading() {
+      if (!statement) return;  // the text held no statement
+      sqlite3_reset(statement);
+      sqlite3_clear_bindings(statement);
+      if (!owner.m_db) {
+        sqlite3_finalize(statement);
+        return;
+      }
+      owner.m_idle.emplace_front(sql, statement);
+      if (owner.m_idle.size() > kIdleReads) {
+        sqlite3_finalize(owner.m_idle.back().second);
+        owner.m_idle.pop_back();
+      }
+    }
+    CReading(const CReading&) = delete;
+    CReading& operator=(const CReading&) = delete;
+    CSqliteDatabase& owner;
+    const std::string& sql;
+    sqlite3_stmt* statement = nullptr;
+  };
   int m_depth = 0;
 };
 

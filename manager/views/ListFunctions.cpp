@@ -71,10 +71,11 @@ bool AddListFunctions(IDatabase& database) {
     database.AddFunction("LISTCONTAINS", 2, [](const std::vector<CDbValue>& values) {
       return CDbValue::Int(CellText(values[0]).contains(CellText(values[1]), Qt::CaseInsensitive) ? 1 : 0);
     });
-    // The lines' keys and a sort's work go to temporary files with a few
-    // pages in memory, so that a list of any size holds little memory; the
-    // engine drops temporary tables when this changes, before any is made.
-    // The pages of a dropped table go back at once instead of staying for the next.
+    // The fill's ORDER BY and any temporary table go to temporary files with
+    // a few pages in memory, so that a list of any size holds little memory;
+    // the engine drops temporary tables when this changes, before any is
+    // made. The pages of a dropped table go back at once instead of staying
+    // for the next.
     database.ReadRows("PRAGMA temp_store = FILE;", {}, [](const IRow&) {});
     database.ReadRows("PRAGMA temp.auto_vacuum = FULL;", {}, [](const IRow&) {});
     return true;

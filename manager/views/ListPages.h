@@ -1,10 +1,11 @@
-// The lines of a large list read as they are shown. The fill keeps in a
-// temporary table of the connection only each line's key, in the list's
-// order; the lines shown are read a page at a time by the mode's reader and
-// a few pages are kept. A column click orders the keys again by the
-// database's ORDER BY with the list's comparisons (ListFunctions.h), the
-// former order breaking ties as a stable sort does, and the filter keeps the
-// keys of the lines with the text in a shown cell.
+// The lines of a large list read as they are shown. The fill keeps in
+// memory only each line's key (eight bytes), in the list's order; the lines
+// shown are read a page at a time by the mode's reader, the page's keys
+// given to its statement, and a few pages are kept. A column click reads
+// each line's value in one pass and orders the keys again with the list's
+// comparisons (ListTextKey, ListSort.h), the former order breaking ties as a
+// stable sort does; the filter keeps the keys of the lines with the text in
+// a shown cell.
 #pragma once
 
 #include <QString>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "manager/views/ListMemory.h"
 #include "manager/views/ListModes.h"
 #include "manager/views/ListRows.h"
 #include "store/Database.h"
@@ -68,13 +70,12 @@ class CPagedListRows final : public IListRows {
   size_t PagesRead() const { return m_pagesRead; }
 
  private:
-  // Runs the statement through the runner; the lines read nothing meanwhile.
-  void Long(const std::string& sql, const CDbParams& params = {});
-  // Runs work with the connection through the runner, as Long does.
+  // Runs work with the connection through the runner; the lines read
+  // nothing meanwhile.
   void Work(const std::function<void()>& work);
-  std::string NewTable();
-  void Drop(const std::string& table);
   void Count();
+  // Keeps of the lines (in their order) those the filter found.
+  void ApplyMatches();
   // The page holding row, read when not kept; null when it cannot be read.
   const IListRows* Page(size_t row, size_t& at) const;
   std::string CellSql(int column) const;
@@ -89,14 +90,17 @@ class CPagedListRows final : public IListRows {
   bool m_complete = false;  // every line's key is read
   std::string m_where;      // the one-key condition, with its params
   CDbParams m_params;
-  std::string m_all;    // every line's key, in the list's order
-  std::string m_shown;  // the filter's lines (empty: every line)
+  MappedVector<long long> m_all;      // every line's key, in the list's order
+  MappedVector<long long> m_matches;  // the keys the filter found, ascending
+  MappedVector<long long> m_shown;    // the filter's lines, in the list's order
+  bool m_filtered = false;            // m_shown holds the lines shown
   QString m_filter;
   int m_filterFirst = 0, m_filterColumns = 0;
   size_t m_count = 0;
   mutable std::map<size_t, std::unique_ptr<IListRows>> m_pages;
   mutable std::list<size_t> m_recent;  // the kept pages, the last one read first
   mutable size_t m_pagesRead = 0;
+  mutable std::string m_pageSql;  // the statement of a whole page
 };
 
 }  // namespace trevlo

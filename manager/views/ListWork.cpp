@@ -11,13 +11,21 @@
 
 namespace trevlo {
 
+namespace {
+thread_local const std::atomic<bool>* t_cancelled = nullptr;
+}  // namespace
+
+bool ListWorkCancelRequested() { return t_cancelled && t_cancelled->load(std::memory_order_relaxed); }
+
 void RunListWork(const CLanguageModule& module, QWidget* mainWindow, IDatabase& database, int textId,
                  std::chrono::milliseconds showAfter, const std::function<void()>& work) {
   std::mutex mutex;
   std::condition_variable ended;
   bool done = false;
   std::exception_ptr failure;
+  std::atomic<bool> cancelled{false};
   std::thread worker([&] {
+    t_cancelled = &cancelled;
     try {
       work();
     } catch (...) {
@@ -28,7 +36,6 @@ void RunListWork(const CLanguageModule& module, QWidget* mainWindow, IDatabase& 
     ended.notify_one();
   });
   CWaitDlg wait(module, mainWindow);
-  bool cancelled = false;
   const auto start = std::chrono::steady_clock::now();
   for (;;) {
     {

@@ -29,4 +29,9 @@ class CListWorkCancelled : public std::exception {
 void RunListWork(const CLanguageModule& module, QWidget* mainWindow, IDatabase& database, int textId,
                  std::chrono::milliseconds showAfter, const std::function<void()>& work);
 
+// True on the worker thread of RunListWork once its Cancel was pressed, so
+// that work done outside the database's statements can end early (by
+// raising anything); false anywhere else.
+bool ListWorkCancelRequested();
+
 }  // namespace trevlo

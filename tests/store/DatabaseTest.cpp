@@ -167,6 +167,36 @@ TEST_F(DatabaseTest, TypedValuesBecomeTextAndNumbers) {
   }
 }
 
+// A read's statement is kept for the next read of the same text: it must
+// read again from the start, with its new parameters, inside a read of
+// itself, after a read that ended by an error, and after the table changed.
+TEST_F(DatabaseTest, AReadOfTheSameTextReadsAfreshEveryTime) {
+  db->Execute("CREATE TABLE Numbers (n INTEGER);");
+  for (int n = 1; n <= 5; ++n) db->Execute("INSERT INTO Numbers (n) VALUES (?);", {CDbValue::Int(n)});
+  const std::string sql = "SELECT n FROM Numbers WHERE n >= ? ORDER BY n;";
+  const auto read = [&](long from) {
+    std::vector<long long> values;
+    db->ReadRows(sql, {CDbValue::Int(from)}, [&](const IRow& row) { values.push_back(row.GetField(size_t{0}).integer); });
+    return values;
+  };
+  EXPECT_EQ(read(3), (std::vector<long long>{3, 4, 5}));
+  EXPECT_EQ(read(4), (std::vector<long long>{4, 5}));
+  // Within a read of itself.
+  std::vector<size_t> inner;
+  db->ReadRows(sql, {CDbValue::Int(4)}, [&](const IRow&) { inner.push_back(read(2).size()); });
+  EXPECT_EQ(inner, (std::vector<size_t>{4, 4}));
+  // After a read its handler ended.
+  EXPECT_THROW(db->ReadRows(sql, {CDbValue::Int(1)}, [](const IRow&) { throw std::runtime_error("stop"); }),
+               std::runtime_error);
+  EXPECT_EQ(read(1).size(), 5u);
+  // After the table was made again.
+  db->Execute("DROP TABLE Numbers;");
+  EXPECT_THROW(read(1), CDaoException);
+  db->Execute("CREATE TABLE Numbers (n INTEGER);");
+  db->Execute("INSERT INTO Numbers (n) VALUES (7);");
+  EXPECT_EQ(read(1), (std::vector<long long>{7}));
+}
+
 TEST_F(DatabaseTest, ANewDatabaseHoldsSettingsCatalogAndAHashedAdministrator) {
   EXPECT_EQ(Count("SELECT count(*) FROM Config WHERE Notes <> ''"), Count("SELECT count(*) FROM Config"));
   EXPECT_GE(Count("SELECT count(*) FROM Config"), 11);

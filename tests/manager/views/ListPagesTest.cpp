@@ -1,6 +1,7 @@
 // The large lists read as they are shown: their pages against the whole
-// statement read at once, the database's ORDER BY against the comparisons of
-// the column clicks, the filter box, and the sort indicator.
+// statement read at once, their column clicks and the database's collations
+// against the comparisons of the records, the filter box, the sort
+// indicator, and their keys kept out of the database.
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -247,7 +248,7 @@ TEST_F(ListPagesTest, AFillShowsNoSortIndicatorUntilAClick) {
   EXPECT_FALSE(list.header()->isSortIndicatorShown());
 }
 
-TEST_F(ListPagesTest, LeavingTheListDropsItsKeysFromTheDatabase) {
+TEST_F(ListPagesTest, TheListKeepsItsKeysOutOfTheDatabase) {
   auto& list = View();
   const auto tables = [&] {
     size_t count = 0;
@@ -258,7 +259,8 @@ TEST_F(ListPagesTest, LeavingTheListDropsItsKeysFromTheDatabase) {
   list.ShowSoftware("");
   list.SetFilter("e");
   list.OnColumnClick(3);
-  EXPECT_EQ(tables(), 2u);  // every line's key and the filter's
+  EXPECT_EQ(tables(), 0u);  // every line's key and the filter's are in memory
+  EXPECT_GT(list.ItemCount(), 0);
   list.SetFilter({});
   list.ShowOperators("");
   EXPECT_EQ(tables(), 0u);
@@ -335,7 +337,7 @@ TEST_F(ListPagesTest, TheWorkingWindowsCancelLeavesTheListAsItWas) {
   document->Database()->ReadRows(
       "SELECT COUNT(*) FROM sqlite_temp_master WHERE type = 'table' AND name LIKE 'ListLines%';", {},
       [&](const IRow& row) { tables = static_cast<size_t>(row.GetField(size_t{0}).integer); });
-  EXPECT_EQ(tables, 1u);  // nothing left of the cancelled sort and filter
+  EXPECT_EQ(tables, 0u);  // the keys are in memory
 }
 
 }  // namespace
