@@ -34,12 +34,31 @@ bool CDaoInteract::Open(const std::string& folder) {
       return false;
     }
     m_database = m_owned.get();
+    PrepareHistory();
     return true;
   } catch (...) {
     m_owned.reset();
     m_database = nullptr;
     return false;
   }
+}
+
+void CDaoInteract::Attach(IDatabase& database) {
+  Close();
+  m_database = &database;
+  PrepareHistory();
+}
+
+// A store that cannot take the History table (another program holds the
+// write lock past the wait) is written without history this time.
+void CDaoInteract::PrepareHistory() {
+  m_history = CHistoryKeeping();
+  m_log.Write("Preparing the inventory history in DAO database...");
+  m_history = LoggingFailures(m_log, [&] {
+    const CHistoryKeeping keeping = trevlo::PrepareHistory(*m_database);
+    m_log.Write("OK.\n");
+    return keeping;
+  });
 }
 
 void CDaoInteract::Close() {
@@ -104,6 +123,16 @@ bool CDaoInteract::UpdateHardware(const CComputer& c) {
   });
 }
 
+bool CDaoInteract::UpdateHistory(const CComputer& c) {
+  if (!m_history.kept) return true;
+  m_log.Write("\tRecording what changed to DAO database...");
+  return LoggingFailures(m_log, [&] {
+    RecordHistory(*m_database, m_history, c);
+    m_log.Write("OK.\n");
+    return true;
+  });
+}
+
 bool CDaoInteract::UpdateBios(const CComputer& c) {
   m_log.Write("\tUpdating BIOS informations to DAO database...");
   return LoggingFailures(m_log, [&] {
@@ -162,8 +191,9 @@ bool CDaoInteract::UpdateComputer(const CComputer& c) {
     Begin();
     begun = true;
     const std::string& id = c.MachineID;
+    // The history compares with the rows the update replaces: it comes first.
     const bool stored =
-        UpdateHardware(c) &&
+        UpdateHistory(c) && UpdateHardware(c) &&
         ReplaceRows("\tUpdating detected Application(s) to DAO database...", ResultsTable(), id, c.Results) &&
         ReplaceRows("\tUpdating Logical Drives informations to DAO database...", LogicalDrivesTable(), id, c.LogicalDrives) &&
         ReplaceRows("\tUpdating Graphic Adapter(s) informations to DAO database...", GraphicsTable(), id, c.Graphics) &&

@@ -1,11 +1,12 @@
 // The store on the central database file "TrevloInventory.mdb" of the store
-// folder: every computer is written in one transaction, every access-log
-// entry in its own.
+// folder: every computer is written in one transaction with the history of
+// what changed on it, every access-log entry in its own.
 #pragma once
 
 #include <memory>
 
 #include "store/Database.h"
+#include "store/History.h"
 #include "store/Interact.h"
 #include "store/Tables.h"
 
@@ -24,7 +25,7 @@ class CDaoInteract : public CInteract {
   // silently.
   bool Open(const std::string& folder) override;
   // Works on a database the caller opened and keeps (the import tool).
-  void Attach(IDatabase& database) { Close(); m_database = &database; }
+  void Attach(IDatabase& database);
   bool IsOpen() const override { return m_database && m_database->IsOpen(); }
   void Close() override;
   bool UpdateComputer(const CComputer& computer) override;
@@ -47,6 +48,8 @@ class CDaoInteract : public CInteract {
   void Undo(bool begun);
   bool UpdateHardware(const CComputer& computer);
   bool UpdateBios(const CComputer& computer);
+  bool UpdateHistory(const CComputer& computer);
+  void PrepareHistory();
   template <typename Entry>
   bool ReplaceRows(const char* log, const CTableOf<Entry>& table, const std::string& machineID,
                    const std::vector<Entry>& rows);
@@ -56,6 +59,7 @@ class CDaoInteract : public CInteract {
   IDatabase* m_database = nullptr;
   bool m_inBatch = false;
   bool m_batchBroken = false;
+  CHistoryKeeping m_history;
 };
 
 }  // namespace trevlo

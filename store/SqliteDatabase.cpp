@@ -491,6 +491,7 @@ std::unique_ptr<IDatabase> CSqliteEngine::OpenDatabase(const std::string& path, 
   // away from us for longer than the wait.
   const auto tables = database->OpenRecordset("SELECT name FROM sqlite_master WHERE type='table'", {});
   for (const CTable* table : InventoryTables()) {
+    if (table->optional) continue;
     bool found = false;
     for (tables->MoveFirst(); !tables->IsEOF() && !found; tables->MoveNext())
       found = EqualsNoCase(FieldToText(tables->GetField(size_t{0})), table->name);

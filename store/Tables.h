@@ -1,4 +1,4 @@
-// The fourteen tables of the inventory database, each described once in its
+// The fifteen tables of the inventory database, each described once in its
 // own file of store/tables/, beside its record: its columns in their order,
 // each with its type, what the schema declares of it and the record member it
 // maps to, and its indexes. The statements that write and read a record, the
@@ -22,6 +22,7 @@
 #include "store/tables/Config.h"
 #include "store/tables/Graphics.h"
 #include "store/tables/Hardware.h"
+#include "store/tables/History.h"
 #include "store/tables/Licences.h"
 #include "store/tables/LogicalDrives.h"
 #include "store/tables/Network.h"
