@@ -53,12 +53,11 @@ void CDaoInteract::Attach(IDatabase& database) {
 // write lock past the wait) is written without history this time.
 void CDaoInteract::PrepareHistory() {
   m_history = CHistoryKeeping();
-  m_log.Write("Preparing the inventory history in DAO database...");
-  m_history = LoggingFailures(m_log, [&] {
-    const CHistoryKeeping keeping = trevlo::PrepareHistory(*m_database);
-    m_log.Write("OK.\n");
-    return keeping;
-  });
+  try {
+    m_history = trevlo::PrepareHistory(*m_database);
+  } catch (...) {
+    m_log.Write("The inventory history cannot be kept in DAO database: the History table could not be prepared.\n");
+  }
 }
 
 void CDaoInteract::Close() {

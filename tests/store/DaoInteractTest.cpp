@@ -58,6 +58,7 @@ TEST_F(DaoStoreTest, FirstInventoryInsertsSecondReplaces) {
   ASSERT_TRUE(store.UpdateComputer(Computer(3)));
   EXPECT_EQ(log.Text(),
             "Updating Computer properties to DAO database...\n"
+            "\tRecording what changed to DAO database...OK.\n"
             "\tUpdate Hardware informations to DAO database...OK.\n"
             "\tUpdating detected Application(s) to DAO database...OK.\n"
             "\tUpdating Logical Drives informations to DAO database...OK.\n"
