@@ -160,9 +160,11 @@ void CTrevloInventoryManagerTreeView::Rebuild() {
   const bool flat = m_document.FlatView() != 0;
   for (int kind : kCategories) AddNode(m_root, module.String(CategoryText(kind, flat)), kind);
   if (QTreeWidgetItem* changes = Category(NodeRecentChanges)) {
-    // The access log's image: both are what happened on the computers.
-    if (NodeAccessLogs < static_cast<int>(m_images.size())) changes->setIcon(0, m_images[NodeAccessLogs]);
-    for (const auto& filter : kChangeFilters) AddNode(changes, module.String(filter.text), NodeChangesOf, filter.filter);
+    // The access log's image: both tell what happened on the computers.
+    const QIcon image = NodeAccessLogs < static_cast<int>(m_images.size()) ? m_images[NodeAccessLogs] : QIcon();
+    changes->setIcon(0, image);
+    for (const auto& filter : kChangeFilters)
+      AddNode(changes, module.String(filter.text), NodeChangesOf, filter.filter)->setIcon(0, image);
   }
   if (m_database) {
     try {

@@ -89,7 +89,11 @@ TEST_F(DaoStoreTest, ARefusedRowIsLeftOutAndTheRestIsStored) {
 
 TEST_F(DaoStoreTest, AFailingStepRollsTheWholeComputerBack) {
   ASSERT_TRUE(store.UpdateComputer(Computer(3)));
+  // A table that reads but takes no writes: the history compares, the
+  // printers' step fails.
   db->Execute("DROP TABLE Printers");
+  db->Execute("CREATE VIEW Printers AS SELECT 'WKS1' AS MachineID, '' AS PrinterDesc, '' AS Driver, '' AS Port "
+              "WHERE 0");
   CComputer changed = Computer(5);
   changed.OSName = "changed";
   log.Clear();

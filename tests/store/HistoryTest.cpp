@@ -16,8 +16,6 @@
 namespace trevlo {
 namespace {
 
-CDbValue T(const std::string& text) { return CDbValue::Text(text); }
-
 // A database whose statements beginning with a prefix fail: a failure
 // inside the store's transaction, after the history was written.
 class CFailingDatabase final : public IDatabase {

@@ -3,6 +3,7 @@
 // tests and the import tool's, so that both routes give the same history.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,8 @@ namespace trevlo::test {
 
 // The first inventory: two applications, 4096 MB; the second adds one; the
 // third removes it again and has 8192 MB.
-inline std::vector<CComputer> ThreeInventories(const std::string& id = "WKS1") {
+// toolApp is the catalog entry of the application installed and removed.
+inline std::vector<CComputer> ThreeInventories(const std::string& id = "WKS1", int32_t toolApp = 4) {
   CComputer c;
   c.SetMachineID(id);
   c.OSName = "Debian GNU/Linux";
@@ -41,7 +43,7 @@ inline std::vector<CComputer> ThreeInventories(const std::string& id = "WKS1") {
   runs.push_back(c);
   c.LastCheckDate = "2026-11-15";
   c.LogicalDrives[0].FreeSpace = 40000;  // free space is no change
-  r.Set(4, "/opt/tool/", "tool", 3000, "");
+  r.Set(toolApp, "/opt/tool/", "tool", 3000, "");
   c.Results.push_back(r);
   runs.push_back(c);
   c.LastCheckDate = "2026-12-01";
@@ -52,9 +54,10 @@ inline std::vector<CComputer> ThreeInventories(const std::string& id = "WKS1") {
 }
 
 // "date|kind|area|appID|item|before|after", in the order they were written.
-inline std::vector<std::string> ThreeInventoriesChanges() {
-  return {"2026-11-15|1|Results|4|/opt/tool/tool||", "2026-12-01|3|Hardware|0|PhysicalMemory|4096|8192",
-          "2026-12-01|2|Results|4|/opt/tool/tool||"};
+inline std::vector<std::string> ThreeInventoriesChanges(int32_t toolApp = 4) {
+  const std::string app = std::to_string(toolApp);
+  return {"2026-11-15|1|Results|" + app + "|/opt/tool/tool||", "2026-12-01|3|Hardware|0|PhysicalMemory|4096|8192",
+          "2026-12-01|2|Results|" + app + "|/opt/tool/tool||"};
 }
 
 inline std::vector<std::string> HistoryLines(IDatabase& db, const std::string& id) {
