@@ -1,13 +1,16 @@
 // What the inventory history costs. First, UpdateComputer of a computer
 // with 5,000 found files and no change, with the history kept (the stored
-// rows read and compared in the update's transaction) against the same
-// update on a database that keeps none (HistoryDays 0), alternating, best of
-// 15 each, and their ratio. Then a year of history of a large fleet: the
+// rows read and compared in the update's transaction; files found as they
+// were are then not written again) against the same update on a database
+// that keeps none (HistoryDays 0), alternating, best of 16 each, and their
+// ratio; then the same with one file added or removed at every update (every
+// row written again, the changes recorded). Then a year of history of a large fleet: the
 // Recent changes list (all, and each filter) and one computer's History page
 // with the real list view under the offscreen platform: the first screen and
 // the whole fill, beside the bare query (the same statement run by the
 // sqlite3 program, its rows to /dev/null), best of three each.
-// Usage: bench_history [COMPUTERS [DAYS [CHANGES_EACH]]]
+// Usage: bench_history [COMPUTERS [DAYS [CHANGES_EACH]]], or --update for
+//        the update's cost alone
 //        (default 10000 365 1: a change at every daily inventory of every
 //        computer, 3.65 million entries; kept in /tmp/trevlo-history-bench)
 #include <cstdio>
@@ -70,16 +73,28 @@ void UpdateCost() {
   const fs::path root = "/tmp/trevlo-history-bench/update";
   auto without = Store(root / "without", 0, log, reporter), with = Store(root / "with", 365, log, reporter);
   const CComputer computer = FiveThousandFiles();
+  // The same computer with one file more: every update adds or removes it.
+  CComputer other = computer;
+  CAppResult added;
+  added.Set(7, "/opt/new/", "new.so", 1000, "");
+  other.Results.push_back(added);
   for (CDaoInteract* store : {without.get(), with.get()})
     if (!store->UpdateComputer(computer)) std::exit(1);  // the first inventory
-  double bestWithout = 1e9, bestWith = 1e9;
-  for (int run = 0; run < 15; ++run) {
-    bestWithout = std::min(bestWithout, Seconds([&] { without->UpdateComputer(computer); }));
-    bestWith = std::min(bestWith, Seconds([&] { with->UpdateComputer(computer); }));
+  const auto best = [&](bool changing, double& bestWithout, double& bestWith) {
+    bestWithout = bestWith = 1e9;
+    for (int run = 0; run < 16; ++run) {
+      const CComputer& next = changing && run % 2 == 0 ? other : computer;
+      bestWithout = std::min(bestWithout, Seconds([&] { without->UpdateComputer(next); }));
+      bestWith = std::min(bestWith, Seconds([&] { with->UpdateComputer(next); }));
+    }
+  };
+  for (const bool changing : {false, true}) {
+    double bestWithout = 0, bestWith = 0;
+    best(changing, bestWithout, bestWith);
+    std::printf("UpdateComputer, 5,000 found files, %s: without history %.4f s, with history %.4f s, ratio %.3f\n",
+                changing ? "one added or removed" : "no change", bestWithout, bestWith, bestWith / bestWithout);
   }
-  std::printf("UpdateComputer, 5,000 found files, no change: without history %.4f s, with history %.4f s, "
-              "ratio %.3f\n\n",
-              bestWithout, bestWith, bestWith / bestWithout);
+  std::printf("\n");
   std::fflush(stdout);
   with.reset();
   without.reset();
@@ -89,6 +104,10 @@ void UpdateCost() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "--update") {
+    UpdateCost();
+    return 0;
+  }
   const int computers = argc > 1 ? std::atoi(argv[1]) : 10000;
   const int days = argc > 2 ? std::atoi(argv[2]) : 365;
   const int changes = argc > 3 ? std::atoi(argv[3]) : 1;

@@ -48,11 +48,14 @@ class CDaoInteract : public CInteract {
   void Undo(bool begun);
   bool UpdateHardware(const CComputer& computer);
   bool UpdateBios(const CComputer& computer);
+  bool ReadStoredRecord(const CComputer& computer);
   bool UpdateHistory(const CComputer& computer);
   void PrepareHistory();
+  // stored, when given and the history compares, receives the rows stored
+  // before; when they are the new ones already, nothing is written.
   template <typename Entry>
   bool ReplaceRows(const char* log, const CTableOf<Entry>& table, const std::string& machineID,
-                   const std::vector<Entry>& rows);
+                   const std::vector<Entry>& rows, std::vector<Entry>* stored);
 
   IDatabaseEngine& m_engine;
   std::unique_ptr<IDatabase> m_owned;
@@ -60,6 +63,9 @@ class CDaoInteract : public CInteract {
   bool m_inBatch = false;
   bool m_batchBroken = false;
   CHistoryKeeping m_history;
+  // The inventory the update replaces, while it is compared with the new one.
+  CComputer m_stored;
+  bool m_compared = false;
 };
 
 }  // namespace trevlo

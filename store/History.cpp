@@ -1,10 +1,10 @@
 #include "History.h"
 
+#include <algorithm>
 #include <chrono>
 #include <unordered_map>
 #include <unordered_set>
 
-#include "store/DeviceRecord.h"
 
 namespace trevlo {
 
@@ -59,10 +59,6 @@ void CompareValues(const CTableOf<Record>& table, const std::vector<const char*>
   }
 }
 
-int32_t AppOf(const void* record, const CTable& table) {
-  return &table == &ResultsTable() ? static_cast<const CAppResult*>(record)->AppID : 0;
-}
-
 // The items of a list that appeared, vanished or changed one of their
 // compared values; an item listed twice (an adapter with two addresses)
 // counts once.
@@ -79,16 +75,13 @@ void CompareList(const CTableOf<Entry_>& table, const CCompared& compared, const
     if (!seen.insert(key).second) continue;
     const auto found = old.find(key);
     if (found == old.end()) {
-      CHistoryEntry entry = Entry(after, table, ChangeKind::Added, key);
-      entry.AppID = AppOf(&row, table);
-      changes.push_back(std::move(entry));
+      changes.push_back(Entry(after, table, ChangeKind::Added, key));
       continue;
     }
     for (const char* column : compared.values) {
       std::string was = ValueText(table, column, found->second), is = ValueText(table, column, &row);
       if (was == is) continue;
       CHistoryEntry entry = Entry(after, table, ChangeKind::Changed, key + ": " + column);
-      entry.AppID = AppOf(&row, table);
       entry.Before = std::move(was);
       entry.After = std::move(is);
       changes.push_back(std::move(entry));
@@ -99,19 +92,63 @@ void CompareList(const CTableOf<Entry_>& table, const CCompared& compared, const
   for (const Entry_& row : before) {
     std::string key = KeyText(table, compared, &row);
     if (seen.count(key) || !removed.insert(key).second) continue;
-    CHistoryEntry entry = Entry(after, table, ChangeKind::Removed, std::move(key));
-    entry.AppID = AppOf(&row, table);
-    changes.push_back(std::move(entry));
+    changes.push_back(Entry(after, table, ChangeKind::Removed, std::move(key)));
   }
 }
 
-template <typename Entry_>
-void ReadList(IDatabase& db, const CTableOf<Entry_>& table, const std::string& id, std::vector<Entry_>& list) {
-  db.ReadRows(SelectSql(table), {T(id)}, [&](const IRow& row) {
-    Entry_ entry;
-    ReadRecord(table, row, entry);
-    list.push_back(std::move(entry));
-  });
+// The found files, compared without going through the description: a
+// computer holds thousands, and the update must stay as fast as it was. A
+// file is its folder and name; its catalog entry and version are compared.
+std::string FileKey(const CAppResult& file) {
+  std::string key;
+  key.reserve(file.Filepath.size() + file.Filename.size());
+  return key.append(file.Filepath).append(file.Filename);
+}
+
+bool SameFile(const CAppResult& a, const CAppResult& b) {
+  return a.Filepath == b.Filepath && a.Filename == b.Filename && a.AppID == b.AppID && a.Fileversion == b.Fileversion;
+}
+
+void CompareFiles(const std::vector<CAppResult>& before, const std::vector<CAppResult>& now, const CComputer& after,
+                  std::vector<CHistoryEntry>& changes) {
+  // The scan finds the files in the order it found them the time before,
+  // and the rows come back in the order they were written: an inventory
+  // that changed nothing is told at once.
+  if (before.size() == now.size() && std::equal(before.begin(), before.end(), now.begin(), SameFile)) return;
+  const CTable& table = ResultsTable();
+  std::unordered_map<std::string, const CAppResult*> old;
+  old.reserve(before.size());
+  for (const CAppResult& file : before) old.emplace(FileKey(file), &file);
+  std::unordered_set<std::string> seen;
+  seen.reserve(now.size());
+  const auto add = [&](ChangeKind kind, const CAppResult& file, std::string item, std::string was, std::string is) {
+    CHistoryEntry entry = Entry(after, table, kind, std::move(item));
+    entry.AppID = file.AppID;
+    entry.Before = std::move(was);
+    entry.After = std::move(is);
+    changes.push_back(std::move(entry));
+  };
+  for (const CAppResult& file : now) {
+    auto [at, fresh] = seen.insert(FileKey(file));
+    if (!fresh) continue;
+    const std::string& key = *at;
+    const auto found = old.find(key);
+    if (found == old.end()) {
+      add(ChangeKind::Added, file, key, {}, {});
+      continue;
+    }
+    const CAppResult& was = *found->second;
+    if (was.AppID != file.AppID)
+      add(ChangeKind::Changed, file, key + ": AppID", std::to_string(was.AppID), std::to_string(file.AppID));
+    if (was.Fileversion != file.Fileversion)
+      add(ChangeKind::Changed, file, key + ": Fileversion", was.Fileversion, file.Fileversion);
+  }
+  std::unordered_set<std::string> removed;
+  for (const CAppResult& file : before) {
+    std::string key = FileKey(file);
+    if (seen.count(key) || !removed.insert(key).second) continue;
+    add(ChangeKind::Removed, file, std::move(key), {}, {});
+  }
 }
 
 }  // namespace
@@ -154,8 +191,7 @@ std::vector<CHistoryEntry> CompareInventories(const CComputer& before, const CCo
   CompareValues(BiosTable(),
                 {"SystemManufacturer", "SystemModel", "SerialNumber", "BIOSManufacturer", "BIOSVersion", "BIOSDate"},
                 before.BIOS, after.BIOS, after, changes);
-  CompareList(ResultsTable(), {{"Filepath", "Filename"}, {"AppID", "Fileversion"}}, before.Results, after.Results,
-              after, changes);
+  CompareFiles(before.Results, after.Results, after, changes);
   CompareList(LogicalDrivesTable(), {{"DriveLetter"}, {"Type", "TotalSize", "FileSystem"}}, before.LogicalDrives,
               after.LogicalDrives, after, changes);
   CompareList(GraphicsTable(), {{"AdapterDesc"}, {"Chipset", "Memory"}}, before.Graphics, after.Graphics, after,
@@ -166,30 +202,24 @@ std::vector<CHistoryEntry> CompareInventories(const CComputer& before, const CCo
   return changes;
 }
 
-bool ReadStoredInventory(IDatabase& db, const std::string& id, CComputer& computer) {
+bool ReadStoredRecord(IDatabase& db, const std::string& id, CComputer& stored) {
   const auto hardware = db.OpenRecordset(SelectSql(HardwareTable()), {T(id)});
   if (hardware->IsEOF()) return false;
-  ReadRecord(HardwareTable(), *hardware, computer);
+  ReadRecord(HardwareTable(), *hardware, stored);
   hardware->Close();
-  const std::optional<Date> checked = ParseDate(computer.LastCheckDate);
+  const std::optional<Date> checked = ParseDate(stored.LastCheckDate);
   if (!checked || *checked == kNeverDate) return false;
   const auto bios = db.OpenRecordset(SelectSql(BiosTable()), {T(id)});
-  if (!bios->IsEOF()) ReadRecord(BiosTable(), *bios, computer.BIOS);
+  if (!bios->IsEOF()) ReadRecord(BiosTable(), *bios, stored.BIOS);
   bios->Close();
-  ReadList(db, ResultsTable(), id, computer.Results);
-  ReadList(db, LogicalDrivesTable(), id, computer.LogicalDrives);
-  ReadList(db, GraphicsTable(), id, computer.Graphics);
-  ReadList(db, PrintersTable(), id, computer.Printers);
-  ReadList(db, NetworkTable(), id, computer.Network);
   return true;
 }
 
-void RecordHistory(IDatabase& db, const CHistoryKeeping& keeping, const CComputer& computer) {
+void WriteHistory(IDatabase& db, const CHistoryKeeping& keeping, const CComputer* stored, const CComputer& computer) {
   if (!keeping.kept) return;
-  CComputer stored;
-  if (ReadStoredInventory(db, computer.MachineID, stored)) {
+  if (stored) {
     const std::string insert = InsertSql(HistoryTable(), Writer::Agent);
-    for (const CHistoryEntry& change : CompareInventories(stored, computer))
+    for (const CHistoryEntry& change : CompareInventories(*stored, computer))
       db.Execute(insert, InsertValues(HistoryTable(), Writer::Agent, change.MachineID, change));
   }
   if (const std::optional<Date> checked = ParseDate(computer.LastCheckDate)) {

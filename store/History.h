@@ -38,14 +38,15 @@ CHistoryKeeping PrepareHistory(IDatabase& db, const ISqlDialect& dialect = Sqlit
 // measured processor speed, which change at every run).
 std::vector<CHistoryEntry> CompareInventories(const CComputer& before, const CComputer& after);
 
-// The computer's inventory as stored: its Hardware and BIOS rows and its
-// five lists. False when it has none yet, or was entered by hand and never
-// inventoried.
-bool ReadStoredInventory(IDatabase& db, const std::string& machineID, CComputer& computer);
+// The computer's Hardware and BIOS rows as stored, read before the update
+// replaces them (the store reads its lists as it replaces them). False when it has none yet, or was entered by hand and
+// never inventoried: nothing is compared then.
+bool ReadStoredRecord(IDatabase& db, const std::string& machineID, CComputer& stored);
 
-// In the caller's transaction: compares the computer with its stored rows,
-// adds an entry for each change, and removes the entries (of every
-// computer) older than keeping.days before the computer's check date.
-void RecordHistory(IDatabase& db, const CHistoryKeeping& keeping, const CComputer& computer);
+// In the caller's transaction, after the update: when compared, an entry for
+// each change of computer against stored; then the entries (of every
+// computer) older than keeping.days before the computer's check date are
+// removed.
+void WriteHistory(IDatabase& db, const CHistoryKeeping& keeping, const CComputer* stored, const CComputer& computer);
 
 }  // namespace trevlo

@@ -89,4 +89,17 @@ void ReadRecord(const CTableOf<Record>& table, const Row& row, Record& record) {
   }
 }
 
+// The same from a row of the mapped columns in table order, by position
+// (SelectSql's rows): no lookup by name.
+template <typename Record, typename Row>
+void ReadRecordAt(const CTableOf<Record>& table, const Row& row, Record& record) {
+  size_t at = 0;
+  for (const CColumn& column : table.columns) {
+    if (!column.Mapped()) continue;
+    CDbValue value = row.GetField(at++);
+    if (column.Is(kQuotesReplaced)) value = CDbValue::Text(ReplaceQuotes(FieldToText(std::move(value))));
+    column.write(&record, value);
+  }
+}
+
 }  // namespace trevlo

@@ -58,7 +58,6 @@ TEST_F(DaoStoreTest, FirstInventoryInsertsSecondReplaces) {
   ASSERT_TRUE(store.UpdateComputer(Computer(3)));
   EXPECT_EQ(log.Text(),
             "Updating Computer properties to DAO database...\n"
-            "\tRecording what changed to DAO database...OK.\n"
             "\tUpdate Hardware informations to DAO database...OK.\n"
             "\tUpdating detected Application(s) to DAO database...OK.\n"
             "\tUpdating Logical Drives informations to DAO database...OK.\n"
@@ -66,6 +65,7 @@ TEST_F(DaoStoreTest, FirstInventoryInsertsSecondReplaces) {
             "\tUpdating Printer(s) informations to DAO database...OK.\n"
             "\tUpdating Network Adapter(s) informations to DAO database...OK.\n"
             "\tUpdating BIOS informations to DAO database...OK.\n"
+            "\tRecording what changed to DAO database...OK.\n"
             "Computer properties successfully updated to DAO database.\n");
   CComputer second = Computer(2);
   second.OSName = "Linux 2";
@@ -89,11 +89,7 @@ TEST_F(DaoStoreTest, ARefusedRowIsLeftOutAndTheRestIsStored) {
 
 TEST_F(DaoStoreTest, AFailingStepRollsTheWholeComputerBack) {
   ASSERT_TRUE(store.UpdateComputer(Computer(3)));
-  // A table that reads but takes no writes: the history compares, the
-  // printers' step fails.
   db->Execute("DROP TABLE Printers");
-  db->Execute("CREATE VIEW Printers AS SELECT 'WKS1' AS MachineID, '' AS PrinterDesc, '' AS Driver, '' AS Port "
-              "WHERE 0");
   CComputer changed = Computer(5);
   changed.OSName = "changed";
   log.Clear();

@@ -80,16 +80,19 @@ TEST_F(HistoryTest, AFailureInsideTheUpdateLeavesNeitherTheRowsNorTheHistory) {
     ASSERT_TRUE(store.Open(dir.path()));
     ASSERT_TRUE(store.UpdateComputer(runs[0]));
   }
-  // The network adapters are replaced after the history and the found files
+  // A step in the middle of the update, and the last one, once the changes
   // are written.
-  auto db = Open();
-  CFailingDatabase failing(*db, "DELETE FROM Network");
-  CDaoInteract store(log, reporter);
-  store.Attach(failing);
-  EXPECT_FALSE(store.UpdateComputer(runs[1]));
-  EXPECT_TRUE(Lines().empty());
-  EXPECT_EQ(FieldToInt(db->OpenRecordset("SELECT count(*) FROM Results WHERE MachineID = 'WKS1'")->GetField(size_t{0})),
-            2);
+  for (const char* failing : {"DELETE FROM Network", "DELETE FROM History"}) {
+    SCOPED_TRACE(failing);
+    auto db = Open();
+    CFailingDatabase database(*db, failing);
+    CDaoInteract store(log, reporter);
+    store.Attach(database);
+    EXPECT_FALSE(store.UpdateComputer(runs[1]));
+    EXPECT_TRUE(Lines().empty());
+    EXPECT_EQ(
+        FieldToInt(db->OpenRecordset("SELECT count(*) FROM Results WHERE MachineID = 'WKS1'")->GetField(size_t{0})), 2);
+  }
 }
 
 TEST_F(HistoryTest, TheRetentionRemovesExactlyTheEntriesOlderThanHistoryDays) {
