@@ -39,6 +39,15 @@ inline bool Run(sqlite3_stmt* statement, const std::vector<std::string>& values)
 
 inline std::string N(long long value) { return "#" + std::to_string(value); }
 
+// Opens file to write; "" or the engine's error (db then closed).
+inline std::string Open(const std::string& file, sqlite3*& db) {
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) return {};
+  const std::string error = db ? sqlite3_errmsg(db) : "out of memory";
+  sqlite3_close(db);
+  db = nullptr;
+  return file + ": " + error;
+}
+
 }  // namespace large_inventory
 
 // Fills the database file (made by CreateInventoryDatabase or TrevloSetup) as
@@ -47,11 +56,7 @@ inline std::string FillLargeInventory(const std::string& file, int devices, int 
   using large_inventory::N;
   using large_inventory::Run;
   sqlite3* db = nullptr;
-  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-    const std::string error = db ? sqlite3_errmsg(db) : "out of memory";
-    sqlite3_close(db);
-    return file + ": " + error;
-  }
+  if (std::string error = large_inventory::Open(file, db); !error.empty()) return error;
   const char* sql[] = {
       "INSERT INTO Vendors (Name, Comments) VALUES (?, '')",
       "INSERT INTO Apps (VendorID, Name, Version, Filename, Filesize, CheckForThisApp) VALUES (?, ?, ?, ?, "
@@ -128,11 +133,7 @@ inline std::string FillLargeHistory(const std::string& file, int devices, int da
   using large_inventory::N;
   using large_inventory::Run;
   sqlite3* db = nullptr;
-  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-    const std::string error = db ? sqlite3_errmsg(db) : "out of memory";
-    sqlite3_close(db);
-    return file + ": " + error;
-  }
+  if (std::string error = large_inventory::Open(file, db); !error.empty()) return error;
   sqlite3_stmt* insert = nullptr;
   bool ok = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK &&
             sqlite3_prepare_v2(db,

@@ -14,6 +14,7 @@
 #include "manager/views/ListView.h"
 #include "store/DaoInteract.h"
 #include "tests/manager/support/DocumentFixture.h"
+#include "tests/manager/support/ListViewOf.h"
 #include "tests/manager/support/ShownLines.h"
 #include "tests/support/InventoryHistory.h"
 
@@ -47,9 +48,7 @@ class RecentChangesTest : public test::DocumentTest {
   CTrevloInventoryManagerListView& View() {
     if (!view) {
       EXPECT_NE(Started(), nullptr);
-      view = std::make_unique<CTrevloInventoryManagerListView>(*document, nullptr);
-      view->SetDatabase(document->Database());
-      view->resize(1200, 600);
+      view = test::ListViewOf(*document);
     }
     return *view;
   }
