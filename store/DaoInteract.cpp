@@ -124,8 +124,8 @@ bool CDaoInteract::UpdateHardware(const CComputer& c) {
   });
 }
 
-// The stored record the new one is compared with; its lists are the rows
-// the update removes.
+// The stored record the new one is compared with; its lists are read as the
+// update replaces them.
 bool CDaoInteract::ReadStoredRecord(const CComputer& c) {
   m_stored = CComputer();
   m_compared = false;
@@ -222,7 +222,8 @@ bool CDaoInteract::UpdateComputer(const CComputer& c) {
     begun = true;
     const std::string& id = c.MachineID;
     // The history compares the rows the update replaces with the new ones:
-    // the stored record is read first, the lists as they are removed.
+    // the stored record is read first, each list as it is replaced, and what
+    // changed is written last.
     CComputer& old = m_stored;
     const bool stored =
         ReadStoredRecord(c) && UpdateHardware(c) &&
