@@ -108,6 +108,17 @@ TEST_F(RecentChangesTest, TheListSortsPrintsAndExportsAsTheOtherLists) {
             "WKS1,11/15/2026,Added,Software,Tool 3.1,/opt/tool/tool,,\r\n");
 }
 
+// A store laid before the history existed gets its table from the console,
+// which opens it to write, and shows an empty list.
+TEST_F(RecentChangesTest, AStoreWithoutTheTableGetsItWhenTheConsoleOpensIt) {
+  Db().Execute("DROP TABLE History");
+  auto& list = View();
+  list.ShowRecentChanges(0, "");
+  EXPECT_EQ(list.ItemCount(), 0);
+  EXPECT_TRUE(prompter.shown.empty());
+  EXPECT_EQ(FieldToInt(Db().OpenRecordset("SELECT count(*) FROM History")->GetField(size_t{0})), 0);
+}
+
 TEST_F(RecentChangesTest, TheDeviceSheetsHistoryPageShowsTheComputersChanges) {
   ASSERT_NE(Started(), nullptr);
   std::unique_ptr<CComputer> device = document->LoadDevice("WKS1");
