@@ -6,41 +6,26 @@
 // offscreen platform, with its events processed after each step.
 // Usage: bench_lists [DEVICES [RESULTS_EACH [LOGONS_EACH [LIST...]]]]
 //        (default 10000 100 100 and every list, kept in /tmp/trevlo-lists-bench)
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <QApplication>
-#include <QSettings>
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "manager/ui/LanguageModule.h"
+#include "bench/BenchSupport.h"
 #include "manager/views/ListQueries.h"
-#include "manager/views/ListView.h"
-#include "manager/document/ManagerDoc.h"
-#include "manager/ui/ManagerSettings.h"
-#include "manager/document/ProgramLauncher.h"
 #include "store/DaoInteract.h"
 #include "store/DatabaseSetup.h"
 #include "tests/support/LargeInventory.h"
 
-extern char** environ;
-
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using namespace trevlo::bench;
 
 namespace {
 
@@ -52,48 +37,6 @@ void Generate(const fs::path& file, int devices, int results, int logons) {
     std::fprintf(stderr, "sqlite: %s\n", error.c_str());
     std::exit(1);
   }
-}
-
-double Seconds(const std::function<void()>& step) {
-  const auto start = Clock::now();
-  step();
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double Best(int runs, const std::function<void()>& step) {
-  double best = 1e9;
-  for (int i = 0; i < runs; ++i) best = std::min(best, Seconds(step));
-  return best;
-}
-
-// sqlite3 FILE SQL > /dev/null
-void Sqlite3(const fs::path& file, const std::string& sql) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  std::string program = "sqlite3", readOnly = "-readonly", path = file.string(), statement = sql;
-  char* argv[] = {program.data(), readOnly.data(), path.data(), statement.data(), nullptr};
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, "sqlite3", &actions, nullptr, argv, environ) != 0) {
-    std::fprintf(stderr, "cannot start sqlite3 (Debian package sqlite3)\n");
-    std::exit(1);
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "sqlite3 failed on: %s\n", sql.c_str());
-    std::exit(1);
-  }
-}
-
-// A figure of /proc/self/status in MB (VmHWM: the peak resident size, VmRSS: the resident size).
-double StatusMB(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind(field, 0) == 0) return std::atof(line.c_str() + std::strlen(field) + 1) / 1024.0;
-  return 0;
 }
 
 // The resident size in MB by kind of mapping (/proc/self/smaps): the main
@@ -119,24 +62,6 @@ Resident ResidentByKind() {
   return resident;
 }
 
-// The peak resident size starts again from the present one.
-void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
-class CNoPrompter final : public trevlo::IPrompter {
- public:
-  trevlo::MessageAnswer Show(QWidget*, const QString&, const QString& text, trevlo::MessageIcon,
-                             trevlo::MessageButtons) override {
-    std::fprintf(stderr, "message: %s\n", qPrintable(text));
-    return trevlo::MessageAnswer::Ok;
-  }
-};
-
-class CNoLauncher final : public trevlo::IProgramLauncher {
- public:
-  bool StartDetached(const QString&, const QStringList&) override { return false; }
-  bool OpenUrl(const QString&) override { return false; }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -159,30 +84,8 @@ int main(int argc, char** argv) {
     std::printf("generated in %.1f s\n", Seconds([&] { Generate(file, devices, results, logons); }));
   }
 
-  trevlo::CLanguageModule module;
-  QString error;
-  if (!module.Load(QStringLiteral(TREVLO_DIST_DIR "/TrevloLangENG.dll"), &error)) {
-    std::fprintf(stderr, "language module: %s\n", qPrintable(error));
-    return 1;
-  }
-  CNoPrompter prompter;
-  const trevlo::CManagerContext context{module, prompter};
-  QSettings(trevlo::kSettingsOrganisation, "bench_lists").clear();
-  trevlo::CManagerSettings settings("bench_lists");
-  settings.SetFlatView(1);
-  CNoLauncher launcher;
-  QWidget mainWindow;
-  trevlo::CTrevloInventoryManagerDoc document(
-      {context, settings, trevlo::DefaultDatabaseEngine(), launcher,
-       [&]() -> std::optional<std::string> { return (folder / "Trevlo Inventory Manager").string(); },
-       [](trevlo::IDatabase&, QWidget*) -> std::optional<trevlo::CLoginResult> {
-         return trevlo::CLoginResult{"Administrator", trevlo::kLevelAdministrator};
-       }},
-      &mainWindow);
-  trevlo::CTrevloInventoryManagerListView list(document, nullptr);
-  list.resize(1600, 900);
-  list.show();
-  if (!document.OnNewDocument({})) return 1;
+  CBenchConsole console(folder, "bench_lists", TREVLO_DIST_DIR "/TrevloLangENG.dll");
+  trevlo::CTrevloInventoryManagerListView& list = console.List();
 
   struct Case {
     const char* name;
@@ -204,16 +107,6 @@ int main(int argc, char** argv) {
       for (int column = 0; column < list.ColumnCount(); ++column) characters += list.CellText(row, column).size();
     return characters;
   };
-  // The first screen is in the model at its first reset with lines; the
-  // next turn of the event loop paints it.
-  Clock::time_point fillStart, firstShown;
-  bool waitingFirst = false;
-  QObject::connect(list.model(), &QAbstractItemModel::modelReset, [&] {
-    if (waitingFirst && list.ItemCount() > 0) {
-      firstShown = Clock::now();
-      waitingFirst = false;
-    }
-  });
   {
     const Resident resident = ResidentByKind();
     std::printf("before any list: %.0f MB resident: main heap %.1f MB, other anonymous %.1f MB, files %.1f MB\n",
@@ -227,14 +120,7 @@ int main(int argc, char** argv) {
     list.Clear();
     QApplication::processEvents();
     ResetPeak();
-    double first = 1e9;
-    const double fill = Best(3, [&] {
-      waitingFirst = true;
-      fillStart = Clock::now();
-      c.fill();
-      QApplication::processEvents();
-      first = std::min(first, std::chrono::duration<double>(firstShown - fillStart).count());
-    });
+    const auto [first, fill] = console.Fill(3, c.fill);
     const double through = Best(3, [&] { scroll(); });
     const double sort = Best(3, [&] {
       list.OnColumnClick(c.sortColumn);
@@ -252,6 +138,5 @@ int main(int argc, char** argv) {
                 resident.heap, resident.anonymous, resident.files, static_cast<double>(sqlite3_memory_used()) / 1048576.0);
     std::fflush(stdout);
   }
-  list.Clear();
   return 0;
 }

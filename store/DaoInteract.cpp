@@ -1,5 +1,7 @@
 #include "DaoInteract.h"
 
+#include <concepts>
+
 #include "platform/TextUtil.h"
 #include "store/DeviceRecord.h"
 #include "store/LoggingFailures.h"
@@ -34,11 +36,29 @@ bool CDaoInteract::Open(const std::string& folder) {
       return false;
     }
     m_database = m_owned.get();
+    PrepareHistory();
     return true;
   } catch (...) {
     m_owned.reset();
     m_database = nullptr;
     return false;
+  }
+}
+
+void CDaoInteract::Attach(IDatabase& database) {
+  Close();
+  m_database = &database;
+  PrepareHistory();
+}
+
+// A store that cannot take the History table (another program holds the
+// write lock past the wait) is written without history this time.
+void CDaoInteract::PrepareHistory() {
+  m_history = CHistoryKeeping();
+  try {
+    m_history = trevlo::PrepareHistory(*m_database);
+  } catch (...) {
+    m_log.Write("The inventory history cannot be kept in DAO database: the History table could not be prepared.\n");
   }
 }
 
@@ -104,6 +124,30 @@ bool CDaoInteract::UpdateHardware(const CComputer& c) {
   });
 }
 
+// The stored record the new one is compared with; its lists are read as the
+// update replaces them.
+bool CDaoInteract::ReadStoredRecord(const CComputer& c) {
+  m_stored = CComputer();
+  m_compared = false;
+  if (!m_history.kept) return true;
+  return LoggingFailures(m_log, [&] {
+    m_compared = trevlo::ReadStoredRecord(*m_database, c.MachineID, m_stored);
+    return true;
+  });
+}
+
+bool CDaoInteract::UpdateHistory(const CComputer& c) {
+  if (!m_history.kept) return true;
+  m_log.Write("\tRecording what changed to DAO database...");
+  const bool ok = LoggingFailures(m_log, [&] {
+    WriteHistory(*m_database, m_history, m_compared ? &m_stored : nullptr, c);
+    m_log.Write("OK.\n");
+    return true;
+  });
+  m_stored = CComputer();
+  return ok;
+}
+
 bool CDaoInteract::UpdateBios(const CComputer& c) {
   m_log.Write("\tUpdating BIOS informations to DAO database...");
   return LoggingFailures(m_log, [&] {
@@ -117,9 +161,24 @@ bool CDaoInteract::UpdateBios(const CComputer& c) {
 // not take) is left out, anything else fails the step.
 template <typename Entry>
 bool CDaoInteract::ReplaceRows(const char* log, const CTableOf<Entry>& table, const std::string& id,
-                               const std::vector<Entry>& rows) {
+                               const std::vector<Entry>& rows, std::vector<Entry>* stored) {
   m_log.Write(log);
   return LoggingFailures(m_log, [&] {
+    if (stored && m_compared) {
+      m_database->ReadRows(SelectSql(table), {T(id)}, [&](const IRow& row) {
+        Entry entry;
+        ReadRecordAt(table, row, entry);
+        stored->push_back(std::move(entry));
+      });
+      // The same files as the time before (the common case, thousands of
+      // rows) are left as they are rather than written again.
+      if constexpr (std::equality_comparable<Entry>) {
+        if (*stored == rows) {
+          m_log.Write("OK.\n");
+          return true;
+        }
+      }
+    }
     m_database->Execute(std::string("DELETE FROM ") + table.name + " WHERE MachineID = ?", {T(id)});
     const std::string insert = InsertSql(table, Writer::Agent);
     for (const Entry& row : rows) {
@@ -162,14 +221,18 @@ bool CDaoInteract::UpdateComputer(const CComputer& c) {
     Begin();
     begun = true;
     const std::string& id = c.MachineID;
+    // The history compares the rows the update replaces with the new ones:
+    // the stored record is read first, each list as it is replaced, and what
+    // changed is written last.
+    CComputer& old = m_stored;
     const bool stored =
-        UpdateHardware(c) &&
-        ReplaceRows("\tUpdating detected Application(s) to DAO database...", ResultsTable(), id, c.Results) &&
-        ReplaceRows("\tUpdating Logical Drives informations to DAO database...", LogicalDrivesTable(), id, c.LogicalDrives) &&
-        ReplaceRows("\tUpdating Graphic Adapter(s) informations to DAO database...", GraphicsTable(), id, c.Graphics) &&
-        ReplaceRows("\tUpdating Printer(s) informations to DAO database...", PrintersTable(), id, c.Printers) &&
-        ReplaceRows("\tUpdating Network Adapter(s) informations to DAO database...", NetworkTable(), id, c.Network) &&
-        UpdateBios(c);
+        ReadStoredRecord(c) && UpdateHardware(c) &&
+        ReplaceRows("\tUpdating detected Application(s) to DAO database...", ResultsTable(), id, c.Results, &old.Results) &&
+        ReplaceRows("\tUpdating Logical Drives informations to DAO database...", LogicalDrivesTable(), id, c.LogicalDrives, &old.LogicalDrives) &&
+        ReplaceRows("\tUpdating Graphic Adapter(s) informations to DAO database...", GraphicsTable(), id, c.Graphics, &old.Graphics) &&
+        ReplaceRows("\tUpdating Printer(s) informations to DAO database...", PrintersTable(), id, c.Printers, &old.Printers) &&
+        ReplaceRows("\tUpdating Network Adapter(s) informations to DAO database...", NetworkTable(), id, c.Network, &old.Network) &&
+        UpdateBios(c) && UpdateHistory(c);
     if (stored) Commit();
     return stored;
   });

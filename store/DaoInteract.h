@@ -1,11 +1,12 @@
 // The store on the central database file "TrevloInventory.mdb" of the store
-// folder: every computer is written in one transaction, every access-log
-// entry in its own.
+// folder: every computer is written in one transaction with the history of
+// what changed on it, every access-log entry in its own.
 #pragma once
 
 #include <memory>
 
 #include "store/Database.h"
+#include "store/History.h"
 #include "store/Interact.h"
 #include "store/Tables.h"
 
@@ -24,7 +25,7 @@ class CDaoInteract : public CInteract {
   // silently.
   bool Open(const std::string& folder) override;
   // Works on a database the caller opened and keeps (the import tool).
-  void Attach(IDatabase& database) { Close(); m_database = &database; }
+  void Attach(IDatabase& database);
   bool IsOpen() const override { return m_database && m_database->IsOpen(); }
   void Close() override;
   bool UpdateComputer(const CComputer& computer) override;
@@ -47,15 +48,24 @@ class CDaoInteract : public CInteract {
   void Undo(bool begun);
   bool UpdateHardware(const CComputer& computer);
   bool UpdateBios(const CComputer& computer);
+  bool ReadStoredRecord(const CComputer& computer);
+  bool UpdateHistory(const CComputer& computer);
+  void PrepareHistory();
+  // stored, when given and the history compares, receives the rows stored
+  // before; when they are the new ones already, nothing is written.
   template <typename Entry>
   bool ReplaceRows(const char* log, const CTableOf<Entry>& table, const std::string& machineID,
-                   const std::vector<Entry>& rows);
+                   const std::vector<Entry>& rows, std::vector<Entry>* stored);
 
   IDatabaseEngine& m_engine;
   std::unique_ptr<IDatabase> m_owned;
   IDatabase* m_database = nullptr;
   bool m_inBatch = false;
   bool m_batchBroken = false;
+  CHistoryKeeping m_history;
+  // The inventory the update replaces, while it is compared with the new one.
+  CComputer m_stored;
+  bool m_compared = false;
 };
 
 }  // namespace trevlo

@@ -18,6 +18,8 @@ const std::vector<CConfigRow>& DefaultSettings() {
       {"ExcludeFolder", 0, "",
        "When 1, the text value is a comma-separated list of path fragments; folders whose path contains one are not searched."},
       {"Frequency", 1, "", "Days between two inventories of a computer; 0 makes every agent start an inventory."},
+      {"HistoryDays", 365, "",
+       "Days the history of what changed on each computer is kept; 0 to keep no history."},
       {"LogAccess", 1, "", "1 to record who logged on where and when, at every agent start."},
       {"Processes", 0, "",
        "When 1, the text value is a comma-separated list of programs whose running state the access log records."},

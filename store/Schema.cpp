@@ -8,8 +8,8 @@ namespace {
 
 constexpr const char* kScriptComment =
     "The inventory database: seven per-computer inventory tables written by the agents and the import tool, the "
-    "access log, the central settings, the software catalog and the manager's own tables. Text compares without "
-    "regard to case, as the old engine did.";
+    "history of their changes, the access log, the central settings, the software catalog and the manager's own "
+    "tables. Text compares without regard to case, as the old engine did.";
 
 // "-- " lines of at most 78 characters, broken between words.
 std::string CommentLines(const std::string& text) {
@@ -67,22 +67,28 @@ const ISqlDialect& SqliteDialect() {
   return dialect;
 }
 
+std::vector<std::string> TableStatements(const CTable& table, const ISqlDialect& dialect, bool ifMissing) {
+  const std::string missing = ifMissing ? "IF NOT EXISTS " : "";
+  std::string create = "CREATE TABLE " + missing + table.name + " (\n";
+  for (size_t i = 0; i < table.columns.size(); ++i) {
+    const CColumn& column = table.columns[i];
+    create += std::string("  ") + column.name + " " + dialect.Declaration(column) +
+              (i + 1 < table.columns.size() ? ",\n" : "\n");
+  }
+  std::vector<std::string> statements = {create + ");"};
+  for (const CIndex& index : table.indexes)
+    statements.push_back(std::string(index.unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") + missing + index.name +
+                         " ON " + table.name + " (" + Joined(index.columns) + ");");
+  return statements;
+}
+
 std::string SchemaScript(const ISqlDialect& dialect) {
   std::string script = CommentLines(kScriptComment);
   for (const std::string& setting : dialect.Settings()) script += setting + "\n";
   for (const CTable* table : InventoryTables()) {
     script += "\n";
     if (table->comment) script += CommentLines(table->comment);
-    script += std::string("CREATE TABLE ") + table->name + " (\n";
-    for (size_t i = 0; i < table->columns.size(); ++i) {
-      const CColumn& column = table->columns[i];
-      script += std::string("  ") + column.name + " " + dialect.Declaration(column) +
-                (i + 1 < table->columns.size() ? ",\n" : "\n");
-    }
-    script += ");\n";
-    for (const CIndex& index : table->indexes)
-      script += std::string(index.unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") + index.name + " ON " +
-                table->name + " (" + Joined(index.columns) + ");\n";
+    for (const std::string& statement : TableStatements(*table, dialect)) script += statement + "\n";
   }
   return script;
 }

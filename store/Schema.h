@@ -27,7 +27,11 @@ class ISqlDialect {
 // KEY AUTOINCREMENT, a length limit a CHECK; rollback journal, 4 KiB pages.
 const ISqlDialect& SqliteDialect();
 
-// The script that lays the fourteen tables with their indexes into an empty
+// The statements that lay one table and its indexes: CREATE TABLE, then one
+// CREATE INDEX each; with ifMissing, each leaves what is there already.
+std::vector<std::string> TableStatements(const CTable& table, const ISqlDialect& dialect, bool ifMissing = false);
+
+// The script that lays the fifteen tables with their indexes into an empty
 // database.
 std::string SchemaScript(const ISqlDialect& dialect = SqliteDialect());
 

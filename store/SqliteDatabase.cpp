@@ -544,7 +544,7 @@ std::unique_ptr<IDatabase> CSqliteEngine::OpenDatabase(const std::string& path, 
   auto database = OpenConnection(path, exclusive, readOnly);
   const std::vector<std::string> tables = TableNames(*database);
   for (const CTable* table : InventoryTables())
-    if (!HasTable(tables, table->name))
+    if (!table->optional && !HasTable(tables, table->name))
       throw CDaoException(SQLITE_NOTADB,
                           "'" + path + "' is not an inventory database (no " + table->name + " table).",
                           CDaoException::Kind::NotADatabase);

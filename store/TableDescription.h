@@ -100,6 +100,9 @@ struct CTable {
   std::vector<CIndex> indexes{};
   // Said of the table in the schema script, if anything.
   const char* comment = nullptr;
+  // Added since the first release: a database without it is still an
+  // inventory database, and the programs that write add it.
+  bool optional = false;
 
   const CColumn* Find(std::string_view column) const {
     for (const CColumn& c : columns)

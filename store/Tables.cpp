@@ -35,7 +35,7 @@ const std::vector<const CTable*>& InventoryTables() {
   static const std::vector<const CTable*> tables = {
       &HardwareTable(), &BiosTable(),   &LogicalDrivesTable(), &ResultsTable(), &GraphicsTable(),
       &PrintersTable(), &NetworkTable(), &AccessLogsTable(),   &ConfigTable(),  &VendorsTable(),
-      &AppsTable(),     &LicencesTable(), &CommentsTable(),    &OperatorsTable()};
+      &AppsTable(),     &LicencesTable(), &CommentsTable(),    &OperatorsTable(), &HistoryTable()};
   return tables;
 }
 

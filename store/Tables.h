@@ -1,4 +1,4 @@
-// The fourteen tables of the inventory database, each described once in its
+// The fifteen tables of the inventory database, each described once in its
 // own file of store/tables/, beside its record: its columns in their order,
 // each with its type, what the schema declares of it and the record member it
 // maps to, and its indexes. The statements that write and read a record, the
@@ -22,6 +22,7 @@
 #include "store/tables/Config.h"
 #include "store/tables/Graphics.h"
 #include "store/tables/Hardware.h"
+#include "store/tables/History.h"
 #include "store/tables/Licences.h"
 #include "store/tables/LogicalDrives.h"
 #include "store/tables/Network.h"
@@ -83,6 +84,19 @@ void ReadRecord(const CTableOf<Record>& table, const Row& row, Record& record) {
   for (const CColumn& column : table.columns) {
     if (!column.Mapped()) continue;
     CDbValue value = row.GetField(column.name);
+    if (column.Is(kQuotesReplaced)) value = CDbValue::Text(ReplaceQuotes(FieldToText(std::move(value))));
+    column.write(&record, value);
+  }
+}
+
+// The same from a row of the mapped columns in table order, by position
+// (SelectSql's rows): no lookup by name.
+template <typename Record, typename Row>
+void ReadRecordAt(const CTableOf<Record>& table, const Row& row, Record& record) {
+  size_t at = 0;
+  for (const CColumn& column : table.columns) {
+    if (!column.Mapped()) continue;
+    CDbValue value = row.GetField(at++);
     if (column.Is(kQuotesReplaced)) value = CDbValue::Text(ReplaceQuotes(FieldToText(std::move(value))));
     column.write(&record, value);
   }

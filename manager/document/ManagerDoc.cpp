@@ -189,6 +189,14 @@ bool CTrevloInventoryManagerDoc::OnNewDocument(const QString& commandLine) {
   }
   m_operatorId = login->operatorId;
   m_accessLevel = login->accessLevel;
+  // A store laid before the history existed gets its table from the first
+  // program that writes; until one can, it has no history to show.
+  if (m_database->IsWritable()) {
+    try {
+      EnsureHistoryTable(*m_database);
+    } catch (const CDaoException&) {
+    }
+  }
   if (m_tree) m_tree->SetDatabase(m_database.get());
   if (m_list) m_list->SetDatabase(m_database.get());
 

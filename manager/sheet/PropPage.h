@@ -32,6 +32,7 @@ enum PageTemplate : int {
   kDlgPageWarranty = 521,
   kDlgPageComments = 522,
   kDlgPageTools = 526,
+  kDlgPageHistory = 535,
 };
 
 class CComputerPropPage : public QWidget {

@@ -16,6 +16,7 @@
 #include "manager/sheet/PropPageCollected.h"
 #include "manager/sheet/PropPageEntered.h"
 #include "manager/sheet/PropPageGeneral.h"
+#include "manager/sheet/PropPageHistory.h"
 #include "manager/sheet/PropPageLists.h"
 #include "manager/sheet/PropPageTools.h"
 #include "manager/ui/WaitCursor.h"
@@ -68,7 +69,8 @@ CComputerPropSheet::CComputerPropSheet(const CManagerContext& context, IProgramL
              new CComputerPrintersPropPage(context),  new CComputerOSPropPage(context),
              new CComputerSoftwaresPropPage(context), new CComputerAccessLogsPropPage(context),
              new CComputerManufacturerPropPage(context), new CComputerWarantyPropPage(context),
-             new CComputerCommentsPropPage(context),  new CComputerToolsPropPage(context, launcher)};
+             new CComputerCommentsPropPage(context),  new CComputerToolsPropPage(context, launcher),
+             new CComputerHistoryPropPage(context)};
   for (CComputerPropPage* page : m_pages) {
     page->setParent(this);
     page->hide();
@@ -111,7 +113,7 @@ bool CComputerPropSheet::InitForDevice(IDatabase& database, CComputer& device, i
       {kGeneral, true},          {kBios, kind != kKindUserWorkgroup}, {kHardware, kind != kKindUserWorkgroup},
       {kGraphics, agent},        {kDrives, agent},                    {kNetwork, agent},
       {kPrinters, agent},        {kOs, kind <= 11 || agent},          {kSoftware, agent},
-      {kAccessLog, agent},       {kManufacturer, kind != kKindUserWorkgroup},
+      {kAccessLog, agent},       {kHistory, agent},                   {kManufacturer, kind != kKindUserWorkgroup},
       {kWarranty, kind != kKindUserWorkgroup},                        {kComments, true},
       {kTools, true},
   };

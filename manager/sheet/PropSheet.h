@@ -1,4 +1,4 @@
-// The device property sheet: up to fourteen pages on one device's record,
+// The device property sheet: up to fifteen pages on one device's record,
 // or the wizard that adds a device entered by hand. It edits the record
 // only; the caller saves through the document.
 #pragma once
@@ -77,7 +77,7 @@ class CComputerPropSheet : public QDialog {
   // The pages in the order the sheet shows them.
   enum PageIndex : int {
     kGeneral, kBios, kHardware, kGraphics, kDrives, kNetwork, kPrinters,
-    kOs, kSoftware, kAccessLog, kManufacturer, kWarranty, kComments, kTools, kPageIndexCount
+    kOs, kSoftware, kAccessLog, kManufacturer, kWarranty, kComments, kTools, kHistory, kPageIndexCount
   };
 
   void GiveInputs(IDatabase& database, CComputer& device, int level, bool wizard);

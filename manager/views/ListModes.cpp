@@ -59,6 +59,10 @@ void Licences(IRecordset& set, const CListReadContext& context, std::vector<Lice
   ReadLicences(set, context.vendorId, rows);
 }
 
+void Changes(IRecordset& set, const CListReadContext& context, std::vector<ChangeRow>& rows) {
+  ReadChanges(set, context.changeTexts, rows);
+}
+
 template <typename Row, void (*Read)(IRecordset&, std::vector<Row>&)>
 constexpr ListReader kPlain = ReadRows<Row, Plain<Row, Read>>;
 
@@ -78,6 +82,7 @@ const CListPrintLayout kAccessLogs{1102, {0, 20, 40, 55, 150}, 1, CellFit::Clip,
 const CListPrintLayout kGraphics{1103, {0, 70, 110, 130, 150}};
 const CListPrintLayout kPrinters{1104, {0, 70, 110, 150}};
 const CListPrintLayout kNetwork{1105, {0, 15, 65, 75, 90, 105, 120, 130, 150}};
+const CListPrintLayout kChanges{1320, {0, 15, 27, 37, 50, 70, 110, 130, 150}, 1, CellFit::Ellipsis};
 
 // The large lists, read as they are shown: the found files and the logons.
 const CPagedList kPagedSoftware{
@@ -104,6 +109,23 @@ const CPagedList kPagedAccessLogs{
     "AccessLogs.MachineID = ?",
     "AccessLogs.MachineID, AccessLogs.UserID, AccessLogs.LogonDate, AccessLogs.rowid",
     {{"AccessLogs.MachineID"}, {"AccessLogs.UserID"}, {"AccessLogs.LogonDate"}, {"AccessLogs.Process"}}};
+
+// The history of every computer: a year of a large fleet's changes.
+const CPagedList kPagedChanges{kChangesColumns,
+                               kChangesFrom,
+                               "History",
+                               "History.HistoryID",
+                               kChangesFilter,
+                               kChangesOrder,
+                               {{"History.MachineID"},
+                                {"History.ChangeDate"},
+                                {"History.Kind", true},
+                                {"History.Area"},
+                                {"CASE WHEN Apps.AppID IS NULL THEN '' ELSE Apps.Name || ' ' || Apps.Version END",
+                                 false, true},
+                                {"History.Item"},
+                                {"History.Before"},
+                                {"History.After"}}};
 
 }  // namespace
 
@@ -141,6 +163,8 @@ const CListMode* FindListMode(int mode) {
        kPlain<AccessRow, ReadAccesses>, &kPagedAccessLogs},
       {NodeDeviceAccessLog, 1088, 1252, 0, true, kDeviceAccessLogQuery, nullptr, &kAccessLogs,
        kPlain<AccessRow, ReadAccesses>, &kPagedAccessLogs},
+      {NodeRecentChanges, 1300, 1301, 1302, false, kRecentChangesQuery, kFilteredChangesQuery, &kChanges,
+       ReadRows<ChangeRow, Changes>, &kPagedChanges},
       // The search: the statement is the request's.
       {NodeSearch, 1079, 1254, 0, false, nullptr, nullptr, &kSoftware, kPlain<TextRow, ReadTexts>, nullptr},
   };

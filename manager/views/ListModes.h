@@ -9,6 +9,7 @@
 #include <string>
 
 #include "manager/print/ListPrintLayout.h"
+#include "manager/views/ListChanges.h"
 #include "manager/views/ListQueries.h"
 #include "manager/views/ListRows.h"
 #include "store/Database.h"
@@ -19,6 +20,7 @@ namespace trevlo {
 struct CListReadContext {
   CDeviceViews views;
   long vendorId = 0;  // the vendor the lines belong to
+  const CChangeTexts* changeTexts = nullptr;  // the words of the history's lines (kept by the list)
 };
 
 // Reads the rows of the statement sql with params (none when database is

@@ -253,6 +253,13 @@ void CTrevloInventoryManagerListView::ShowAccessLogs(const std::string& deviceId
     Fill(NodeDeviceAccessLog, deviceId, deviceId, 0, Key(deviceId));
 }
 
+void CTrevloInventoryManagerListView::ShowRecentChanges(int filter, const std::string& filterName) {
+  if (m_changeTexts.kinds.empty()) m_changeTexts = ModuleChangeTexts(m_document.Context().module);
+  CListReadContext context;
+  context.changeTexts = &m_changeTexts;
+  Fill(NodeRecentChanges, filterName, {}, filter, filter ? Key(filter) : CDbParams{}, context);
+}
+
 void CTrevloInventoryManagerListView::RunSearch() {
   m_document.SetTitle(Title(FindListMode(NodeSearch)->titleId));
   Clear();

@@ -54,6 +54,7 @@ class CTrevloInventoryManagerListView : public QTreeView, public IListView {
   void ShowVendorLicences(const std::string& vendorName, long vendorId) override;
   void ShowOperators(const std::string& operatorId) override;
   void ShowAccessLogs(const std::string& deviceId) override;
+  void ShowRecentChanges(int filter, const std::string& filterName) override;
   void RunSearch() override;
 
   // What printing reads: the mode the lines belong to, and the cells as shown.
@@ -122,6 +123,7 @@ class CTrevloInventoryManagerListView : public QTreeView, public IListView {
   size_t m_pageLines = 256;
   std::chrono::milliseconds m_showWorkAfter{300};
   bool m_working = false;  // a long statement runs: the connection is the worker's
+  CChangeTexts m_changeTexts;  // the history's words, read from the module once
 };
 
 }  // namespace trevlo

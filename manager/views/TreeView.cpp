@@ -21,6 +21,7 @@
 #include "manager/ui/OperatorDlg.h"
 #include "manager/ui/ReportException.h"
 #include "manager/catalog/VendorDlg.h"
+#include "manager/views/ListChanges.h"
 #include "manager/views/TreeViewIds.h"
 #include "store/DbValue.h"
 
@@ -63,8 +64,16 @@ const struct {
                          {kDeviceSoftware, NodeDeviceSoftware}, {kDeviceAccessLog, NodeDeviceAccessLog}};
 
 // The category nodes under the root, in their order.
-const int kCategories[] = {NodeAllDevices, NodeAllSoftware, NodeLicenceCompliance, NodeSoftwareCount, NodeAccessLogs,
-                           NodeSearch,     NodeVendors,     NodeSettings,          NodeOperators};
+const int kCategories[] = {NodeAllDevices, NodeAllSoftware, NodeLicenceCompliance, NodeSoftwareCount,
+                           NodeAccessLogs, NodeRecentChanges, NodeSearch,         NodeVendors,
+                           NodeSettings,   NodeOperators};
+
+// The filters under Recent changes, in their order.
+const struct {
+  int text;
+  int filter;
+} kChangeFilters[] = {{kSoftwareAdded, kChangesSoftwareAdded}, {kSoftwareRemoved, kChangesSoftwareRemoved},
+                      {kHardwareChanged, kChangesHardware}};
 
 int CategoryText(int kind, bool flat) {
   switch (kind) {
@@ -73,6 +82,7 @@ int CategoryText(int kind, bool flat) {
     case NodeLicenceCompliance: return kLicenceCompliance;
     case NodeSoftwareCount: return kSoftwareCount;
     case NodeAccessLogs: return kAccessLogs;
+    case NodeRecentChanges: return kRecentChanges;
     case NodeSearch: return kSearch;
     case NodeVendors: return kVendors;
     case NodeSettings: return kSettings;
@@ -149,6 +159,13 @@ void CTrevloInventoryManagerTreeView::Rebuild() {
   m_root = AddNode(nullptr, module.String(kStringAppTitle), NodeRoot);
   const bool flat = m_document.FlatView() != 0;
   for (int kind : kCategories) AddNode(m_root, module.String(CategoryText(kind, flat)), kind);
+  if (QTreeWidgetItem* changes = Category(NodeRecentChanges)) {
+    // The access log's image: both tell what happened on the computers.
+    const QIcon image = NodeAccessLogs < static_cast<int>(m_images.size()) ? m_images[NodeAccessLogs] : QIcon();
+    changes->setIcon(0, image);
+    for (const auto& filter : kChangeFilters)
+      AddNode(changes, module.String(filter.text), NodeChangesOf, filter.filter)->setIcon(0, image);
+  }
   if (m_database) {
     try {
       FillDevices(Category(NodeAllDevices));
@@ -234,6 +251,7 @@ void CTrevloInventoryManagerTreeView::SelectKind(int kind) {
     case NodeSoftwareCount:
     case NodeSettings:
     case NodeAccessLogs:
+    case NodeRecentChanges:
     case NodeSearch:
       node = Category(kind);
       break;
@@ -343,6 +361,8 @@ bool CTrevloInventoryManagerTreeView::ShowNode(const QTreeWidgetItem* item, bool
     case NodeVendorLicences: list->ShowVendorLicences(parentText, ValueOf(item->parent())); break;
     case NodeSettings: list->ShowSettings(); break;
     case NodeAccessLogs: list->ShowAccessLogs({}); break;
+    case NodeRecentChanges: list->ShowRecentChanges(kChangesAll, {}); break;
+    case NodeChangesOf: list->ShowRecentChanges(static_cast<int>(ValueOf(item)), TextOf(item)); break;
     case NodeOperators:
       // Below the Administrator level an operator sees his own row only.
       list->ShowOperators(HasLevel(m_document.AccessLevel(), kLevelAdministrator) ? std::string() : m_document.OperatorId());

@@ -19,6 +19,11 @@ enum : int {
   kSettings = 1070,
   kOperators = 1071,
   kAccessLogs = 1072,
+  kRecentChanges = 1303,
+  // Its sub-nodes, one a filter (ChangeFilter 1 to 3).
+  kSoftwareAdded = 1304,
+  kSoftwareRemoved = 1305,
+  kHardwareChanged = 1306,
 
   kVendorApps = 1061,
   kVendorLicences = 1062,

@@ -33,6 +33,8 @@ enum NodeKind : int {
   NodeDevice = 20,  // 20 to 41: a device, the image telling its kind
   NodeDeviceUnknown = 38,  // a new device or one of a kind the manager does not know
   NodeDeviceLast = 41,
+  NodeRecentChanges = 60,  // every computer's changes, newest first
+  NodeChangesOf = 61,      // one filter of them (ChangeFilter, the node's value)
 };
 
 class ITreeView {
@@ -89,6 +91,9 @@ class IListView {
   virtual void ShowVendorLicences(const std::string& vendorName, long vendorId) { (void)vendorName, (void)vendorId; }
   virtual void ShowOperators(const std::string& operatorId) { (void)operatorId; }
   virtual void ShowAccessLogs(const std::string& deviceId) { (void)deviceId; }
+  // Every computer's changes (filter 0), or those of one ChangeFilter, whose
+  // name the title shows.
+  virtual void ShowRecentChanges(int filter, const std::string& filterName) { (void)filter, (void)filterName; }
   // Opens the search dialog, then shows what it found.
   virtual void RunSearch() {}
 };

@@ -15,6 +15,7 @@ struct CAppResult {
   uint32_t Filesize = 0;
   std::string Fileversion;  // "Company;Product;Description;Version", "N/A" or empty
 
+  bool operator==(const CAppResult&) const = default;
   void Set(int32_t appID, std::string filepath, std::string filename, uint32_t filesize,
            std::string fileversion);
 };

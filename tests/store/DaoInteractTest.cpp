@@ -65,6 +65,7 @@ TEST_F(DaoStoreTest, FirstInventoryInsertsSecondReplaces) {
             "\tUpdating Printer(s) informations to DAO database...OK.\n"
             "\tUpdating Network Adapter(s) informations to DAO database...OK.\n"
             "\tUpdating BIOS informations to DAO database...OK.\n"
+            "\tRecording what changed to DAO database...OK.\n"
             "Computer properties successfully updated to DAO database.\n");
   CComputer second = Computer(2);
   second.OSName = "Linux 2";

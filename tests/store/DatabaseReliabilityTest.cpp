@@ -1,5 +1,6 @@
 // The database under a writer killed mid-transaction: it opens, and the
-// computer holds one whole inventory, never a part of one.
+// computer holds one whole inventory, never a part of one, and the history
+// of exactly the inventories it holds.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -47,7 +48,15 @@ TEST(DatabaseReliability, AWriterKilledMidUpdateLeavesTheLastWholeInventory) {
     ASSERT_FALSE(hardware->IsEOF());
     const std::string description = FieldToText(hardware->GetField("Description"));
     auto results = db->OpenRecordset("SELECT count(*) FROM Results WHERE MachineID = 'PC1'");
-    EXPECT_EQ("n=" + std::to_string(FieldToInt(results->GetField(size_t{0}))), description) << "kill " << kill;
+    const long count = FieldToInt(results->GetField(size_t{0}));
+    EXPECT_EQ("n=" + std::to_string(count), description) << "kill " << kill;
+    // The first inventory (2,500 files) recorded nothing; every one after
+    // it added or removed the 1,500 files it changed, with its update or not
+    // at all.
+    auto history = db->OpenRecordset(
+        "SELECT (SELECT count(*) FROM History WHERE MachineID = 'PC1' AND Kind = 1) - "
+        "(SELECT count(*) FROM History WHERE MachineID = 'PC1' AND Kind = 2)");
+    EXPECT_EQ(FieldToInt(history->GetField(size_t{0})), count - 2500) << "kill " << kill;
     EXPECT_EQ(FieldToText(db->OpenRecordset("PRAGMA integrity_check")->GetField(size_t{0})), "ok");
   }
 }

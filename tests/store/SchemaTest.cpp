@@ -23,6 +23,9 @@ using test::TempFolder;
 // ("Table.Column"): each column added since goes here, with the upgrade that
 // adds it to existing databases.
 const std::set<std::string> kAddedSinceV1 = {};
+// The tables added since, each optional (a database without it still opens)
+// and added by the programs that write.
+const std::set<std::string> kTablesAddedSinceV1 = {"History"};
 
 std::string FixtureText(const std::string& name) {
   std::ifstream in(std::string(TREVLO_STORE_FIXTURES_DIR) + name, std::ios::binary);
@@ -128,17 +131,24 @@ class SchemaTest : public ::testing::Test {
 TEST_F(SchemaTest, TheSetupMakesTheTablesOfTheFirstRelease) {
   const SqliteFile v1(dir / "v1.mdb"), made(dir / "TrevloInventory.mdb");
   const std::string tables = "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name";
-  ASSERT_EQ(made.Rows(tables), v1.Rows(tables));
+  std::vector<std::string> madeTables;
+  for (const std::string& name : made.Rows(tables))
+    if (!kTablesAddedSinceV1.count(name)) madeTables.push_back(name);
+  ASSERT_EQ(madeTables, v1.Rows(tables));
   std::set<std::string> described;
   for (const CTable* table : InventoryTables()) {
     SCOPED_TRACE(table->name);
     described.insert(table->name);
+    if (kTablesAddedSinceV1.count(table->name)) {
+      EXPECT_TRUE(table->optional);
+      continue;
+    }
     const std::vector<std::string> columns = v1.Columns(table->name);
     ASSERT_FALSE(columns.empty());
     EXPECT_EQ(made.Columns(table->name, kAddedSinceV1), columns);
     EXPECT_EQ(made.Indexes(table->name), v1.Indexes(table->name));
   }
-  EXPECT_EQ(described.size(), 14u);
+  EXPECT_EQ(described.size(), 15u);
   EXPECT_EQ(made.Rows("PRAGMA page_size"), v1.Rows("PRAGMA page_size"));
   EXPECT_EQ(made.Rows("PRAGMA journal_mode"), v1.Rows("PRAGMA journal_mode"));
 }

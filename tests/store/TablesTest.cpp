@@ -55,7 +55,7 @@ TEST_F(TablesTest, SchemaHoldsExactlyTheDescribedTablesAndColumns) {
   const auto tables = db->OpenRecordset("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'");
   for (; !tables->IsEOF(); tables->MoveNext()) schema.insert(FieldToText(tables->GetField("name")));
   EXPECT_EQ(schema, described);
-  EXPECT_EQ(described.size(), 14u);
+  EXPECT_EQ(described.size(), 15u);
 }
 
 // Every mapped member gets its own value, so a column bound to the wrong

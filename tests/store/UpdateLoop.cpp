@@ -1,6 +1,6 @@
 // Writes one computer to the database of a folder again and again, with a
 // result count that changes every time and is also kept in the Hardware row,
-// until it is killed. Tests kill it mid-write and check the database.
+// and the history of the files added and removed, until it is killed. Tests kill it mid-write and check the database.
 #include <cstdio>
 #include <string>
 
@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
     c.SetMachineID(argv[2]);
     const int count = round % 2 ? 4000 : 2500;
     c.Description = "n=" + std::to_string(count);
+    c.LastCheckDate = "2026-12-20";  // a real inventory: its history is kept
     for (int i = 0; i < count; ++i) {
       CAppResult r;
       r.Set(2, "/opt/app/", "file" + std::to_string(i), 4096, "Company;Product;Description;1.0");

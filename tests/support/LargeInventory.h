@@ -8,6 +8,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
@@ -38,6 +39,15 @@ inline bool Run(sqlite3_stmt* statement, const std::vector<std::string>& values)
 
 inline std::string N(long long value) { return "#" + std::to_string(value); }
 
+// Opens file to write; "" or the engine's error (db then closed).
+inline std::string Open(const std::string& file, sqlite3*& db) {
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) return {};
+  const std::string error = db ? sqlite3_errmsg(db) : "out of memory";
+  sqlite3_close(db);
+  db = nullptr;
+  return file + ": " + error;
+}
+
 }  // namespace large_inventory
 
 // Fills the database file (made by CreateInventoryDatabase or TrevloSetup) as
@@ -46,11 +56,7 @@ inline std::string FillLargeInventory(const std::string& file, int devices, int 
   using large_inventory::N;
   using large_inventory::Run;
   sqlite3* db = nullptr;
-  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-    const std::string error = db ? sqlite3_errmsg(db) : "out of memory";
-    sqlite3_close(db);
-    return file + ": " + error;
-  }
+  if (std::string error = large_inventory::Open(file, db); !error.empty()) return error;
   const char* sql[] = {
       "INSERT INTO Vendors (Name, Comments) VALUES (?, '')",
       "INSERT INTO Apps (VendorID, Name, Version, Filename, Filesize, CheckForThisApp) VALUES (?, ?, ?, ?, "
@@ -116,6 +122,57 @@ inline std::string FillLargeInventory(const std::string& file, int devices, int 
   if (ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
     error = file + ": " + sqlite3_errmsg(db);
   sqlite3_close(db);  // an open transaction is rolled back
+  return error;
+}
+
+// A year of history (store/tables/History.h) of devices devices named as
+// above: each of days daily inventories from 2026-01-01 on changed changes
+// things, in turn a found file added, the same removed, the memory changed.
+// Returns "" or the engine's error.
+inline std::string FillLargeHistory(const std::string& file, int devices, int days, int changes) {
+  using large_inventory::N;
+  using large_inventory::Run;
+  sqlite3* db = nullptr;
+  if (std::string error = large_inventory::Open(file, db); !error.empty()) return error;
+  sqlite3_stmt* insert = nullptr;
+  bool ok = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK &&
+            sqlite3_prepare_v2(db,
+                               "INSERT INTO History (MachineID, ChangeDate, Kind, Area, AppID, Item, Before, After) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                               -1, &insert, nullptr) == SQLITE_OK;
+  long long first = 0;
+  if (ok) {
+    sqlite3_stmt* app = nullptr;
+    ok = sqlite3_prepare_v2(db, "SELECT min(AppID) FROM Apps WHERE Name <> 'Unknown'", -1, &app, nullptr) == SQLITE_OK &&
+         sqlite3_step(app) == SQLITE_ROW;
+    if (ok) first = sqlite3_column_int64(app, 0);
+    sqlite3_finalize(app);
+  }
+  for (int day = 0; ok && day < days; ++day) {
+    const std::chrono::year_month_day on{std::chrono::sys_days(std::chrono::year{2026} / 1 / 1) +
+                                         std::chrono::days(day)};
+    char date[16];
+    std::snprintf(date, sizeof date, "%04d-%02u-%02u", static_cast<int>(on.year()), static_cast<unsigned>(on.month()),
+                  static_cast<unsigned>(on.day()));
+    for (int d = 0; ok && d < devices; ++d) {
+      char id[32];
+      std::snprintf(id, sizeof id, "DEV-%05d", d);
+      for (int c = 0; ok && c < changes; ++c) {
+        const int turn = (day * changes + c) % 3, a = (d + day + c) % kLargeApps;
+        const std::string path = "C:\\Program Files\\Bench\\product" + std::to_string(a) + ".exe";
+        if (turn == 2)
+          ok = Run(insert, {id, date, N(3), "Hardware", N(0), "PhysicalMemory", std::to_string(4096 + day),
+                            std::to_string(4097 + day)});
+        else
+          ok = Run(insert, {id, date, N(turn + 1), "Results", N(first + a), path, "", ""});
+      }
+    }
+  }
+  std::string error = ok ? "" : file + ": " + sqlite3_errmsg(db);
+  sqlite3_finalize(insert);
+  if (ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+    error = file + ": " + sqlite3_errmsg(db);
+  sqlite3_close(db);
   return error;
 }
 

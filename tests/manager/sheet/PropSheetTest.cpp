@@ -147,7 +147,8 @@ class PropSheetTest : public test::DocumentTest {
 TEST_F(PropSheetTest, EachKindShowsItsPagesInOrder) {
   const Pages windows = {kDlgPageGeneral,      kDlgPageBios,     kDlgPageHardware, kDlgPageGraphics, kDlgPageDrives,
                          kDlgPageNetwork,      kDlgPagePrinters, kDlgPageOs,       kDlgPageSoftware, kDlgPageAccessLog,
-                         kDlgPageManufacturer, kDlgPageWarranty, kDlgPageComments, kDlgPageTools};
+                         kDlgPageHistory,      kDlgPageManufacturer, kDlgPageWarranty, kDlgPageComments,
+                         kDlgPageTools};
   const Pages computer = {kDlgPageGeneral,      kDlgPageBios,     kDlgPageHardware, kDlgPageOs,
                           kDlgPageManufacturer, kDlgPageWarranty, kDlgPageComments, kDlgPageTools};
   const Pages device = {kDlgPageGeneral,  kDlgPageBios,     kDlgPageHardware, kDlgPageManufacturer,

@@ -13,6 +13,7 @@
 #include "manager/ui/SearchDlgIds.h"
 #include "tests/manager/support/DocumentFixture.h"
 #include "tests/manager/support/InventoryFiller.h"
+#include "tests/manager/support/ListViewOf.h"
 #include "tests/manager/support/ShownLines.h"
 
 namespace trevlo {
@@ -28,9 +29,7 @@ class ListViewTest : public test::DocumentTest {
   CTrevloInventoryManagerListView& View() {
     if (!view) {
       EXPECT_NE(Started(), nullptr);
-      view = std::make_unique<CTrevloInventoryManagerListView>(*document, nullptr);
-      view->SetDatabase(document->Database());
-      view->resize(1200, 600);
+      view = test::ListViewOf(*document);
     }
     return *view;
   }

@@ -61,6 +61,9 @@ class RecordingListPane final : public QWidget, public IListView {
   }
   void ShowOperators(const std::string& id) override { Fill("ShowOperators " + id); }
   void ShowAccessLogs(const std::string& id) override { Fill("ShowAccessLogs " + id); }
+  void ShowRecentChanges(int filter, const std::string& name) override {
+    Fill("ShowRecentChanges " + std::to_string(filter) + " " + name);
+  }
   void RunSearch() override { Fill("RunSearch"); }
 
   std::string Last() const { return calls.empty() ? std::string() : calls.back(); }
@@ -257,6 +260,7 @@ TEST_F(TreeViewTest, TheRootHoldsTheCategoriesInTheirOrderWithTheTextOfTheView) 
         {NodeLicenceCompliance, tree_view_ids::kLicenceCompliance},
         {NodeSoftwareCount, tree_view_ids::kSoftwareCount},
         {NodeAccessLogs, tree_view_ids::kAccessLogs},
+        {NodeRecentChanges, tree_view_ids::kRecentChanges},
         {NodeSearch, tree_view_ids::kSearch},
         {NodeVendors, tree_view_ids::kVendors},
         {NodeSettings, tree_view_ids::kSettings},
@@ -316,7 +320,8 @@ TEST_F(TreeViewTest, ADatabaseErrorIsReportedOnceAndAFailedDeviceFillLeavesTheTr
     const char* breaking;
     int nodes;  // after the rebuild
   } cases[] = {
-      {"ALTER TABLE Vendors RENAME TO VendorsAway;", 1 + 9 + 6},  // the root, its categories, the map's devices
+      // The root, its categories, the filters of the recent changes, the map's devices.
+      {"ALTER TABLE Vendors RENAME TO VendorsAway;", 1 + 10 + 3 + 6},
       {"ALTER TABLE Hardware RENAME TO HardwareAway;", 0},
   };
   Start();
@@ -372,6 +377,7 @@ TEST_F(TreeViewTest, SelectKindSelectsItsCategoryAndExpandsOnlyTheOnesWithChildr
       {NodeAllSoftware, true, false, "ShowSoftware "},  {NodeLicenceCompliance, true, false, "ShowCompliance"},
       {NodeSoftwareCount, true, false, "ShowSoftwareCount"}, {NodeSettings, true, false, "ShowSettings"},
       {NodeAccessLogs, true, false, "ShowAccessLogs "}, {NodeSearch, true, false, "RunSearch"},
+      {NodeRecentChanges, true, false, "ShowRecentChanges 0 "},
       {NodeAllDevices, true, true, "ShowDevices "},
       // Selected already: its list is shown again.
       {NodeAllDevices, true, true, "ShowDevices "},
@@ -412,6 +418,10 @@ TEST_F(TreeViewTest, EachNodeShowsItsListAndLeavesItsViewKey) {
       {{{NodeLicenceCompliance}}, "ShowCompliance", "", 0},
       {{{NodeSoftwareCount}}, "ShowSoftwareCount", "", 0},
       {{{NodeAccessLogs}}, "ShowAccessLogs ", "", 0},
+      {{{NodeRecentChanges}}, "ShowRecentChanges 0 ", "", 0},
+      {{{NodeRecentChanges}, {NodeChangesOf, "Software Added"}}, "ShowRecentChanges 1 Software Added", "", 0},
+      {{{NodeRecentChanges}, {NodeChangesOf, "Software Removed"}}, "ShowRecentChanges 2 Software Removed", "", 0},
+      {{{NodeRecentChanges}, {NodeChangesOf, "Hardware Changed"}}, "ShowRecentChanges 3 Hardware Changed", "", 0},
       {{{NodeSearch}}, "RunSearch", "", 0},
       {{{NodeVendors}}, "ShowVendors 0", "", 0},
       {{{NodeVendors}, {NodeVendor, "Borland"}}, "ShowVendors " + b, "Borland", borland},
