@@ -1,5 +1,5 @@
-// The store on the central database file "TrevloInventory.mdb" of the store
-// folder: every computer is written in one transaction, every access-log
+// The store on the central database of the store folder (its
+// "TrevloInventory.mdb", or the server its "TrevloInventory.server" names): every computer is written in one transaction, every access-log
 // entry in its own.
 #pragma once
 
@@ -11,16 +11,15 @@
 
 namespace trevlo {
 
-inline constexpr const char* kDatabaseFileName = "TrevloInventory.mdb";
-
 class CDaoInteract : public CInteract {
  public:
   CDaoInteract(IDebugLog& log, IErrorReporter& reporter, IDatabaseEngine& engine = DefaultDatabaseEngine())
       : CInteract(log, reporter), m_engine(engine) {}
   ~CDaoInteract() override { Close(); }
 
-  // Opens folder + "TrevloInventory.mdb" shared, for writing; any error, and a
-  // database that cannot be written, leave the store closed and give false,
+  // Opens the folder's store (StoreLocationOf) shared, for writing; any
+  // error (a server that cannot be reached included), and a database that
+  // cannot be written, leave the store closed and give false,
   // silently.
   bool Open(const std::string& folder) override;
   // Works on a database the caller opened and keeps (the import tool).

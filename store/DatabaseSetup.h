@@ -29,6 +29,12 @@ class CDatabaseExists : public CDaoException {
 void CreateInventoryDatabase(const std::string& path, const std::string& administrator,
                              const std::string& password);
 
+// Lays the inventory database (schema, settings, catalog, administrator)
+// into the server database connection names, which must hold none yet
+// (CDatabaseExists), in one transaction: whole, or nothing of it.
+void CreateServerInventory(const std::string& connection, const std::string& administrator,
+                           const std::string& password);
+
 // Removes the building files beside path (and their journals) that a run
 // stopped while building left: those no run holds that have not changed for
 // minutes. The paths removed.

@@ -27,6 +27,11 @@ class ISqlDialect {
 // KEY AUTOINCREMENT, a length limit a CHECK; rollback journal, 4 KiB pages.
 const ISqlDialect& SqliteDialect();
 
+// PostgreSQL: texts compare through the ICU collation und-u-ks-level2 (made
+// by the script under the name "nocase"), a counter is an identity key,
+// numbers are BIGINT.
+const ISqlDialect& PostgresDialect();
+
 // The script that lays the fourteen tables with their indexes into an empty
 // database.
 std::string SchemaScript(const ISqlDialect& dialect = SqliteDialect());

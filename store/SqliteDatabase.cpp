@@ -476,7 +476,12 @@ sqlite3* OpenFile(const std::string& path, int flags, int busyTimeoutMs) {
 
 }  // namespace
 
-std::unique_ptr<IDatabase> CSqliteEngine::OpenDatabase(const std::string& path, bool exclusive, bool readOnly) {
+std::unique_ptr<IDatabase> CSqliteEngine::OpenDatabase(const CStoreLocation& location, bool exclusive,
+                                                       bool readOnly) {
+  if (location.IsServer())
+    throw CDaoException(SQLITE_CANTOPEN, "The " + location.Text() + " is not a database file.",
+                        CDaoException::Kind::NotFound);
+  const std::string& path = location.target;
   CheckDatabaseFile(path);
   // Each connection is used by one thread only, so the engine's own mutexes
   // are not needed.
@@ -522,11 +527,6 @@ std::unique_ptr<IDatabase> CSqliteEngine::LaySchema(const std::string& path, int
     throw CDaoException(SQLITE_ERROR, text);
   }
   return std::make_unique<CSqliteDatabase>(db, m_busyTimeoutMs);
-}
-
-IDatabaseEngine& DefaultDatabaseEngine() {
-  static CSqliteEngine engine;
-  return engine;
 }
 
 }  // namespace trevlo

@@ -12,7 +12,7 @@ class CSqliteEngine final : public IDatabaseEngine {
   // How long a statement waits for another writer before it fails.
   explicit CSqliteEngine(int busyTimeoutMs = 20000) : m_busyTimeoutMs(busyTimeoutMs) {}
 
-  std::unique_ptr<IDatabase> OpenDatabase(const std::string& path, bool exclusive, bool readOnly) override;
+  std::unique_ptr<IDatabase> OpenDatabase(const CStoreLocation& location, bool exclusive, bool readOnly) override;
 
   // Creates a new database file from a schema script; the file must not exist.
   std::unique_ptr<IDatabase> CreateDatabase(const std::string& path, const std::string& schema);
