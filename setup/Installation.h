@@ -15,6 +15,10 @@ struct CSetupOptions {
   // The first Administrator's password; without one no database is made.
   std::optional<std::string> password;
   bool makeDatabase = true;
+  // The libpq connection string of a server database to hold the inventory
+  // in place of the file: its schema, rows and roles are made when it holds
+  // none yet, and TrevloInventory.server names it.
+  std::string server;
 };
 
 struct CSetupResult {

@@ -18,6 +18,7 @@
 #include "setup/Installation.h"
 #include "setup/SharedInstallation.h"
 #include "store/DatabaseSetup.h"
+#include "store/StoreLocation.h"
 
 namespace {
 
@@ -32,6 +33,12 @@ constexpr const char* kUsage =
     "  --admin NAME           the first Administrator's name (default Administrator)\n"
     "  --password-file FILE   the Administrator's password is FILE's first line\n"
     "  --no-database          prepare a CSV-only installation, without a database\n"
+    "  --server CONNINFO      keep the inventory on a PostgreSQL server: CONNINFO (a libpq\n"
+    "                         connection string or service name, no password in it) names\n"
+    "                         an existing database; the schema, the settings, the catalog,\n"
+    "                         the Administrator and the roles trevlo_agent, trevlo_ingestor\n"
+    "                         and trevlo_console are made when it holds no inventory yet,\n"
+    "                         and TrevloInventory.server beside the programs names it\n"
     "  --group NAME           make the installation shared by the users of group NAME:\n"
     "                         FOLDER, its CSV folders, the database, Config.csv and\n"
     "                         Apps.csv belong to the group; the folders are setgid and\n"
@@ -108,6 +115,12 @@ int main(int argc, char** argv) {
       options.administrator = argv[++i];
     } else if (arg == "--password-file" && i + 1 < argc) {
       passwordFile = argv[++i];
+    } else if (arg == "--server" && i + 1 < argc) {
+      options.server = ServerConnectionOf(argv[++i]);
+      if (options.server.empty()) {
+        std::fputs(kUsage, stderr);
+        return 2;
+      }
     } else if (arg == "--no-database") {
       options.makeDatabase = false;
     } else if (folder.empty() && !arg.empty() && arg[0] != '-') {
@@ -138,7 +151,10 @@ int main(int argc, char** argv) {
   }
 
   std::string error;
-  const bool needsPassword = options.makeDatabase && ::access((folder + "TrevloInventory.mdb").c_str(), F_OK) != 0;
+  // A server's inventory may be there already; the password is taken when
+  // one is given, and needed only when the server holds none.
+  const bool needsPassword = !options.server.empty() ||
+                             (options.makeDatabase && ::access((folder + "TrevloInventory.mdb").c_str(), F_OK) != 0);
   if (needsPassword) {
     options.password = Password(passwordFile, error);
     if (!error.empty()) {

@@ -2,6 +2,7 @@
 
 #include <libpq-fe.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -79,21 +80,42 @@ std::string Numbered(const std::string& sql) {
   return out;
 }
 
-// The counter of the inventory table an INSERT statement fills, if it has one.
-const char* CounterOfInsert(const std::string& sql) {
+// The counter of the inventory table an INSERT statement fills, if it has
+// one, and whether the statement gives the counter's value itself.
+struct CInsertCounter {
+  const char* table = nullptr;
+  const char* column = nullptr;
+  bool given = false;
+};
+
+CInsertCounter CounterOfInsert(const std::string& sql) {
   const size_t start = sql.find_first_not_of(" \t\n");
   if (start == std::string::npos || !EqualsNoCase(std::string_view(sql).substr(start, 12), "INSERT INTO "))
-    return nullptr;
+    return {};
   const size_t nameStart = sql.find_first_not_of(' ', start + 12);
   const size_t nameEnd = sql.find_first_of(" (\t\n", nameStart);
-  if (nameStart == std::string::npos || nameEnd == std::string::npos) return nullptr;
+  if (nameStart == std::string::npos || nameEnd == std::string::npos) return {};
   const std::string_view name = std::string_view(sql).substr(nameStart, nameEnd - nameStart);
-  if (sql.find("RETURNING") != std::string::npos) return nullptr;
-  for (const CTable* table : InventoryTables())
-    if (EqualsNoCase(table->name, name))
-      for (const CColumn& column : table->columns)
-        if (column.type == ColumnType::Counter) return column.name;
-  return nullptr;
+  if (sql.find("RETURNING") != std::string::npos) return {};
+  for (const CTable* table : InventoryTables()) {
+    if (!EqualsNoCase(table->name, name)) continue;
+    for (const CColumn& column : table->columns) {
+      if (column.type != ColumnType::Counter) continue;
+      CInsertCounter counter{table->name, column.name};
+      // The column list, when the statement has one before VALUES/SELECT.
+      const size_t open = sql.find('(', nameEnd);
+      const size_t close = open == std::string::npos ? open : sql.find(')', open);
+      if (close != std::string::npos) {
+        const std::string list = ToLowerAscii(sql.substr(open, close - open + 1));
+        const std::string wanted = ToLowerAscii(column.name);
+        for (size_t at = list.find(wanted); at != std::string::npos && !counter.given; at = list.find(wanted, at + 1))
+          counter.given = !std::isalnum(static_cast<unsigned char>(list[at - 1])) &&
+                          !std::isalnum(static_cast<unsigned char>(list[at + wanted.size()]));
+      }
+      return counter;
+    }
+  }
+  return {};
 }
 
 // Decodes the "\x..." text form of a bytea value.
@@ -210,7 +232,8 @@ class CPostgresDatabase final : public IDatabase {
   }
 
   void Execute(const std::string& sql, const CDbParams& params) override {
-    const char* counter = CounterOfInsert(sql);
+    const CInsertCounter insert = CounterOfInsert(sql);
+    const char* counter = insert.column;
     if (!counter) {
       Guarded([&] { Run(sql, params); });
       return;
@@ -222,6 +245,12 @@ class CPostgresDatabase final : public IDatabase {
     Guarded([&] {
       const Result result = Run(returning, params);
       if (PQntuples(result.get()) == 1) m_lastId = std::strtoll(PQgetvalue(result.get(), 0, 0), nullptr, 10);
+      // A counter given (a copy, the starter catalog) leaves the identity
+      // behind it: the next one it gives must come after the largest.
+      if (insert.given)
+        Run(std::string("SELECT setval(pg_get_serial_sequence('") + insert.table + "', '" + ToLowerAscii(counter) + "'), (SELECT max(" +
+                counter + ") FROM " + insert.table + "))",
+            {});
     });
   }
 
