@@ -44,6 +44,20 @@ CStoreLocation StoreLocationOf(const std::string& folder) {
   return CStoreLocation::Server(in.is_open() ? ServerConnectionOf(text.str()) : std::string());
 }
 
+CStoreLocation LocationNamedBy(const std::string& text) {
+  if (text.ends_with(".server")) {
+    std::ifstream in(text, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return CStoreLocation::Server(in.is_open() ? ServerConnectionOf(content.str()) : std::string());
+  }
+  struct stat info {};
+  const bool uri = text.starts_with("postgresql://") || text.starts_with("postgres://");
+  if (uri || (text.find('=') != std::string::npos && ::stat(text.c_str(), &info) != 0))
+    return CStoreLocation::Server(ServerConnectionOf(text));
+  return CStoreLocation::File(text);
+}
+
 bool WriteServerFile(const std::string& folder, const std::string& connection, std::string& error) {
   CTextFileWriter writer;
   CFileException failure;

@@ -46,6 +46,12 @@ std::string ServerConnectionOf(const std::string& text);
 // empty connection, which the engine refuses with a clear error.
 CStoreLocation StoreLocationOf(const std::string& folder);
 
+// The store a person names by text: a file ending in ".server" (another
+// installation's TrevloInventory.server) names the server it holds; a libpq
+// URI, or a text with "=" that is no existing file, is a connection string;
+// anything else is a database file's path.
+CStoreLocation LocationNamedBy(const std::string& text);
+
 // Writes folder + TrevloInventory.server naming connection (replaced whole).
 // False with the reason in error when it cannot.
 bool WriteServerFile(const std::string& folder, const std::string& connection, std::string& error);

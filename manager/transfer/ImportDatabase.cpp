@@ -241,7 +241,7 @@ bool RunDatabaseImport(const CManagerContext& context, IDatabaseEngine& engine, 
   wait.Show(kOpeningSource);
   std::unique_ptr<IDatabase> source;
   try {
-    source = engine.OpenDatabase(sourcePath);
+    source = engine.OpenDatabase(LocationNamedBy(sourcePath));
   } catch (...) {
     wait.Close();
     ReportCurrentException(context, mainWindow);

@@ -64,8 +64,9 @@ class CDatabaseImport {
   QWidget* m_parent;
 };
 
-// The whole command once dialog 508 is answered: opens the database at
-// sourcePath and runs the parts of selection (ImportPart bits) behind the
+// The whole command once dialog 508 is answered: opens the database
+// sourcePath names (a file, a ".server" file or a connection string:
+// LocationNamedBy) and runs the parts of selection (ImportPart bits) behind the
 // working window. False when the database could not be opened (reported);
 // configChanged tells whether the catalog or the settings were imported.
 bool RunDatabaseImport(const CManagerContext& context, IDatabaseEngine& engine, const std::string& sourcePath,
