@@ -336,6 +336,27 @@ TEST(StoreLocation, TheServerFileNamesTheStore) {
       << "a file that names no server is refused";
 }
 
+// What a person names as another database (the manager's import).
+TEST(StoreLocation, ANamedStoreIsAFileAServerFileOrAConnection) {
+  TempFolder dir;
+  test::WriteBytes(dir / "other.server", "dbname=other\n");
+  test::WriteBytes(dir / "a=b.mdb", "");
+  const struct {
+    std::string text;
+    bool server;
+    std::string target;
+  } cases[] = {{dir / "TrevloInventory.mdb", false, dir / "TrevloInventory.mdb"},
+               {dir / "other.server", true, "dbname=other"},
+               {"host=/run/pg dbname=inv", true, "host=/run/pg dbname=inv"},
+               {"postgresql://db/inv", true, "postgresql://db/inv"},
+               {dir / "a=b.mdb", false, dir / "a=b.mdb"}};
+  for (const auto& c : cases) {
+    const CStoreLocation location = LocationNamedBy(c.text);
+    EXPECT_EQ(location.IsServer(), c.server) << c.text;
+    EXPECT_EQ(location.target, c.target) << c.text;
+  }
+}
+
 TEST(PasswordHash, SaltedHashesVerifyOnlyTheirPassword) {
   const std::string a = HashPassword("pass word");
   const std::string b = HashPassword("pass word");
