@@ -11,6 +11,7 @@
 #include "store/DatabaseSetup.h"
 #include "store/DefaultSettings.h"
 #include "setup/ServerRoles.h"
+#include "store/InventoryCopy.h"
 #include "store/PostgresDatabase.h"
 #include "store/StarterCatalog.h"
 
@@ -78,7 +79,11 @@ void PrepareServer(const std::string& folder, const CSetupOptions& options, CSet
   const std::string& server = options.server;
   const CStoreLocation location = CStoreLocation::Server(server);
   try {
-    if (!options.password) {
+    if (!options.importFile.empty()) {
+      const auto source = DefaultDatabaseEngine().OpenDatabase(CStoreLocation::File(options.importFile), false, true);
+      CreateServerInventory(server, "", "", [&](IDatabase& target) { CopyInventory(*source, target); });
+      result.created.push_back("the inventory on " + location.Text() + ", moved from " + options.importFile);
+    } else if (!options.password) {
       // Without a password only a server that holds an inventory will do.
       DefaultDatabaseEngine().OpenDatabase(location, false, true);
     } else {
@@ -86,6 +91,11 @@ void PrepareServer(const std::string& folder, const CSetupOptions& options, CSet
       result.created.push_back("the inventory on " + location.Text() + " (administrator " + options.administrator + ")");
     }
   } catch (const CDatabaseExists&) {
+    if (!options.importFile.empty()) {
+      result.errors.push_back(location.Text() + " holds an inventory already; " + options.importFile +
+                              " was not imported");
+      return;
+    }
     result.kept.push_back("the inventory on " + location.Text());
   } catch (const CDaoException& error) {
     if (!options.password && error.m_kind == CDaoException::Kind::NotADatabase) result.databaseMissing = true;

@@ -39,6 +39,10 @@ constexpr const char* kUsage =
     "                         the Administrator and the roles trevlo_agent, trevlo_ingestor\n"
     "                         and trevlo_console are made when it holds no inventory yet,\n"
     "                         and TrevloInventory.server beside the programs names it\n"
+    "  --import FILE          with --server: the new server inventory takes the whole of\n"
+    "                         the inventory file FILE (a TrevloInventory.mdb: devices, their\n"
+    "                         inventories, access logs, settings, catalog and operators),\n"
+    "                         all or nothing; a server that holds an inventory is refused\n"
     "  --group NAME           make the installation shared by the users of group NAME:\n"
     "                         FOLDER, its CSV folders, the database, Config.csv and\n"
     "                         Apps.csv belong to the group; the folders are setgid and\n"
@@ -121,6 +125,8 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stderr);
         return 2;
       }
+    } else if (arg == "--import" && i + 1 < argc) {
+      options.importFile = argv[++i];
     } else if (arg == "--no-database") {
       options.makeDatabase = false;
     } else if (folder.empty() && !arg.empty() && arg[0] != '-') {
@@ -129,6 +135,10 @@ int main(int argc, char** argv) {
       std::fputs(kUsage, stderr);
       return 2;
     }
+  }
+  if (!options.importFile.empty() && options.server.empty()) {
+    std::fprintf(stderr, "TrevloSetup: --import FILE moves an inventory file to the server --server names\n");
+    return 2;
   }
   // An unknown group is refused before anything is made.
   std::optional<gid_t> group;
@@ -153,7 +163,7 @@ int main(int argc, char** argv) {
   std::string error;
   // A server's inventory may be there already; the password is taken when
   // one is given, and needed only when the server holds none.
-  const bool needsPassword = !options.server.empty() ||
+  const bool needsPassword = (!options.server.empty() && options.importFile.empty()) ||
                              (options.makeDatabase && ::access((folder + "TrevloInventory.mdb").c_str(), F_OK) != 0);
   if (needsPassword) {
     options.password = Password(passwordFile, error);

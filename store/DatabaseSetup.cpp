@@ -208,8 +208,8 @@ void CreateInventoryDatabase(const std::string& path, const std::string& adminis
 namespace trevlo {
 
 void CreateServerInventory(const std::string& connection, const std::string& administrator,
-                           const std::string& password) {
-  const std::string hash = AdministratorHash(administrator, password);
+                           const std::string& password, const std::function<void(IDatabase&)>& fill) {
+  const std::string hash = fill ? std::string() : AdministratorHash(administrator, password);
   CPostgresEngine engine;
   const std::unique_ptr<IDatabase> db = engine.Connect(connection);
   const auto tables = db->OpenRecordset(
@@ -222,7 +222,8 @@ void CreateServerInventory(const std::string& connection, const std::string& adm
   db->BeginTrans();
   try {
     ExecuteScript(*db, SchemaScript(PostgresDialect()));
-    SeedInventory(*db, administrator, hash);
+    if (fill) fill(*db);
+    else SeedInventory(*db, administrator, hash);
     db->CommitTrans();
   } catch (...) {
     try {

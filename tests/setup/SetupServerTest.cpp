@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "store/DaoInteract.h"
+#include "store/DatabaseSetup.h"
+#include "store/Tables.h"
 #include "store/PostgresDatabase.h"
 #include "tests/support/PostgresServer.h"
 #include "tests/support/RunProgram.h"
@@ -85,6 +87,66 @@ TEST(SetupServer, MakesTheInventoryAndRolesThatKeepAgentsOffWhatOperatorsOwn) {
   const auto admin = engine.OpenDatabase(CStoreLocation::Server(connection), false, true);
   EXPECT_EQ(FieldToInt(admin->OpenRecordset("SELECT count(*) FROM Hardware WHERE MachineID = 'pc1'")->GetField(size_t{0})), 1);
   EXPECT_EQ(FieldToInt(admin->OpenRecordset("SELECT count(*) FROM AccessLogs")->GetField(size_t{0})), 1);
+}
+
+long CountOf(IDatabase& db, const std::string& sql) {
+  return FieldToInt(db.OpenRecordset(sql)->GetField(size_t{0}));
+}
+
+// An installation's file moves to a new server inventory whole, its loosely
+// typed values made the server's types; a second move is refused and
+// changes nothing.
+TEST(SetupServer, ImportMovesAFileInventoryWhole) {
+  std::string skip;
+  test::PostgresServer* server = test::PostgresServer::Shared(skip);
+  if (!server) GTEST_SKIP() << skip;
+  test::TempFolder dir;
+  const std::string file = dir / "old.mdb";
+  CreateInventoryDatabase(file, "Boss", "secret");
+  {
+    CMemoryDebugLog log;
+    CSilentReporter reporter;
+    CDaoInteract store(log, reporter);
+    auto db = DefaultDatabaseEngine().OpenDatabase(CStoreLocation::File(file), false, false);
+    store.Attach(*db);
+    ASSERT_TRUE(store.UpdateComputer(Computer()));
+    ASSERT_TRUE(store.AddAccessLog(CAccessLog{"PC1", "joe", "2026-12-21 08:00:00", "login"}));
+    // What the file took that a server column would not.
+    db->Execute("INSERT INTO Hardware (MachineID, NumberOfProcessor) VALUES ('LOOSE', '')");
+    db->Execute("INSERT INTO Licences (AppID, BuyDate, Copies, Required, Comments) VALUES (1, '', 3, 1, 'x')");
+    db->Execute("UPDATE Config SET intValue = 9 WHERE Name = 'Frequency'");
+  }
+  const std::string connection = server->FreshDatabase();
+  const test::ProgramResult moved = test::RunProgram(kSetup, {"--server", connection, "--import", file, dir.path()},
+                                                     {"TREVLO_ADMIN_PASSWORD="});
+  ASSERT_EQ(moved.exitCode, 0) << moved.out << moved.err;
+  const auto source = DefaultDatabaseEngine().OpenDatabase(CStoreLocation::File(file), false, true);
+  const auto target = DefaultDatabaseEngine().OpenDatabase(CStoreLocation::Server(connection), false, false);
+  for (const CTable* table : InventoryTables()) {
+    const std::string count = std::string("SELECT count(*) FROM ") + table->name;
+    EXPECT_EQ(CountOf(*target, count), CountOf(*source, count)) << table->name;
+  }
+  EXPECT_EQ(CountOf(*target, "SELECT intValue FROM Config WHERE Name = 'Frequency'"), 9);
+  EXPECT_EQ(CountOf(*target, "SELECT count(*) FROM Operators WHERE OperatorID = 'boss'"), 1);
+  EXPECT_EQ(CountOf(*target, "SELECT count(*) FROM Hardware WHERE MachineID = 'LOOSE' AND NumberOfProcessor IS NULL"), 1);
+  EXPECT_EQ(CountOf(*target, "SELECT count(*) FROM Licences WHERE Required AND BuyDate IS NULL"), 1);
+  const long lastApp = CountOf(*target, "SELECT max(AppID) FROM Apps");
+  target->Execute("INSERT INTO Apps (VendorID, Name, Filename) VALUES (1, 'new', 'new')");
+  EXPECT_GT(target->LastInsertId(), lastApp) << "the counters follow the moved rows";
+
+  const test::ProgramResult again = test::RunProgram(kSetup, {"--server", connection, "--import", file, dir.path()},
+                                                     {"TREVLO_ADMIN_PASSWORD="});
+  EXPECT_EQ(again.exitCode, 1);
+  EXPECT_NE(again.err.find("holds an inventory already"), std::string::npos) << again.err;
+  EXPECT_EQ(CountOf(*target, "SELECT count(*) FROM AccessLogs"), 1);
+
+  // A file that is no inventory leaves the server database as empty as it was.
+  const std::string empty = server->FreshDatabase();
+  test::WriteBytes(dir / "bad.mdb", std::string(5000, '\x7f'));
+  const test::ProgramResult bad = test::RunProgram(kSetup, {"--server", empty, "--import", dir / "bad.mdb", dir.path()},
+                                                   {"TREVLO_ADMIN_PASSWORD="});
+  EXPECT_EQ(bad.exitCode, 1);
+  EXPECT_THROW(DefaultDatabaseEngine().OpenDatabase(CStoreLocation::Server(empty)), CDaoException);
 }
 
 TEST(SetupServer, AServerThatCannotBeReachedIsAClearErrorAndWritesNoServerFile) {
