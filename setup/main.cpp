@@ -160,6 +160,12 @@ int main(int argc, char** argv) {
     folder += kPathSeparator;
   }
 
+  // Run again on a server installation, it keeps to the server its
+  // TrevloInventory.server names.
+  if (options.server.empty() && options.makeDatabase) {
+    const CStoreLocation location = StoreLocationOf(folder);
+    if (location.IsServer()) options.server = location.target;
+  }
   std::string error;
   // A server's inventory may be there already; the password is taken when
   // one is given, and needed only when the server holds none.

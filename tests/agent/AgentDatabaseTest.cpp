@@ -134,7 +134,9 @@ TEST_P(AgentDatabaseTest, AFileThatIsNoDatabaseSendsTheAgentToTheCsvTree) {
     EXPECT_NE(test::ReadBytes(dir / (name + ".log")).find("with DAO...Failed !\nCreating CCsvInteract object"),
               std::string::npos);
     EXPECT_TRUE(test::Exists(dir / ("Hardware/" + name + ".csv")));
-    if (!OnServer()) EXPECT_EQ(test::ReadBytes(dir / kDatabaseFileName), bytes) << "the file is not touched";
+    if (!OnServer()) {
+      EXPECT_EQ(test::ReadBytes(dir / kDatabaseFileName), bytes) << "the file is not touched";
+    }
   }
 }
 

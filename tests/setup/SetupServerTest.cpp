@@ -42,10 +42,14 @@ TEST(SetupServer, MakesTheInventoryAndRolesThatKeepAgentsOffWhatOperatorsOwn) {
   EXPECT_TRUE(test::Exists(dir / "Config.csv"));
   EXPECT_FALSE(test::Exists(dir / kDatabaseFileName));
 
-  // Run again: everything is there, nothing is made twice.
-  const test::ProgramResult again = test::RunProgram(kSetup, {"--server", connection, dir.path()},
-                                                     {"TREVLO_ADMIN_PASSWORD="});
-  EXPECT_EQ(again.exitCode, 0) << again.out << again.err;
+  // Run again, with or without --server: everything is there, nothing is
+  // made twice, and no database file appears beside the server's.
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--server", connection, dir.path()}, std::vector<std::string>{dir.path()}}) {
+    const test::ProgramResult again = test::RunProgram(kSetup, arguments, {"TREVLO_ADMIN_PASSWORD="});
+    EXPECT_EQ(again.exitCode, 0) << again.out << again.err;
+  }
+  EXPECT_FALSE(test::Exists(dir / kDatabaseFileName));
 
   server->Run("CREATE ROLE pc_user LOGIN; GRANT trevlo_agent TO pc_user;");
   const std::string asAgent = connection.substr(0, connection.rfind(" user=")) + " user=pc_user";
