@@ -9,6 +9,7 @@
 
 #include "store/DatabaseSetup.h"
 #include "store/PasswordHash.h"
+#include "store/PostgresDatabase.h"
 #include "store/SqliteDatabase.h"
 #include "tests/support/StoreEngines.h"
 #include "tests/support/TempFolder.h"
@@ -293,6 +294,30 @@ TEST(ServerEngine, ValuesAreBoundAndReadWithTheirTypes) {
     }
   }
   EXPECT_EQ(FieldToInt(db->OpenRecordset("SELECT count(*) FROM Kinds")->GetField(size_t{0})), 1);
+}
+
+// A row another connection holds locked waits up to the lock timeout, then
+// fails as busy; the holder's transaction is not disturbed.
+TEST(ServerEngine, ALockHeldElsewhereIsBusyAfterTheLockTimeout) {
+  std::string skip;
+  test::PostgresServer* server = test::PostgresServer::Shared(skip);
+  if (!server) GTEST_SKIP() << skip;
+  const CStoreLocation location = CStoreLocation::Server(server->FreshInventory());
+  CPostgresEngine hasty(100);
+  const auto holder = hasty.OpenDatabase(location, false, false);
+  const auto waiter = hasty.OpenDatabase(location, false, false);
+  holder->BeginTrans();
+  holder->Execute("UPDATE Config SET intValue = 1 WHERE Name = 'Frequency'");
+  try {
+    waiter->Execute("UPDATE Config SET intValue = 2 WHERE Name = 'Frequency'");
+    ADD_FAILURE() << "the locked row was written";
+  } catch (const CDaoException& error) {
+    EXPECT_EQ(error.m_kind, CDaoException::Kind::Busy) << error.what();
+  }
+  holder->CommitTrans();
+  waiter->Execute("UPDATE Config SET intValue = 2 WHERE Name = 'Frequency'");
+  EXPECT_EQ(FieldToInt(holder->OpenRecordset("SELECT intValue FROM Config WHERE Name = 'Frequency'")->GetField(size_t{0})),
+            2);
 }
 
 // A server that is not there, and one without the inventory, are told apart.
