@@ -88,7 +88,8 @@ void PrepareServer(const std::string& folder, const CSetupOptions& options, CSet
       DefaultDatabaseEngine().OpenDatabase(location, false, true);
     } else {
       CreateServerInventory(server, options.administrator, *options.password);
-      result.created.push_back("the inventory on " + location.Text() + " (administrator " + options.administrator + ")");
+      result.created.push_back("the inventory on " + location.Text() + " (administrator " + options.administrator +
+                               ")");
     }
   } catch (const CDatabaseExists&) {
     if (!options.importFile.empty()) {

@@ -1,6 +1,7 @@
 // The store on the central database of the store folder (its
-// "TrevloInventory.mdb", or the server its "TrevloInventory.server" names): every computer is written in one transaction, every access-log
-// entry in its own.
+// "TrevloInventory.mdb", or the server its "TrevloInventory.server" names):
+// every computer is written in one transaction, every access-log entry in
+// its own.
 #pragma once
 
 #include <memory>

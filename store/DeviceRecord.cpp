@@ -57,7 +57,8 @@ void ReadCatalog(IDatabase& db, const std::function<void(CApplication&&)>& onEnt
   }
   // Ordered outside the DISTINCT, which takes no ORDER BY term beyond its
   // columns.
-  db.ReadRows("SELECT * FROM (SELECT DISTINCT " + columns + " FROM Apps WHERE CheckForThisApp <> ?) AS Catalog ORDER BY " +
+  db.ReadRows("SELECT * FROM (SELECT DISTINCT " + columns +
+                  " FROM Apps WHERE CheckForThisApp <> ?) AS Catalog ORDER BY " +
                   db.NoCaseOrder("Filename") + ", " + db.NoCaseOrder("Version") + ";",
               {CDbValue::Bool(false)},
               [&](const IRow& row) {

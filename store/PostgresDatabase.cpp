@@ -248,8 +248,8 @@ class CPostgresDatabase final : public IDatabase {
       // A counter given (a copy, the starter catalog) leaves the identity
       // behind it: the next one it gives must come after the largest.
       if (insert.given)
-        Run(std::string("SELECT setval(pg_get_serial_sequence('") + insert.table + "', '" + ToLowerAscii(counter) + "'), (SELECT max(" +
-                counter + ") FROM " + insert.table + "))",
+        Run(std::string("SELECT setval(pg_get_serial_sequence('") + insert.table + "', '" + ToLowerAscii(counter) +
+                "'), (SELECT max(" + counter + ") FROM " + insert.table + "))",
             {});
     });
   }

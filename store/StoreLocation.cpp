@@ -37,7 +37,8 @@ std::string ServerConnectionOf(const std::string& text) {
 CStoreLocation StoreLocationOf(const std::string& folder) {
   const std::string serverFile = folder + kServerFileName;
   struct stat info {};
-  if (::stat(serverFile.c_str(), &info) != 0 && errno == ENOENT) return CStoreLocation::File(folder + kDatabaseFileName);
+  if (::stat(serverFile.c_str(), &info) != 0 && errno == ENOENT)
+    return CStoreLocation::File(folder + kDatabaseFileName);
   std::ifstream in(serverFile, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();

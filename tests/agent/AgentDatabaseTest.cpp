@@ -59,13 +59,14 @@ class AgentDatabaseTest : public ::testing::TestWithParam<test::Engine> {
     }
     Database()->Execute("CREATE OR REPLACE FUNCTION Refused() RETURNS trigger LANGUAGE plpgsql AS "
                         "'BEGIN RAISE EXCEPTION ''refused'' USING ERRCODE = ''23000''; END'");
-    Database()->Execute("CREATE TRIGGER RefuseLogons BEFORE INSERT ON AccessLogs FOR EACH ROW EXECUTE FUNCTION Refused()");
+    Database()->Execute(
+        "CREATE TRIGGER RefuseLogons BEFORE INSERT ON AccessLogs FOR EACH ROW EXECUTE FUNCTION Refused()");
   }
   // Points the folder's server file at a server that is not there, or back.
   void UnreachableServer(bool unreachable) {
     std::string error;
-    ASSERT_TRUE(WriteServerFile(dir.path(), unreachable ? "host=" + dir.path() + " dbname=none" : location.target, error))
-        << error;
+    const std::string connection = unreachable ? "host=" + dir.path() + " dbname=none" : location.target;
+    ASSERT_TRUE(WriteServerFile(dir.path(), connection, error)) << error;
   }
   long Count(const std::string& sql, const CDbParams& params = {}) {
     return FieldToInt(Database()->OpenRecordset(sql, params)->GetField(size_t{0}));

@@ -235,7 +235,8 @@ TEST_P(IngestorProgramTest, ARefusedDeviceIsSkippedAndTheRestOfItsBatchIsStored)
   EXPECT_EQ(Count("SELECT count(*) FROM AccessLogs WHERE MachineID = 'PC2'"), 0);
   EXPECT_TRUE(Exists(dir / "Results/PC2.csv")) << "nothing is lost when the database would not take it";
   // Once the database takes it, PC2 comes in, its logon once.
-  DefaultDatabaseEngine().OpenDatabase(location, false, false)->Execute(OnServer() ? "DROP TRIGGER Frozen ON Hardware" : "DROP TRIGGER Frozen");
+  DefaultDatabaseEngine().OpenDatabase(location, false, false)->Execute(OnServer() ? "DROP TRIGGER Frozen ON Hardware"
+                                                                                   : "DROP TRIGGER Frozen");
   ASSERT_EQ(Run({dir.path()}).exitCode, 0);
   EXPECT_EQ(Count("SELECT count(*) FROM Results WHERE MachineID = 'PC2'"), 2);
   EXPECT_EQ(Count("SELECT count(*) FROM AccessLogs"), 3);

@@ -27,6 +27,10 @@ CComputer Computer() {
   return c;
 }
 
+long CountOf(IDatabase& db, const std::string& sql) {
+  return FieldToInt(db.OpenRecordset(sql)->GetField(size_t{0}));
+}
+
 TEST(SetupServer, MakesTheInventoryAndRolesThatKeepAgentsOffWhatOperatorsOwn) {
   std::string skip;
   test::PostgresServer* server = test::PostgresServer::Shared(skip);
@@ -89,12 +93,8 @@ TEST(SetupServer, MakesTheInventoryAndRolesThatKeepAgentsOffWhatOperatorsOwn) {
   EXPECT_TRUE(store.UpdateComputer(Computer())) << log.Text();
   store.Close();
   const auto admin = engine.OpenDatabase(CStoreLocation::Server(connection), false, true);
-  EXPECT_EQ(FieldToInt(admin->OpenRecordset("SELECT count(*) FROM Hardware WHERE MachineID = 'pc1'")->GetField(size_t{0})), 1);
-  EXPECT_EQ(FieldToInt(admin->OpenRecordset("SELECT count(*) FROM AccessLogs")->GetField(size_t{0})), 1);
-}
-
-long CountOf(IDatabase& db, const std::string& sql) {
-  return FieldToInt(db.OpenRecordset(sql)->GetField(size_t{0}));
+  EXPECT_EQ(CountOf(*admin, "SELECT count(*) FROM Hardware WHERE MachineID = 'pc1'"), 1);
+  EXPECT_EQ(CountOf(*admin, "SELECT count(*) FROM AccessLogs"), 1);
 }
 
 // An installation's file moves to a new server inventory whole, its loosely
@@ -132,7 +132,8 @@ TEST(SetupServer, ImportMovesAFileInventoryWhole) {
   }
   EXPECT_EQ(CountOf(*target, "SELECT intValue FROM Config WHERE Name = 'Frequency'"), 9);
   EXPECT_EQ(CountOf(*target, "SELECT count(*) FROM Operators WHERE OperatorID = 'boss'"), 1);
-  EXPECT_EQ(CountOf(*target, "SELECT count(*) FROM Hardware WHERE MachineID = 'LOOSE' AND NumberOfProcessor IS NULL"), 1);
+  EXPECT_EQ(CountOf(*target, "SELECT count(*) FROM Hardware WHERE MachineID = 'LOOSE' AND NumberOfProcessor IS NULL"),
+            1);
   EXPECT_EQ(CountOf(*target, "SELECT count(*) FROM Licences WHERE Required AND BuyDate IS NULL"), 1);
   const long lastApp = CountOf(*target, "SELECT max(AppID) FROM Apps");
   target->Execute("INSERT INTO Apps (VendorID, Name, Filename) VALUES (1, 'new', 'new')");

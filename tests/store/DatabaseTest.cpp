@@ -244,7 +244,8 @@ TEST_P(EngineTest, CountersComeBackAndFollowTheLargestGiven) {
   db->Execute("INSERT INTO Vendors (Name) VALUES (?)", {CDbValue::Text("one")});
   const int64_t first = db->LastInsertId();
   EXPECT_EQ(Count("SELECT VendorID FROM Vendors WHERE Name = 'one'"), first);
-  db->Execute("INSERT INTO Vendors (VendorID, Name) VALUES (?, ?)", {CDbValue::Int(first + 100), CDbValue::Text("given")});
+  db->Execute("INSERT INTO Vendors (VendorID, Name) VALUES (?, ?)",
+              {CDbValue::Int(first + 100), CDbValue::Text("given")});
   db->Execute("INSERT INTO Vendors (Name) VALUES (?)", {CDbValue::Text("after")});
   EXPECT_GT(db->LastInsertId(), first + 100);
   EXPECT_EQ(Count("SELECT VendorID FROM Vendors WHERE Name = 'after'"), db->LastInsertId());
@@ -260,8 +261,9 @@ TEST_P(EngineTest, TextComparesWithoutRegardToCase) {
   EXPECT_EQ(Count("SELECT count(*) FROM Vendors WHERE Name = 'éclair'"), OnServer() ? 1 : 0);
   EXPECT_EQ(Count("SELECT count(*) FROM Vendors WHERE Name = 'Eclair'"), 0) << "accents count on both";
   std::vector<std::string> names;
-  db->ReadRows("SELECT Name FROM Vendors WHERE Name IN ('Éclair', 'b_x', 'B-y', 'a') ORDER BY " + db->NoCaseOrder("Name"),
-               {}, [&](const IRow& row) { names.push_back(FieldToText(row.GetField("Name"))); });
+  db->ReadRows(
+      "SELECT Name FROM Vendors WHERE Name IN ('Éclair', 'b_x', 'B-y', 'a') ORDER BY " + db->NoCaseOrder("Name"), {},
+      [&](const IRow& row) { names.push_back(FieldToText(row.GetField("Name"))); });
   EXPECT_EQ(names, (std::vector<std::string>{"a", "B-y", "b_x", "Éclair"}));
 }
 
@@ -316,8 +318,8 @@ TEST(ServerEngine, ALockHeldElsewhereIsBusyAfterTheLockTimeout) {
   }
   holder->CommitTrans();
   waiter->Execute("UPDATE Config SET intValue = 2 WHERE Name = 'Frequency'");
-  EXPECT_EQ(FieldToInt(holder->OpenRecordset("SELECT intValue FROM Config WHERE Name = 'Frequency'")->GetField(size_t{0})),
-            2);
+  const auto rows = holder->OpenRecordset("SELECT intValue FROM Config WHERE Name = 'Frequency'");
+  EXPECT_EQ(FieldToInt(rows->GetField(size_t{0})), 2);
 }
 
 // A server that is not there, and one without the inventory, are told apart.
