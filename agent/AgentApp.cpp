@@ -93,8 +93,10 @@ void CAgentApp::OpenStore(const std::string& folder) {
                   folder.c_str());
     m_csvReason = "the database could not be opened";
     // A database file that is there but could not be opened (held by another
-    // process past the wait, damaged): the installation is the database's.
-    m_databaseNotOpened = ::access((folder + kDatabaseFileName).c_str(), F_OK) == 0;
+    // process past the wait, damaged), or a server that could not be reached:
+    // the installation is the database's.
+    m_databaseNotOpened =
+        StoreLocationOf(folder).IsServer() || ::access((folder + kDatabaseFileName).c_str(), F_OK) == 0;
   }
   m_store = std::make_unique<CCsvInteract>(*m_log, m_reports);
   m_store->Open(folder);

@@ -6,6 +6,7 @@
 
 #include "store/DatabaseFileKind.h"
 #include "store/SqliteDatabase.h"
+#include "store/StoreLocation.h"
 
 namespace trevlo {
 namespace {
@@ -22,6 +23,11 @@ std::string MakeCopyFolder() {
 }  // namespace
 
 CImportSource::CImportSource(const std::string& path) {
+  // A ".server" file or a connection string names another server inventory.
+  if (const CStoreLocation location = LocationNamedBy(path); location.IsServer()) {
+    m_database = DefaultDatabaseEngine().OpenDatabase(location, false, true);
+    return;
+  }
   if (!IsJetKind(KindOfDatabaseFile(path))) {
     m_database = CSqliteEngine().OpenSource(path);
     return;

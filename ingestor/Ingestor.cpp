@@ -156,7 +156,7 @@ int CIngestor::Run(const std::vector<std::string>& arguments) {
 
   std::unique_ptr<IDatabase> database;
   try {
-    database = m_engine.OpenDatabase(root + kDatabaseFileName, false, false);
+    database = m_engine.OpenDatabase(StoreLocationOf(root), false, false);
     if (request.exportConfig && !Export(*database, root)) {
       database->Close();
       return 1;

@@ -10,6 +10,9 @@
 #include "store/DaoInteract.h"
 #include "store/DatabaseSetup.h"
 #include "store/DefaultSettings.h"
+#include "setup/ServerRoles.h"
+#include "store/InventoryCopy.h"
+#include "store/PostgresDatabase.h"
 #include "store/StarterCatalog.h"
 
 namespace trevlo {
@@ -47,6 +50,76 @@ void Note(CSetupResult& result, bool ok, const std::string& path, const CFileExc
   else result.errors.push_back(path + ": " + error.what());
 }
 
+// The agents' settings files, where missing: from the database when there is
+// one, else the defaults.
+void WriteSettingsFiles(const std::string& folder, const std::optional<CStoreLocation>& database,
+                        CSetupResult& result) {
+  std::vector<CConfigCsvRow> config = DefaultConfigRows();
+  std::vector<CAppsCsvRow> apps = StarterAppsRows();
+  if (database) {
+    try {
+      auto db = DefaultDatabaseEngine().OpenDatabase(*database, false, true);
+      config = ConfigRowsOf(*db);
+      apps = AppsRowsOf(*db);
+    } catch (const CDaoException& error) {
+      result.errors.push_back(database->Text() + ": " + error.what());
+      return;
+    }
+  }
+  CFileException error;
+  const std::string configPath = folder + kConfigCsv;
+  if (!Exists(configPath)) Note(result, WriteConfigCsv(configPath, config, &error), configPath, error);
+  const std::string appsPath = folder + kAppsCsv;
+  if (!Exists(appsPath)) Note(result, WriteAppsCsv(appsPath, apps, &error), appsPath, error);
+}
+
+// A server installation: the inventory on the server (made when it holds
+// none), its roles, the file that names it, the settings files.
+void PrepareServer(const std::string& folder, const CSetupOptions& options, CSetupResult& result) {
+  const std::string& server = options.server;
+  const CStoreLocation location = CStoreLocation::Server(server);
+  try {
+    if (!options.importFile.empty()) {
+      const auto source = DefaultDatabaseEngine().OpenDatabase(CStoreLocation::File(options.importFile), false, true);
+      CreateServerInventory(server, "", "", [&](IDatabase& target) { CopyInventory(*source, target); });
+      result.created.push_back("the inventory on " + location.Text() + ", moved from " + options.importFile);
+    } else if (!options.password) {
+      // Without a password only a server that holds an inventory will do.
+      DefaultDatabaseEngine().OpenDatabase(location, false, true);
+    } else {
+      CreateServerInventory(server, options.administrator, *options.password);
+      result.created.push_back("the inventory on " + location.Text() + " (administrator " + options.administrator +
+                               ")");
+    }
+  } catch (const CDatabaseExists&) {
+    if (!options.importFile.empty()) {
+      result.errors.push_back(location.Text() + " holds an inventory already; " + options.importFile +
+                              " was not imported");
+      return;
+    }
+    result.kept.push_back("the inventory on " + location.Text());
+  } catch (const CDaoException& error) {
+    if (!options.password && error.m_kind == CDaoException::Kind::NotADatabase) result.databaseMissing = true;
+    else result.errors.push_back(location.Text() + ": " + error.what());
+    return;
+  }
+  try {
+    CPostgresEngine engine;
+    const auto db = engine.Connect(server);
+    MakeServerRoles(*db);
+  } catch (const CDaoException& error) {
+    result.errors.push_back(location.Text() + ": the roles: " + error.what());
+    return;
+  }
+  std::string problem;
+  if (!WriteServerFile(folder, server, problem)) {
+    result.errors.push_back(problem);
+    return;
+  }
+  result.created.push_back(folder + kServerFileName);
+  WriteSettingsFiles(folder, location, result);
+}
+
 }  // namespace
 
 CSetupResult PrepareInstallation(const std::string& folder, const CSetupOptions& options) {
@@ -59,6 +132,10 @@ CSetupResult PrepareInstallation(const std::string& folder, const CSetupOptions&
       result.errors.push_back(path + ": " + std::strerror(errno));
   }
 
+  if (!options.server.empty()) {
+    PrepareServer(folder, options, result);
+    return result;
+  }
   const std::string database = folder + kDatabaseFileName;
   result.removed = RemoveLeftoverBuildingFiles(database);
   if (options.makeDatabase && !Exists(database)) {
@@ -78,24 +155,7 @@ CSetupResult PrepareInstallation(const std::string& folder, const CSetupOptions&
     }
   }
 
-  // The agents' settings files come from the database when there is one.
-  std::vector<CConfigCsvRow> config = DefaultConfigRows();
-  std::vector<CAppsCsvRow> apps = StarterAppsRows();
-  if (Exists(database)) {
-    try {
-      auto db = DefaultDatabaseEngine().OpenDatabase(database, false, true);
-      config = ConfigRowsOf(*db);
-      apps = AppsRowsOf(*db);
-    } catch (const CDaoException& error) {
-      result.errors.push_back(database + ": " + error.what());
-      return result;
-    }
-  }
-  CFileException error;
-  const std::string configPath = folder + kConfigCsv;
-  if (!Exists(configPath)) Note(result, WriteConfigCsv(configPath, config, &error), configPath, error);
-  const std::string appsPath = folder + kAppsCsv;
-  if (!Exists(appsPath)) Note(result, WriteAppsCsv(appsPath, apps, &error), appsPath, error);
+  WriteSettingsFiles(folder, Exists(database) ? std::optional(CStoreLocation::File(database)) : std::nullopt, result);
   return result;
 }
 

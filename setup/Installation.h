@@ -15,6 +15,14 @@ struct CSetupOptions {
   // The first Administrator's password; without one no database is made.
   std::optional<std::string> password;
   bool makeDatabase = true;
+  // The libpq connection string of a server database to hold the inventory
+  // in place of the file: its schema, rows and roles are made when it holds
+  // none yet, and TrevloInventory.server names it.
+  std::string server;
+  // With server: the inventory file whose rows the new server inventory
+  // takes whole (in the same transaction as its making); a server that holds
+  // an inventory already is refused.
+  std::string importFile;
 };
 
 struct CSetupResult {

@@ -65,11 +65,12 @@ bool IsPlainFile(int fd) {
   return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1;
 }
 
-void MendFile(CShareResult& result, int folder, const std::string& name, const std::string& path, gid_t group) {
+void MendFile(CShareResult& result, int folder, const std::string& name, const std::string& path, gid_t group,
+              mode_t add = kGroupReadWrite) {
   const CFd fd(OpenEntry(result, folder, name, path, 0));
   if (fd.get() < 0) return;
   if (!IsPlainFile(fd.get())) return result.errors.push_back(path + ": not a regular file with one name; left alone");
-  Mend(result, fd.get(), path, group, kGroupReadWrite);
+  Mend(result, fd.get(), path, group, add);
 }
 
 // The files the agents wrote into a table folder; what is not a plain file
@@ -125,6 +126,8 @@ CShareResult ShareInstallation(const std::string& folder, gid_t group) {
   for (const std::string& name : {std::string(kDatabaseFileName), std::string(kDatabaseFileName) + "-journal",
                                   std::string(kConfigCsv), std::string(kAppsCsv)})
     MendFile(result, root.get(), name, folder + name, group);
+  // The agents read which server to use; only the installer changes it.
+  MendFile(result, root.get(), kServerFileName, folder + kServerFileName, group, S_IRGRP);
   return result;
 }
 

@@ -21,6 +21,7 @@
 #include "setup/SharedInstallation.h"
 #include "store/Database.h"
 #include "store/DatabaseSetup.h"
+#include "store/StoreLocation.h"
 
 namespace {
 
@@ -35,12 +36,23 @@ constexpr const char* kUsage =
     "  --admin NAME           the first Administrator's name (default Administrator)\n"
     "  --password-file FILE   the Administrator's password is FILE's first line\n"
     "  --no-database          prepare a CSV-only installation, without a database\n"
+    "  --server CONNINFO      keep the inventory on a PostgreSQL server: CONNINFO (a libpq\n"
+    "                         connection string or service name, no password in it) names\n"
+    "                         an existing database; the schema, the settings, the catalog,\n"
+    "                         the Administrator and the roles trevlo_agent, trevlo_ingestor\n"
+    "                         and trevlo_console are made when it holds no inventory yet,\n"
+    "                         and TrevloInventory.server beside the programs names it\n"
     "  --import FILE          then import everything from the inventory database FILE\n"
     "                         (an older installation's: this version's, an older\n"
     "                         layout, or a Jet or ACE file of the Windows versions):\n"
     "                         its catalog, settings, operators and devices, with the\n"
     "                         messages of the manager's import. FILE is read first;\n"
     "                         when it cannot be read nothing is made.\n"
+    "                         With --server: the new server inventory takes the whole\n"
+    "                         of the inventory file FILE (a TrevloInventory.mdb: devices,\n"
+    "                         their inventories, access logs, settings, catalog and\n"
+    "                         operators), all or nothing; a server that holds an\n"
+    "                         inventory is refused\n"
     "  --group NAME           make the installation shared by the users of group NAME:\n"
     "                         FOLDER, its CSV folders, the database, Config.csv and\n"
     "                         Apps.csv belong to the group; the folders are setgid and\n"
@@ -118,6 +130,12 @@ int main(int argc, char** argv) {
       options.administrator = argv[++i];
     } else if (arg == "--password-file" && i + 1 < argc) {
       passwordFile = argv[++i];
+    } else if (arg == "--server" && i + 1 < argc) {
+      options.server = ServerConnectionOf(argv[++i]);
+      if (options.server.empty()) {
+        std::fputs(kUsage, stderr);
+        return 2;
+      }
     } else if (arg == "--import" && i + 1 < argc) {
       importFile = argv[++i];
     } else if (arg == "--no-database") {
@@ -128,6 +146,12 @@ int main(int argc, char** argv) {
       std::fputs(kUsage, stderr);
       return 2;
     }
+  }
+  // To a new server the whole file moves as it is; else the old
+  // installation's data comes through the import of another database.
+  if (importFile && !options.server.empty()) {
+    options.importFile = importFile;
+    importFile = nullptr;
   }
   // An unknown group is refused before anything is made.
   std::optional<gid_t> group;
@@ -164,8 +188,17 @@ int main(int argc, char** argv) {
     folder += kPathSeparator;
   }
 
+  // Run again on a server installation, it keeps to the server its
+  // TrevloInventory.server names.
+  if (options.server.empty() && options.makeDatabase) {
+    const CStoreLocation location = StoreLocationOf(folder);
+    if (location.IsServer()) options.server = location.target;
+  }
   std::string error;
-  const bool needsPassword = options.makeDatabase && ::access((folder + "TrevloInventory.mdb").c_str(), F_OK) != 0;
+  // A server's inventory may be there already; the password is taken when
+  // one is given, and needed only when the server holds none.
+  const bool needsPassword = (!options.server.empty() && options.importFile.empty()) ||
+                             (options.makeDatabase && ::access((folder + "TrevloInventory.mdb").c_str(), F_OK) != 0);
   if (needsPassword) {
     options.password = Password(passwordFile, error);
     if (!error.empty()) {
@@ -201,7 +234,7 @@ int main(int argc, char** argv) {
   }
   if (source && result.ok()) {
     try {
-      const auto target = DefaultDatabaseEngine().OpenDatabase(folder + "TrevloInventory.mdb", false, false);
+      const auto target = DefaultDatabaseEngine().OpenDatabase(StoreLocationOf(folder), false, false);
       bool configChanged = false;
       RunImportParts(importLines, source->Database(), importFile, kImportEverything, *target, configChanged);
       target->Close();

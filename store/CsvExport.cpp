@@ -74,7 +74,9 @@ std::vector<CAppsCsvRow> AppsRowsOf(IDatabase& database) {
   std::vector<CAppsCsvRow> rows;
   const auto set = database.OpenRecordset(
       "SELECT Apps.AppID, Apps.Name, Apps.Version, Apps.Filename, Apps.Filesize FROM Apps "
-      "WHERE Apps.CheckForThisApp <> 0 ORDER BY Apps.Filename, Apps.Version;");
+      "WHERE Apps.CheckForThisApp <> ? ORDER BY " +
+          database.NoCaseOrder("Apps.Filename") + ", " + database.NoCaseOrder("Apps.Version") + ";",
+      {CDbValue::Bool(false)});
   for (; !set->IsEOF(); set->MoveNext()) {
     CAppsCsvRow row;
     std::string* fields[] = {&row.appID, &row.name, &row.version, &row.filename, &row.filesize};

@@ -28,7 +28,7 @@ bool CDaoInteract::Open(const std::string& folder) {
   m_folder = folder;
   Close();
   try {
-    m_owned = m_engine.OpenDatabase(folder + kDatabaseFileName, false, false);
+    m_owned = m_engine.OpenDatabase(StoreLocationOf(folder), false, false);
     // The store is opened to write: a database it can only read counts as
     // not opened, so that the agent writes to the CSV tree instead.
     if (!m_owned->IsWritable()) {

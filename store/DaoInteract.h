@@ -1,6 +1,7 @@
-// The store on the central database file "TrevloInventory.mdb" of the store
-// folder: every computer is written in one transaction with the history of
-// what changed on it, every access-log entry in its own.
+// The store on the central database of the store folder (its
+// "TrevloInventory.mdb", or the server its "TrevloInventory.server" names):
+// every computer is written in one transaction with the history of what
+// changed on it, every access-log entry in its own.
 #pragma once
 
 #include <memory>
@@ -12,16 +13,15 @@
 
 namespace trevlo {
 
-inline constexpr const char* kDatabaseFileName = "TrevloInventory.mdb";
-
 class CDaoInteract : public CInteract {
  public:
   CDaoInteract(IDebugLog& log, IErrorReporter& reporter, IDatabaseEngine& engine = DefaultDatabaseEngine())
       : CInteract(log, reporter), m_engine(engine) {}
   ~CDaoInteract() override { Close(); }
 
-  // Opens folder + "TrevloInventory.mdb" shared, for writing; any error, and a
-  // database that cannot be written, leave the store closed and give false,
+  // Opens the folder's store (StoreLocationOf) shared, for writing; any
+  // error (a server that cannot be reached included), and a database that
+  // cannot be written, leave the store closed and give false,
   // silently.
   bool Open(const std::string& folder) override;
   // Works on a database the caller opened and keeps (the import tool).

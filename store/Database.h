@@ -1,7 +1,7 @@
 // The database engine interface: what the stores, the manager and the import
-// tool use of a database. The engine behind it (SQLite now; a server engine
-// may follow) is chosen where the program opens its database, and no caller
-// depends on which one it is.
+// tool use of a database. The engine behind it (SQLite for a file,
+// PostgreSQL for a server) follows from the store location the program
+// opens, and no caller depends on which one it is.
 //
 // Statements are SQL with "?" parameter markers; every value is bound as a
 // parameter. Errors raise CDaoException with the engine's code and text.
@@ -16,6 +16,7 @@
 
 #include "store/DaoException.h"
 #include "store/DbValue.h"
+#include "store/StoreLocation.h"
 
 namespace trevlo {
 
@@ -86,6 +87,10 @@ class IDatabase {
   // Makes the statement running on this connection fail as soon as it can
   // (a no-op when none runs); may be called from any thread.
   virtual void Interrupt() {}
+  // An ORDER BY term that sorts expression, a text, as SQLite's NOCASE does
+  // (ASCII letters folded, then byte order), the order the programs' own
+  // searches of a read list rely on.
+  virtual std::string NoCaseOrder(const std::string& expression) const { return expression + " COLLATE NOCASE"; }
   // The counter value the last insert was given.
   virtual int64_t LastInsertId() = 0;
   // Transactions nest: an inner one can be rolled back on its own.
@@ -101,13 +106,15 @@ class IDatabase {
 class IDatabaseEngine {
  public:
   virtual ~IDatabaseEngine() = default;
-  // Raises an error when the file is missing, locked or not an inventory
-  // database.
-  virtual std::unique_ptr<IDatabase> OpenDatabase(const std::string& path, bool exclusive = false,
+  // Raises an error when the file or server is missing, locked, cannot be
+  // reached or holds no inventory database. An engine refuses the other
+  // engine's kind of location (NotFound).
+  virtual std::unique_ptr<IDatabase> OpenDatabase(const CStoreLocation& location, bool exclusive = false,
                                                   bool readOnly = false) = 0;
 };
 
-// The engine this build uses.
+// The engine for every location: a file opens with the SQLite engine, a
+// server with the PostgreSQL one.
 IDatabaseEngine& DefaultDatabaseEngine();
 
 }  // namespace trevlo

@@ -15,6 +15,7 @@
 #include "platform/TreePath.h"
 #include "store/DefaultSettings.h"
 #include "store/PasswordHash.h"
+#include "store/PostgresDatabase.h"
 #include "store/Schema.h"
 #include "store/SqliteDatabase.h"
 #include "store/StarterCatalog.h"
@@ -104,6 +105,43 @@ bool IsBuildingName(const std::string& name, const std::string& database) {
                      [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); });
 }
 
+// The rows a new database starts with: the default settings, the starter
+// catalog and the first Administrator (hash: the password's hash).
+void SeedInventory(IDatabase& db, const std::string& administrator, const std::string& hash) {
+  const std::string configInsert = InsertSql(ConfigTable(), {"Name", "intValue", "textValue", "Notes"});
+  const std::string vendorInsert = InsertSql(VendorsTable(), {"Name", "Comments"});
+  const std::string appInsert = InsertSql(
+      AppsTable(), {"AppID", "VendorID", "Name", "Version", "Filename", "Filesize", "CheckForThisApp"});
+  for (const CConfigRow& row : DefaultSettings())
+    db.Execute(configInsert, {CDbValue::Text(row.Name), CDbValue::Int(row.intValue), CDbValue::Text(row.textValue),
+                               CDbValue::Text(row.Notes)});
+  std::map<std::string, int64_t> vendors;
+  for (const CCatalogRow& row : StarterCatalog()) {
+    int64_t& vendor = vendors[row.Vendor];
+    if (!vendor) {
+      db.Execute(vendorInsert, {CDbValue::Text(row.Vendor), CDbValue::Text("")});
+      vendor = db.LastInsertId();
+    }
+    const CApplication& app = row.Application;
+    db.Execute(appInsert, {CDbValue::Int(app.AppID), CDbValue::Int(vendor), CDbValue::Text(app.Name),
+                            CDbValue::Text(app.Version), CDbValue::Text(app.Filename), CDbValue::Int(app.Filesize),
+                            CDbValue::Bool(row.CheckForThisApp)});
+  }
+  db.Execute(InsertSql(OperatorsTable(), {"OperatorID", "OperatorPassword", "OperatorFirstName",
+                                           "OperatorLastName", "OperatorAccess", "OperatorComments"}),
+              {CDbValue::Text(administrator), CDbValue::Text(hash), CDbValue::Text(""), CDbValue::Text(""),
+               CDbValue::Int(2), CDbValue::Text("Made at installation")});
+}
+
+// The administrator's password hash; raises for what cannot make one.
+std::string AdministratorHash(const std::string& administrator, const std::string& password) {
+  if (administrator.empty()) throw CDaoException(0, "The administrator needs a name.");
+  if (password.empty()) throw CDaoException(0, "The administrator needs a password.");
+  std::string hash = HashPassword(password);
+  if (hash.empty()) throw CDaoException(0, "The system cannot hash passwords.");
+  return hash;
+}
+
 }  // namespace
 
 const char* InventorySchemaSql() {
@@ -140,10 +178,7 @@ std::vector<std::string> RemoveLeftoverBuildingFiles(const std::string& path) {
 
 void CreateInventoryDatabase(const std::string& path, const std::string& administrator,
                              const std::string& password) {
-  if (administrator.empty()) throw CDaoException(0, "The administrator needs a name.");
-  if (password.empty()) throw CDaoException(0, "The administrator needs a password.");
-  const std::string hash = HashPassword(password);
-  if (hash.empty()) throw CDaoException(0, "The system cannot hash passwords.");
+  const std::string hash = AdministratorHash(administrator, password);
   if (::access(path.c_str(), F_OK) == 0) throw CDatabaseExists(0, "'" + path + "' exists already.");
 
   CBuildingFile buildingFile;
@@ -153,29 +188,7 @@ void CreateInventoryDatabase(const std::string& path, const std::string& adminis
     CSqliteEngine engine;
     auto db = engine.FillEmptyFile(building, InventorySchemaSql());
     db->BeginTrans();
-    const std::string configInsert = InsertSql(ConfigTable(), {"Name", "intValue", "textValue", "Notes"});
-    const std::string vendorInsert = InsertSql(VendorsTable(), {"Name", "Comments"});
-    const std::string appInsert = InsertSql(
-        AppsTable(), {"AppID", "VendorID", "Name", "Version", "Filename", "Filesize", "CheckForThisApp"});
-    for (const CConfigRow& row : DefaultSettings())
-      db->Execute(configInsert, {CDbValue::Text(row.Name), CDbValue::Int(row.intValue), CDbValue::Text(row.textValue),
-                                 CDbValue::Text(row.Notes)});
-    std::map<std::string, int64_t> vendors;
-    for (const CCatalogRow& row : StarterCatalog()) {
-      int64_t& vendor = vendors[row.Vendor];
-      if (!vendor) {
-        db->Execute(vendorInsert, {CDbValue::Text(row.Vendor), CDbValue::Text("")});
-        vendor = db->LastInsertId();
-      }
-      const CApplication& app = row.Application;
-      db->Execute(appInsert, {CDbValue::Int(app.AppID), CDbValue::Int(vendor), CDbValue::Text(app.Name),
-                              CDbValue::Text(app.Version), CDbValue::Text(app.Filename), CDbValue::Int(app.Filesize),
-                              CDbValue::Bool(row.CheckForThisApp)});
-    }
-    db->Execute(InsertSql(OperatorsTable(), {"OperatorID", "OperatorPassword", "OperatorFirstName",
-                                             "OperatorLastName", "OperatorAccess", "OperatorComments"}),
-                {CDbValue::Text(administrator), CDbValue::Text(hash), CDbValue::Text(""), CDbValue::Text(""),
-                 CDbValue::Int(2), CDbValue::Text("Made at installation")});
+    SeedInventory(*db, administrator, hash);
     db->CommitTrans();
     db->Close();
   } catch (...) {
@@ -188,6 +201,38 @@ void CreateInventoryDatabase(const std::string& path, const std::string& adminis
       throw CDatabaseExists(0, "'" + path + "' was made meanwhile by another run; that one is kept.");
     throw CDaoException(0, "'" + path + "': " + std::strerror(error));
   }
+}
+
+}  // namespace trevlo
+
+namespace trevlo {
+
+void CreateServerInventory(const std::string& connection, const std::string& administrator,
+                           const std::string& password, const std::function<void(IDatabase&)>& fill) {
+  const std::string hash = fill ? std::string() : AdministratorHash(administrator, password);
+  CPostgresEngine engine;
+  const std::unique_ptr<IDatabase> db = engine.Connect(connection);
+  const auto tables = db->OpenRecordset(
+      "SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+      "WHERE c.relkind IN ('r', 'p') AND n.nspname = ANY (current_schemas(false)) AND lower(c.relname) = 'hardware'");
+  if (FieldToInt(tables->GetField(size_t{0})) != 0)
+    throw CDatabaseExists(0, "The server " + connection + " holds an inventory database already.");
+  // The schema and its rows are one transaction: a failure leaves the
+  // database as empty as it was.
+  db->BeginTrans();
+  try {
+    ExecuteScript(*db, SchemaScript(PostgresDialect()));
+    if (fill) fill(*db);
+    else SeedInventory(*db, administrator, hash);
+    db->CommitTrans();
+  } catch (...) {
+    try {
+      db->Rollback();
+    } catch (...) {
+    }
+    throw;
+  }
+  db->Close();
 }
 
 }  // namespace trevlo

@@ -3,10 +3,12 @@
 // first Administrator whose password the person installing gives.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "store/DaoException.h"
+#include "store/Database.h"
 
 namespace trevlo {
 
@@ -28,6 +30,15 @@ class CDatabaseExists : public CDaoException {
 // CDatabaseExists when the name is taken, CDaoException on other failures.
 void CreateInventoryDatabase(const std::string& path, const std::string& administrator,
                              const std::string& password);
+
+// Lays the inventory database (schema, settings, catalog, administrator)
+// into the server database connection names, which must hold none yet
+// (CDatabaseExists), in one transaction: whole, or nothing of it.
+// fill, when given, gives the rows in place of the new database's own (the
+// move of a file's inventory, its operators included), in the same
+// transaction; administrator and password are then not used.
+void CreateServerInventory(const std::string& connection, const std::string& administrator,
+                           const std::string& password, const std::function<void(IDatabase&)>& fill = {});
 
 // Removes the building files beside path (and their journals) that a run
 // stopped while building left: those no run holds that have not changed for

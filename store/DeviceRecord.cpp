@@ -55,7 +55,12 @@ void ReadCatalog(IDatabase& db, const std::function<void(CApplication&&)>& onEnt
     if (!columns.empty()) columns += ", ";
     columns += column.name;
   }
-  db.ReadRows("SELECT DISTINCT " + columns + " FROM Apps WHERE CheckForThisApp <> 0 ORDER BY Filename, Version;", {},
+  // Ordered outside the DISTINCT, which takes no ORDER BY term beyond its
+  // columns.
+  db.ReadRows("SELECT * FROM (SELECT DISTINCT " + columns +
+                  " FROM Apps WHERE CheckForThisApp <> ?) AS Catalog ORDER BY " +
+                  db.NoCaseOrder("Filename") + ", " + db.NoCaseOrder("Version") + ";",
+              {CDbValue::Bool(false)},
               [&](const IRow& row) {
                 CApplication entry;
                 ReadRecord(AppsTable(), row, entry);

@@ -27,6 +27,11 @@ class ISqlDialect {
 // KEY AUTOINCREMENT, a length limit a CHECK; rollback journal, 4 KiB pages.
 const ISqlDialect& SqliteDialect();
 
+// PostgreSQL: texts compare through the ICU collation und-u-ks-level2 (made
+// by the script under the name "nocase"), a counter is an identity key,
+// numbers are BIGINT.
+const ISqlDialect& PostgresDialect();
+
 // The statements that lay one table and its indexes: CREATE TABLE, then one
 // CREATE INDEX each; with ifMissing, each leaves what is there already.
 std::vector<std::string> TableStatements(const CTable& table, const ISqlDialect& dialect, bool ifMissing = false);

@@ -540,7 +540,12 @@ bool HasTable(const std::vector<std::string>& names, const char* name) {
 
 }  // namespace
 
-std::unique_ptr<IDatabase> CSqliteEngine::OpenDatabase(const std::string& path, bool exclusive, bool readOnly) {
+std::unique_ptr<IDatabase> CSqliteEngine::OpenDatabase(const CStoreLocation& location, bool exclusive,
+                                                       bool readOnly) {
+  if (location.IsServer())
+    throw CDaoException(SQLITE_CANTOPEN, "The " + location.Text() + " is not a database file.",
+                        CDaoException::Kind::NotFound);
+  const std::string& path = location.target;
   auto database = OpenConnection(path, exclusive, readOnly);
   const std::vector<std::string> tables = TableNames(*database);
   for (const CTable* table : InventoryTables())
@@ -595,11 +600,6 @@ std::unique_ptr<IDatabase> CSqliteEngine::LaySchema(const std::string& path, int
     throw CDaoException(SQLITE_ERROR, text);
   }
   return std::make_unique<CSqliteDatabase>(db, m_busyTimeoutMs);
-}
-
-IDatabaseEngine& DefaultDatabaseEngine() {
-  static CSqliteEngine engine;
-  return engine;
 }
 
 }  // namespace trevlo

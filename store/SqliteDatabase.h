@@ -12,7 +12,7 @@ class CSqliteEngine final : public IDatabaseEngine {
   // How long a statement waits for another writer before it fails.
   explicit CSqliteEngine(int busyTimeoutMs = 20000) : m_busyTimeoutMs(busyTimeoutMs) {}
 
-  std::unique_ptr<IDatabase> OpenDatabase(const std::string& path, bool exclusive, bool readOnly) override;
+  std::unique_ptr<IDatabase> OpenDatabase(const CStoreLocation& location, bool exclusive, bool readOnly) override;
   // A database to import from, read-only: older layouts lack tables (the
   // BIOS table first of all), so only the Hardware table, which every layout
   // has, is required.

@@ -163,7 +163,7 @@ bool CTrevloInventoryManagerDoc::OnNewDocument(const QString& commandLine) {
   bool autoImport = true;  // a database without an AutoImport row imports
   try {
     CloseDatabase();
-    m_database = m_deps.engine.OpenDatabase(m_databaseFolder + kDatabaseFileName);
+    m_database = m_deps.engine.OpenDatabase(StoreLocationOf(m_databaseFolder));
     // A write while an agent holds the file waits behind the working window.
     if (!m_busyWait) m_busyWait = std::make_unique<CBusyWaitWindow>(Context().module, m_mainWindow);
     m_database->SetBusyWait(m_busyWait.get());

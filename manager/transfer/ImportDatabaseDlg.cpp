@@ -42,7 +42,7 @@ void CImportDatabaseDlg::OnBrowse() {
   }
   const QString chosen = ChooseFileToOpen(m_context.module.String(kBrowseTitle), *desktop,
                                           QStringLiteral("Trevlo Inventory Database (TrevloInventory.mdb);;"
-                                                         "All files (*)"));
+                                                         "Trevlo Inventory Server (*.server);;All files (*)"));
   if (chosen.isEmpty()) return;  // cancelled
   if (auto* edit = Control<QLineEdit>(kDatabaseEdit)) edit->setText(chosen);
 }

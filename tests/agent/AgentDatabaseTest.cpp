@@ -14,6 +14,7 @@
 #include "store/DatabaseSetup.h"
 #include "store/StarterCatalog.h"
 #include "tests/support/RunProgram.h"
+#include "tests/support/StoreEngines.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/ThisSystem.h"
 
@@ -22,7 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class AgentDatabaseTest : public ::testing::Test {
+class AgentDatabaseTest : public ::testing::TestWithParam<test::Engine> {
  protected:
   void SetUp() override {
     for (const char* file : {"TrevloInventory", "libHostFacts.so"})
@@ -30,7 +31,10 @@ class AgentDatabaseTest : public ::testing::Test {
     for (const char* folder : {"Hardware", "BIOS", "Results", "LogicalDrives", "Network", "Printers", "Graphics",
                                "AccessLogs"})
       fs::create_directory(dir / folder);
-    CreateInventoryDatabase(dir / kDatabaseFileName, "Administrator", "secret");
+    std::string skip;
+    const std::optional<CStoreLocation> made = test::MakeStore(GetParam(), dir.path(), skip);
+    if (!made) GTEST_SKIP() << skip;
+    location = *made;
     auto db = Database();
     // Nor are this computer's packages, which the tests that use them turn on.
     db->Execute("UPDATE Config SET intValue = 0 WHERE Name IN ('Frequency', 'Visible', 'CheckPackages')");
@@ -39,7 +43,31 @@ class AgentDatabaseTest : public ::testing::Test {
     name = *CLinuxSystem().ComputerName();
   }
   std::unique_ptr<IDatabase> Database() {
-    return DefaultDatabaseEngine().OpenDatabase(dir / kDatabaseFileName, false, false);
+    return DefaultDatabaseEngine().OpenDatabase(location, false, false);
+  }
+  bool OnServer() const { return GetParam() == test::Engine::Server; }
+  // Makes the database refuse every new logon line, or take them again.
+  void RefuseLogons(bool refuse) {
+    if (!OnServer()) {
+      Database()->Execute(refuse ? "CREATE TRIGGER RefuseLogons BEFORE INSERT ON AccessLogs "
+                                   "BEGIN SELECT RAISE(ABORT, 'refused'); END"
+                                 : "DROP TRIGGER RefuseLogons");
+      return;
+    }
+    if (!refuse) {
+      Database()->Execute("DROP TRIGGER RefuseLogons ON AccessLogs");
+      return;
+    }
+    Database()->Execute("CREATE OR REPLACE FUNCTION Refused() RETURNS trigger LANGUAGE plpgsql AS "
+                        "'BEGIN RAISE EXCEPTION ''refused'' USING ERRCODE = ''23000''; END'");
+    Database()->Execute(
+        "CREATE TRIGGER RefuseLogons BEFORE INSERT ON AccessLogs FOR EACH ROW EXECUTE FUNCTION Refused()");
+  }
+  // Points the folder's server file at a server that is not there, or back.
+  void UnreachableServer(bool unreachable) {
+    std::string error;
+    const std::string connection = unreachable ? "host=" + dir.path() + " dbname=none" : location.target;
+    ASSERT_TRUE(WriteServerFile(dir.path(), connection, error)) << error;
   }
   long Count(const std::string& sql, const CDbParams& params = {}) {
     return FieldToInt(Database()->OpenRecordset(sql, params)->GetField(size_t{0}));
@@ -55,15 +83,16 @@ class AgentDatabaseTest : public ::testing::Test {
     const CDbParams system = {CDbValue::Text(name), CDbValue::Text(version)};
     if (Count("SELECT count(*) FROM Apps WHERE Name = ? AND Version = ? AND Filename = ''", system) > 0) return;
     Database()->Execute("INSERT INTO Apps (VendorID, Name, Version, Filename, Filesize, CheckForThisApp) "
-                        "VALUES (1, ?, ?, '', 0, 1)",
-                        system);
+                        "VALUES (1, ?, ?, '', 0, ?)",
+                        {system[0], system[1], CDbValue::Bool(true)});
   }
 
   test::TempFolder dir;
+  CStoreLocation location;
   std::string name;
 };
 
-TEST_F(AgentDatabaseTest, TheAgentWritesIntoTheDatabaseAndReplacesItsRows) {
+TEST_P(AgentDatabaseTest, TheAgentWritesIntoTheDatabaseAndReplacesItsRows) {
   CatalogThisSystem();
   ASSERT_EQ(Run().exitCode, 0);
   const std::string log = test::ReadBytes(dir / (name + ".log"));
@@ -83,7 +112,7 @@ TEST_F(AgentDatabaseTest, TheAgentWritesIntoTheDatabaseAndReplacesItsRows) {
 
 // A fresh database's starter catalog knows the current distributions by
 // os-release's name and version: the agent records this one as found.
-TEST_F(AgentDatabaseTest, TheStarterCatalogFindsThisSystem) {
+TEST_P(AgentDatabaseTest, TheStarterCatalogFindsThisSystem) {
   const auto [system, version] = test::ThisSystem();
   const auto known = std::find_if(StarterCatalog().begin(), StarterCatalog().end(), [&](const CCatalogRow& row) {
     return row.Application.Name == system && row.Application.Version == version;
@@ -99,7 +128,7 @@ TEST_F(AgentDatabaseTest, TheStarterCatalogFindsThisSystem) {
 
 // A new installation reads the packages: the starter catalog knows common
 // ones by package name, and the database holds them as found applications.
-TEST_F(AgentDatabaseTest, ANewInstallationRecordsTheCataloguedPackages) {
+TEST_P(AgentDatabaseTest, ANewInstallationRecordsTheCataloguedPackages) {
   const auto catalogued = test::RunProgram("/usr/bin/dpkg-query", {"-W", "-f", "${Version}", "gcc-12"});
   if (catalogued.exitCode != 0) GTEST_SKIP() << "gcc-12 is not installed here";
   Database()->Execute("UPDATE Config SET intValue = 1 WHERE Name = 'CheckPackages'");
@@ -111,7 +140,8 @@ TEST_F(AgentDatabaseTest, ANewInstallationRecordsTheCataloguedPackages) {
             1);
 }
 
-TEST_F(AgentDatabaseTest, AFileThatIsNoDatabaseSendsTheAgentToTheCsvTree) {
+TEST_P(AgentDatabaseTest, AFileThatIsNoDatabaseSendsTheAgentToTheCsvTree) {
+  if (OnServer()) UnreachableServer(true);
   for (const std::string& bytes : {std::string(), std::string(5000, '\x7f')}) {
     test::WriteBytes(dir / kDatabaseFileName, bytes);
     test::WriteBytes(dir / "Config.csv", "ExcludeFolder;1;/\r\nFrequency;0;\r\nVisible;0;\r\n");
@@ -120,7 +150,9 @@ TEST_F(AgentDatabaseTest, AFileThatIsNoDatabaseSendsTheAgentToTheCsvTree) {
     EXPECT_NE(test::ReadBytes(dir / (name + ".log")).find("with DAO...Failed !\nCreating CCsvInteract object"),
               std::string::npos);
     EXPECT_TRUE(test::Exists(dir / ("Hardware/" + name + ".csv")));
-    EXPECT_EQ(test::ReadBytes(dir / kDatabaseFileName), bytes) << "the file is not touched";
+    if (!OnServer()) {
+      EXPECT_EQ(test::ReadBytes(dir / kDatabaseFileName), bytes) << "the file is not touched";
+    }
   }
 }
 
@@ -128,8 +160,8 @@ TEST_F(AgentDatabaseTest, AFileThatIsNoDatabaseSendsTheAgentToTheCsvTree) {
 // goes to the CSV tree, the run counts it as recorded, and the import tool
 // brings it in exactly once. With the CSV tree's folder gone too, neither
 // took it and the run says so by its exit status.
-TEST_F(AgentDatabaseTest, ALogonTheDatabaseRefusesGoesToTheCsvTreeAndIsImportedOnce) {
-  Database()->Execute("CREATE TRIGGER RefuseLogons BEFORE INSERT ON AccessLogs BEGIN SELECT RAISE(ABORT, 'refused'); END");
+TEST_P(AgentDatabaseTest, ALogonTheDatabaseRefusesGoesToTheCsvTreeAndIsImportedOnce) {
+  RefuseLogons(true);
   const fs::path tree = dir / ("AccessLogs/" + name + ".csv");
   ASSERT_EQ(Run().exitCode, 0);
   const std::string log = test::ReadBytes(dir / (name + ".log"));
@@ -144,7 +176,7 @@ TEST_F(AgentDatabaseTest, ALogonTheDatabaseRefusesGoesToTheCsvTreeAndIsImportedO
   EXPECT_EQ(line.rfind(name + ";", 0), 0u) << line;
   EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
 
-  Database()->Execute("DROP TRIGGER RefuseLogons");
+  RefuseLogons(false);
   for (int run = 0; run < 2; ++run) {
     const auto ingest = test::RunProgram(std::string(TREVLO_DIST_DIR) + "Ingestor", {dir.path()});
     ASSERT_EQ(ingest.exitCode, 0) << ingest.out << ingest.err;
@@ -153,7 +185,7 @@ TEST_F(AgentDatabaseTest, ALogonTheDatabaseRefusesGoesToTheCsvTreeAndIsImportedO
   }
   EXPECT_TRUE(!test::Exists(tree) || test::ReadBytes(tree).empty()) << "the imported line is not left behind";
 
-  Database()->Execute("CREATE TRIGGER RefuseLogons BEFORE INSERT ON AccessLogs BEGIN SELECT RAISE(ABORT, 'refused'); END");
+  RefuseLogons(true);
   fs::remove_all(dir / "AccessLogs");
   EXPECT_EQ(Run().exitCode, 1) << "neither store took the logon";
   EXPECT_EQ(Count("SELECT count(*) FROM AccessLogs"), 1);
@@ -164,11 +196,13 @@ TEST_F(AgentDatabaseTest, ALogonTheDatabaseRefusesGoesToTheCsvTreeAndIsImportedO
 // engine's wait, or the file is no database), the agent still writes the
 // logon to the CSV tree, reports the settings error and makes no inventory.
 // The import tool brings the line in once the database is free again.
-TEST_F(AgentDatabaseTest, ALogonIsKeptInTheTreeWhenTheDatabaseCannotBeOpenedAndTheTreeHasNoSettings) {
+TEST_P(AgentDatabaseTest, ALogonIsKeptInTheTreeWhenTheDatabaseCannotBeOpenedAndTheTreeHasNoSettings) {
   ASSERT_FALSE(test::Exists(dir / "Config.csv"));
   const std::string database = dir / kDatabaseFileName;
   const fs::path tree = dir / ("AccessLogs/" + name + ".csv");
-  for (const char* held : {"held exclusively by another process", "replaced by a file that is no database"}) {
+  std::vector<const char*> cases = {"held exclusively by another process", "replaced by a file that is no database"};
+  if (OnServer()) cases = {"a server that cannot be reached"};
+  for (const char* held : cases) {
     SCOPED_TRACE(held);
     fs::remove(tree);
     fs::remove(dir / (name + ".log"));
@@ -178,7 +212,9 @@ TEST_F(AgentDatabaseTest, ALogonIsKeptInTheTreeWhenTheDatabaseCannotBeOpenedAndT
     ASSERT_EQ(::pipe(ready), 0);
     ASSERT_EQ(::pipe(release), 0);
     pid_t holder = -1;
-    if (exclusive) {
+    if (OnServer()) {
+      UnreachableServer(true);
+    } else if (exclusive) {
       holder = ::fork();
       ASSERT_GE(holder, 0);
       if (holder == 0) {
@@ -199,7 +235,9 @@ TEST_F(AgentDatabaseTest, ALogonIsKeptInTheTreeWhenTheDatabaseCannotBeOpenedAndT
       test::WriteBytes(database, std::string(5000, '\x7f'));
     }
     const auto run = Run();
-    if (exclusive) {
+    if (OnServer()) {
+      UnreachableServer(false);
+    } else if (exclusive) {
       (void)!::write(release[1], "x", 1);
       ::waitpid(holder, nullptr, 0);
     } else {
@@ -228,7 +266,7 @@ TEST_F(AgentDatabaseTest, ALogonIsKeptInTheTreeWhenTheDatabaseCannotBeOpenedAndT
 
 // Fifty computers, each an agent in its own host-name namespace, all on one
 // database file at the same moment.
-TEST_F(AgentDatabaseTest, FiftyAgentsAtOnceEachWriteTheirOwnRows) {
+TEST_P(AgentDatabaseTest, FiftyAgentsAtOnceEachWriteTheirOwnRows) {
   if (test::RunProgram("/usr/bin/unshare", {"--uts", "/bin/true"}).exitCode != 0)
     GTEST_SKIP() << "no host-name namespaces here";
   CatalogThisSystem();
@@ -271,6 +309,8 @@ TEST_F(AgentDatabaseTest, FiftyAgentsAtOnceEachWriteTheirOwnRows) {
   EXPECT_EQ(FieldToInt(db->OpenRecordset("SELECT count(*) FROM AccessLogs")->GetField(size_t{0})), kAgents);
   EXPECT_EQ(FieldToInt(db->OpenRecordset("SELECT count(*) FROM Results")->GetField(size_t{0})), kAgents);
 }
+
+TREVLO_ON_BOTH_ENGINES(AgentDatabaseTest);
 
 }  // namespace
 }  // namespace trevlo

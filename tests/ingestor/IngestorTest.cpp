@@ -13,6 +13,7 @@
 #include "store/DaoInteract.h"
 #include "store/DatabaseSetup.h"
 #include "tests/support/RunProgram.h"
+#include "tests/support/StoreEngines.h"
 #include "tests/support/TempFolder.h"
 
 namespace trevlo {
@@ -56,15 +57,20 @@ TEST(IngestorArguments, FolderExportHelpAndWrongCounts) {
   }
 }
 
-class IngestorProgramTest : public ::testing::Test {
+class IngestorProgramTest : public ::testing::TestWithParam<test::Engine> {
  protected:
   void SetUp() override {
     for (const char* folder : {"Hardware", "BIOS", "Results", "LogicalDrives", "Network", "Printers", "Graphics",
                                "AccessLogs"})
       fs::create_directory(dir / folder);
-    CreateInventoryDatabase(dir / kDatabaseFileName, "Administrator", "secret");
+    std::string skip;
+    const std::optional<CStoreLocation> made = test::MakeStore(GetParam(), dir.path(), skip);
+    if (!made) GTEST_SKIP() << skip;
+    location = *made;
     csv.Open(dir.path());
   }
+  // For what only a file can show (its bytes, SQLite's triggers).
+  bool OnServer() const { return GetParam() == test::Engine::Server; }
   void WriteDevice(const std::string& name, int results, const std::string& accessLog) {
     CComputer c;
     c.SetMachineID(name);
@@ -93,17 +99,18 @@ class IngestorProgramTest : public ::testing::Test {
     return names;
   }
   long Count(const std::string& sql, const CDbParams& params = {}) {
-    auto db = DefaultDatabaseEngine().OpenDatabase(dir / kDatabaseFileName, false, true);
+    auto db = DefaultDatabaseEngine().OpenDatabase(location, false, true);
     return FieldToInt(db->OpenRecordset(sql, params)->GetField(size_t{0}));
   }
 
   test::TempFolder dir;
+  CStoreLocation location;
   CNullDebugLog log;
   CSilentReporter reporter;
   CCsvInteract csv{log, reporter};
 };
 
-TEST_F(IngestorProgramTest, MovesEveryDeviceAndItsAccessLogsIntoTheDatabase) {
+TEST_P(IngestorProgramTest, MovesEveryDeviceAndItsAccessLogsIntoTheDatabase) {
   WriteDevice("PC1", 3, "PC1;joe;2026-12-20 08:00:00;\r\nPC1;ann;2026-12-20 09:00:00;\r\n");
   WriteDevice("PC2", 1, "PC2;bob;2026-12-20 10:00:00;av Started, \r\n");
   WriteDevice("PC3", 2, "");
@@ -137,7 +144,8 @@ TEST_F(IngestorProgramTest, MovesEveryDeviceAndItsAccessLogsIntoTheDatabase) {
 
 // A real Jet file of the Windows versions (../shared/fixtures/jet/) in place
 // of the database: said to be one, with the way to bring its data in.
-TEST_F(IngestorProgramTest, AJetFileAsTheDatabaseIsNamedWithTheImportToUse) {
+TEST_P(IngestorProgramTest, AJetFileAsTheDatabaseIsNamedWithTheImportToUse) {
+  if (OnServer()) GTEST_SKIP() << "a Jet file in place of the database file is the file engine's";
   const std::string jet = std::string(TREVLO_SHARED_FIXTURES_DIR) + "jet/nwind.mdb";
   if (!fs::exists(jet)) GTEST_SKIP() << "no real Jet file at " << jet;
   WriteDevice("PC1", 1, "");
@@ -150,7 +158,7 @@ TEST_F(IngestorProgramTest, AJetFileAsTheDatabaseIsNamedWithTheImportToUse) {
   EXPECT_TRUE(Exists(dir / "Results/PC1.csv")) << "the results wait for a database";
 }
 
-TEST_F(IngestorProgramTest, AnUnreadableAccessLogLineIsSetAsideAndTheLaterLinesAreImported) {
+TEST_P(IngestorProgramTest, AnUnreadableAccessLogLineIsSetAsideAndTheLaterLinesAreImported) {
   WriteDevice("PC1", 1, "PC1;joe;2026-12-20 08:00:00;\r\nbroken line\r\nPC1;ann;2026-12-20 09:00:00;\r\n");
   const auto result = Run({dir.path()});
   ASSERT_EQ(result.exitCode, 0);
@@ -172,7 +180,7 @@ TEST_F(IngestorProgramTest, AnUnreadableAccessLogLineIsSetAsideAndTheLaterLinesA
 // with room for one of them but not for both, none is set aside and the
 // claim waits; the next run, with room, sets each aside once. AccessLogs/ is
 // a small tmpfs of a private mount namespace, filled up to 64 KiB.
-TEST_F(IngestorProgramTest, UnreadableLinesAreSetAsideAllOrNoneOnAFullDisk) {
+TEST_P(IngestorProgramTest, UnreadableLinesAreSetAsideAllOrNoneOnAFullDisk) {
   if (::geteuid() != 0) GTEST_SKIP() << "not root: no private mounts";
   const std::string first = "broken " + std::string(40000, 'a'), second = "broken " + std::string(40000, 'b');
   WriteDevice("PC1", 1, "");
@@ -210,15 +218,22 @@ ls "$tree/AccessLogs" > "$tree/left"
 
 // A device the database refuses is reported and skipped: the others of its
 // batch are stored, and its files wait for a later run.
-TEST_F(IngestorProgramTest, ARefusedDeviceIsSkippedAndTheRestOfItsBatchIsStored) {
+TEST_P(IngestorProgramTest, ARefusedDeviceIsSkippedAndTheRestOfItsBatchIsStored) {
   for (const char* name : {"PC1", "PC2", "PC3"})
     WriteDevice(name, 2, std::string(name) + ";joe;2026-12-20 08:00:00;\r\n");
   {
-    auto db = DefaultDatabaseEngine().OpenDatabase(dir / kDatabaseFileName, false, false);
+    auto db = DefaultDatabaseEngine().OpenDatabase(location, false, false);
     // PC2 is in the database already and its row may not change.
     db->Execute("INSERT INTO Hardware (MachineID, OSName) VALUES ('PC2', 'old')");
-    db->Execute("CREATE TRIGGER Frozen BEFORE UPDATE ON Hardware WHEN OLD.MachineID = 'PC2' "
-                "BEGIN SELECT RAISE(ABORT, 'frozen'); END");
+    if (OnServer()) {
+      db->Execute("CREATE FUNCTION Frozen() RETURNS trigger LANGUAGE plpgsql AS "
+                  "'BEGIN RAISE EXCEPTION ''frozen'' USING ERRCODE = ''23000''; END'");
+      db->Execute("CREATE TRIGGER Frozen BEFORE UPDATE ON Hardware FOR EACH ROW WHEN (OLD.MachineID = 'PC2') "
+                  "EXECUTE FUNCTION Frozen()");
+    } else {
+      db->Execute("CREATE TRIGGER Frozen BEFORE UPDATE ON Hardware WHEN OLD.MachineID = 'PC2' "
+                  "BEGIN SELECT RAISE(ABORT, 'frozen'); END");
+    }
   }
   const auto result = Run({dir.path()});
   EXPECT_EQ(result.exitCode, 0);
@@ -236,7 +251,8 @@ TEST_F(IngestorProgramTest, ARefusedDeviceIsSkippedAndTheRestOfItsBatchIsStored)
   EXPECT_EQ(Count("SELECT count(*) FROM AccessLogs WHERE MachineID = 'PC2'"), 0);
   EXPECT_TRUE(Exists(dir / "Results/PC2.csv")) << "nothing is lost when the database would not take it";
   // Once the database takes it, PC2 comes in, its logon once.
-  DefaultDatabaseEngine().OpenDatabase(dir / kDatabaseFileName, false, false)->Execute("DROP TRIGGER Frozen");
+  DefaultDatabaseEngine().OpenDatabase(location, false, false)->Execute(OnServer() ? "DROP TRIGGER Frozen ON Hardware"
+                                                                                   : "DROP TRIGGER Frozen");
   ASSERT_EQ(Run({dir.path()}).exitCode, 0);
   EXPECT_EQ(Count("SELECT count(*) FROM Results WHERE MachineID = 'PC2'"), 2);
   EXPECT_EQ(Count("SELECT count(*) FROM AccessLogs"), 3);
@@ -246,7 +262,7 @@ TEST_F(IngestorProgramTest, ARefusedDeviceIsSkippedAndTheRestOfItsBatchIsStored)
 
 // An agent that is writing a list file holds it: the device waits for a
 // later run instead of being stored with that list empty.
-TEST_F(IngestorProgramTest, AListFileAWriterHoldsLeavesTheDeviceAsItWas) {
+TEST_P(IngestorProgramTest, AListFileAWriterHoldsLeavesTheDeviceAsItWas) {
   WriteDevice("PC1", 3, "");
   ASSERT_EQ(Run({dir.path()}).exitCode, 0);
   ASSERT_EQ(Count("SELECT count(*) FROM Results"), 3);
@@ -268,12 +284,12 @@ TEST_F(IngestorProgramTest, AListFileAWriterHoldsLeavesTheDeviceAsItWas) {
 
 // Access-log files that an earlier run took aside: the ones whose lines it
 // committed are only removed, the others are imported.
-TEST_F(IngestorProgramTest, AClaimLeftByAnEarlierRunIsImportedOnlyWhenItWasNotCommitted) {
+TEST_P(IngestorProgramTest, AClaimLeftByAnEarlierRunIsImportedOnlyWhenItWasNotCommitted) {
   WriteDevice("PC1", 1, "PC1;now;2026-12-21 08:00:00;\r\n");
   WriteBytes(dir / "AccessLogs/PC1.csv.0123456789abcdef.ingest", "PC1;committed;2026-12-20 08:00:00;\r\n");
   WriteBytes(dir / "AccessLogs/PC7.csv.fedcba9876543210.ingest", "PC7;pending;2026-12-20 09:00:00;\r\n");
   {
-    auto db = DefaultDatabaseEngine().OpenDatabase(dir / kDatabaseFileName, false, false);
+    auto db = DefaultDatabaseEngine().OpenDatabase(location, false, false);
     db->Execute("CREATE TABLE IngestedClaims (Token TEXT PRIMARY KEY NOT NULL)");
     db->Execute("INSERT INTO IngestedClaims (Token) VALUES ('0123456789abcdef')");
   }
@@ -286,7 +302,7 @@ TEST_F(IngestorProgramTest, AClaimLeftByAnEarlierRunIsImportedOnlyWhenItWasNotCo
   EXPECT_EQ(Count("SELECT count(*) FROM IngestedClaims"), 0);
 }
 
-TEST_F(IngestorProgramTest, TheDebugOptionWritesTheLogBesideTheProgramAndImports) {
+TEST_P(IngestorProgramTest, TheDebugOptionWritesTheLogBesideTheProgramAndImports) {
   for (const char* file : {"Ingestor", "libHostFacts.so"})
     fs::copy_file(std::string(TREVLO_DIST_DIR) + file, dir / file);
   const std::string log = dir / (*CLinuxSystem().ComputerName() + ".log");
@@ -304,7 +320,8 @@ TEST_F(IngestorProgramTest, TheDebugOptionWritesTheLogBesideTheProgramAndImports
   EXPECT_EQ(Count("SELECT count(*) FROM AccessLogs"), 2);
 }
 
-TEST_F(IngestorProgramTest, AFileThatIsNoDatabaseStopsTheImportWithNothingChanged) {
+TEST_P(IngestorProgramTest, AFileThatIsNoDatabaseStopsTheImportWithNothingChanged) {
+  if (OnServer()) GTEST_SKIP() << "a damaged database file is the file engine's";
   WriteDevice("PC1", 2, "PC1;joe;2026-12-20 08:00:00;\r\n");
   const std::string good = ReadBytes(dir / kDatabaseFileName);
   for (const std::string& bytes : {std::string(), std::string(4096, '\x33'), good.substr(0, good.size() / 3)}) {
@@ -319,14 +336,15 @@ TEST_F(IngestorProgramTest, AFileThatIsNoDatabaseStopsTheImportWithNothingChange
   }
 }
 
-TEST_F(IngestorProgramTest, ExportWritesTheSettingsAndTheCatalogThenImports) {
+TEST_P(IngestorProgramTest, ExportWritesTheSettingsAndTheCatalogThenImports) {
   WriteDevice("PC1", 1, "PC1;joe;2026-12-20 08:00:00;\r\n");
   {
-    auto db = DefaultDatabaseEngine().OpenDatabase(dir / kDatabaseFileName, false, false);
+    auto db = DefaultDatabaseEngine().OpenDatabase(location, false, false);
     db->Execute("INSERT INTO Config (Name, intValue, textValue) VALUES ('AAA', 5, 'first')");
     db->Execute("INSERT INTO Apps (VendorID, Name, Version, Filename, Filesize, CheckForThisApp) "
-                "VALUES (1, 'Zed', '2', 'ZZZ.exe', 77, 1), (1, 'Zed', '1', 'zzz.exe', 0, 1), "
-                "(1, 'Off', '1', 'aaa.exe', 0, 0)");
+                "VALUES (1, 'Zed', '2', 'ZZZ.exe', 77, ?), (1, 'Zed', '1', 'zzz.exe', 0, ?), "
+                "(1, 'Off', '1', 'aaa.exe', 0, ?)",
+                {CDbValue::Bool(true), CDbValue::Bool(true), CDbValue::Bool(false)});
   }
   const auto result = Run({dir.path(), "/EXPORT_CONFIG"});
   ASSERT_EQ(result.exitCode, 0) << result.out;
@@ -350,6 +368,8 @@ TEST(IngestorProgram, UsageAndWrongArguments) {
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_NE(result.out.find("Usage:"), std::string::npos);
 }
+
+TREVLO_ON_BOTH_ENGINES(IngestorProgramTest);
 
 }  // namespace
 }  // namespace trevlo

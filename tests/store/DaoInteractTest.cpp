@@ -6,17 +6,20 @@
 
 #include "store/DatabaseSetup.h"
 #include "store/SqliteDatabase.h"
+#include "tests/support/StoreEngines.h"
 #include "tests/support/TempFolder.h"
 
 namespace trevlo {
 namespace {
 
-class DaoStoreTest : public ::testing::Test {
+class DaoStoreTest : public ::testing::TestWithParam<test::Engine> {
  protected:
   void SetUp() override {
-    CreateInventoryDatabase(dir / kDatabaseFileName, "Administrator", "secret");
+    std::string skip;
+    const std::optional<CStoreLocation> location = test::MakeStore(GetParam(), dir.path(), skip);
+    if (!location) GTEST_SKIP() << skip;
     ASSERT_TRUE(store.Open(dir.path()));
-    db = DefaultDatabaseEngine().OpenDatabase(dir / kDatabaseFileName, false, false);
+    db = DefaultDatabaseEngine().OpenDatabase(*location, false, false);
   }
   long Count(const std::string& sql, const CDbParams& params = {}) {
     return FieldToInt(db->OpenRecordset(sql, params)->GetField(size_t{0}));
@@ -54,7 +57,7 @@ CComputer Computer(int results) {
   return c;
 }
 
-TEST_F(DaoStoreTest, FirstInventoryInsertsSecondReplaces) {
+TEST_P(DaoStoreTest, FirstInventoryInsertsSecondReplaces) {
   ASSERT_TRUE(store.UpdateComputer(Computer(3)));
   EXPECT_EQ(log.Text(),
             "Updating Computer properties to DAO database...\n"
@@ -79,7 +82,7 @@ TEST_F(DaoStoreTest, FirstInventoryInsertsSecondReplaces) {
   EXPECT_EQ(Count("SELECT count(*) FROM LogicalDrives"), 1);
 }
 
-TEST_F(DaoStoreTest, ARefusedRowIsLeftOutAndTheRestIsStored) {
+TEST_P(DaoStoreTest, ARefusedRowIsLeftOutAndTheRestIsStored) {
   CComputer c = Computer(3);
   c.Results[1].Filename = std::string(300, 'x');  // longer than a file name can be
   ASSERT_TRUE(store.UpdateComputer(c));
@@ -87,7 +90,7 @@ TEST_F(DaoStoreTest, ARefusedRowIsLeftOutAndTheRestIsStored) {
   EXPECT_EQ(Count("SELECT count(*) FROM Network"), 1);
 }
 
-TEST_F(DaoStoreTest, AFailingStepRollsTheWholeComputerBack) {
+TEST_P(DaoStoreTest, AFailingStepRollsTheWholeComputerBack) {
   ASSERT_TRUE(store.UpdateComputer(Computer(3)));
   db->Execute("DROP TABLE Printers");
   CComputer changed = Computer(5);
@@ -100,17 +103,19 @@ TEST_F(DaoStoreTest, AFailingStepRollsTheWholeComputerBack) {
   EXPECT_EQ(Count("SELECT count(*) FROM Results"), 3);
 }
 
-TEST_F(DaoStoreTest, SettingsCatalogAndDates) {
+TEST_P(DaoStoreTest, SettingsCatalogAndDates) {
   db->Execute("UPDATE Config SET intValue = 7 WHERE Name = 'Frequency'");
   db->Execute("CREATE TABLE Flags (v BOOLEAN)");
   ASSERT_TRUE(store.LoadSettings());
   EXPECT_EQ(store.GetFrequency(), 7);
   EXPECT_EQ(log.Text(), "Loading Trevlo Inventory Settings from DAO Database...OK.\n");
 
-  db->Execute("UPDATE Apps SET CheckForThisApp = 0 WHERE Filename = 'bash'");
-  db->Execute("UPDATE Apps SET CheckForThisApp = -1 WHERE Filename = 'perl'");  // the old engine's true
+  db->Execute("UPDATE Apps SET CheckForThisApp = ? WHERE Filename = 'bash'", {CDbValue::Bool(false)});
+  // The old engine's true in the file; the server's columns are typed.
+  db->Execute(std::string("UPDATE Apps SET CheckForThisApp = ") + (GetParam() == test::Engine::File ? "-1" : "true") +
+              " WHERE Filename = 'perl'");
   CApplicationList catalog;
-  ASSERT_TRUE(store.LoadApplications(catalog));
+  ASSERT_TRUE(store.LoadApplications(catalog)) << log.Text();
   EXPECT_TRUE(catalog.IsInFileNameOrder());
   EXPECT_EQ(catalog.FindByFile("bash", 0), nullptr);
   EXPECT_NE(catalog.FindByFile("perl", 0), nullptr);
@@ -123,17 +128,17 @@ TEST_F(DaoStoreTest, SettingsCatalogAndDates) {
   EXPECT_EQ(FormatDate(store.GetLastInventoryDate("wks1")), "2026-12-20");
 }
 
-TEST_F(DaoStoreTest, ABooleanSettingValueReadsAsZero) {
+TEST_P(DaoStoreTest, ABooleanSettingValueReadsAsZero) {
   db->Execute("DROP TABLE Config");
   db->Execute("CREATE TABLE Config (Name TEXT COLLATE NOCASE UNIQUE, intValue BOOLEAN, textValue TEXT, Notes TEXT)");
-  db->Execute("INSERT INTO Config VALUES ('Visible', 1, '', '')");
+  db->Execute("INSERT INTO Config VALUES ('Visible', ?, '', '')", {CDbValue::Bool(true)});
   CDaoInteract fresh(log, reporter);
   ASSERT_TRUE(fresh.Open(dir.path()));
   ASSERT_TRUE(fresh.LoadSettings());
   EXPECT_FALSE(fresh.IsVisible());
 }
 
-TEST_F(DaoStoreTest, AccessLogsAreAppended) {
+TEST_P(DaoStoreTest, AccessLogsAreAppended) {
   CAccessLog entry{"WKS1", "joe", "2026-12-20 08:00:00", "sshd Started, "};
   ASSERT_TRUE(store.AddAccessLog(entry));
   ASSERT_TRUE(store.AddAccessLog(entry));
@@ -141,6 +146,8 @@ TEST_F(DaoStoreTest, AccessLogsAreAppended) {
   EXPECT_EQ(log.Text(), "\tAdding new Access Log informations to DAO database...OK.\n"
                         "\tAdding new Access Log informations to DAO database...OK.\n");
 }
+
+TREVLO_ON_BOTH_ENGINES(DaoStoreTest);
 
 // Another process reading the database (a read transaction holds its shared
 // lock) keeps the commit off: the insert went through, the commit waited and

@@ -11,9 +11,12 @@
 namespace trevlo {
 namespace {
 
-class DocumentDeviceTest : public test::DocumentTest {
+class DocumentDeviceTest : public test::DocumentTest, public ::testing::WithParamInterface<test::Engine> {
  protected:
-  DocumentDeviceTest() { SetAutoImport(0); }
+  DocumentDeviceTest() : DocumentTest(GetParam()) {
+    if (Skipped()) return;
+    SetAutoImport(0);
+  }
 
   // A hand-entered device with every field of the sheet set.
   static CComputer Router() {
@@ -78,7 +81,7 @@ class DocumentDeviceTest : public test::DocumentTest {
   }
 };
 
-TEST_F(DocumentDeviceTest, AnAddedDeviceLoadsBackWithEveryField) {
+TEST_P(DocumentDeviceTest, AnAddedDeviceLoadsBackWithEveryField) {
   CTrevloInventoryManagerDoc* doc = Started();
   ASSERT_NE(doc, nullptr);
   const CComputer router = Router();
@@ -97,7 +100,7 @@ TEST_F(DocumentDeviceTest, AnAddedDeviceLoadsBackWithEveryField) {
   EXPECT_TRUE(prompter.shown.empty());
 }
 
-TEST_F(DocumentDeviceTest, SavingCreatesTheBiosAndCommentsRowsOnceAndThenUpdatesThem) {
+TEST_P(DocumentDeviceTest, SavingCreatesTheBiosAndCommentsRowsOnceAndThenUpdatesThem) {
   // As the agent leaves a device: a Hardware row only.
   Db().Execute("INSERT INTO Hardware (MachineID, OSName, ExecutionTime, LastCheckDate, Type) "
                "VALUES ('PC1', 'Debian', '00:05:00', '2024-01-01', 0);");
@@ -125,7 +128,7 @@ TEST_F(DocumentDeviceTest, SavingCreatesTheBiosAndCommentsRowsOnceAndThenUpdates
   EXPECT_TRUE(prompter.shown.empty());
 }
 
-TEST_F(DocumentDeviceTest, AFailedAddIsReportedAndLeavesNothingBehind) {
+TEST_P(DocumentDeviceTest, AFailedAddIsReportedAndLeavesNothingBehind) {
   CTrevloInventoryManagerDoc* doc = Started();
   ASSERT_NE(doc, nullptr);
   ASSERT_TRUE(doc->AddDevice(Router()));
@@ -149,7 +152,7 @@ TEST_F(DocumentDeviceTest, AFailedAddIsReportedAndLeavesNothingBehind) {
   EXPECT_EQ(Count("Hardware", "MachineID = 'SWITCH1'") + Count("BIOS", "MachineID = 'SWITCH1'"), 0);
 }
 
-TEST_F(DocumentDeviceTest, ADeviceNoLongerInTheDatabaseIsReportedNotInvented) {
+TEST_P(DocumentDeviceTest, ADeviceNoLongerInTheDatabaseIsReportedNotInvented) {
   CTrevloInventoryManagerDoc* doc = Started();
   ASSERT_NE(doc, nullptr);
   EXPECT_EQ(doc->LoadDevice("GONE"), nullptr);
@@ -165,7 +168,7 @@ TEST_F(DocumentDeviceTest, ADeviceNoLongerInTheDatabaseIsReportedNotInvented) {
   EXPECT_EQ(Count("BIOS", "MachineID = 'GONE'") + Count("Comments", "MachineID = 'GONE'"), 0);
 }
 
-TEST_F(DocumentDeviceTest, AFailedSaveIsRolledBack) {
+TEST_P(DocumentDeviceTest, AFailedSaveIsRolledBack) {
   Db().Execute("INSERT INTO Hardware (MachineID, Description) VALUES ('PC1', 'before');");
   Db().Execute("INSERT INTO BIOS (MachineID, SystemModel) VALUES ('PC1', 'before');");
   Db().Execute("INSERT INTO Comments (MachineID, Location) VALUES ('PC1', 'before');");
@@ -177,13 +180,21 @@ TEST_F(DocumentDeviceTest, AFailedSaveIsRolledBack) {
   pc->BIOS.SystemModel = "after";
   pc->Comments.SetLocation("after");
   // The Comments row, saved last, cannot be written.
-  Db().Execute("CREATE TRIGGER refused BEFORE UPDATE ON Comments BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+  if (GetParam() == test::Engine::Server) {
+    Db().Execute("CREATE FUNCTION refused() RETURNS trigger LANGUAGE plpgsql AS "
+                 "'BEGIN RAISE EXCEPTION ''refused'' USING ERRCODE = ''23000''; END'");
+    Db().Execute("CREATE TRIGGER refused BEFORE UPDATE ON Comments FOR EACH ROW EXECUTE FUNCTION refused();");
+  } else {
+    Db().Execute("CREATE TRIGGER refused BEFORE UPDATE ON Comments BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+  }
   EXPECT_FALSE(doc->SaveDevice(*pc));
   EXPECT_EQ(prompter.shown.size(), 1u);
   EXPECT_EQ(Scalar("SELECT Description || BIOS.SystemModel || Location FROM Hardware JOIN BIOS USING (MachineID) "
                    "JOIN Comments USING (MachineID);"),
             "beforebeforebefore");
 }
+
+TREVLO_ON_BOTH_ENGINES(DocumentDeviceTest);
 
 }  // namespace
 }  // namespace trevlo

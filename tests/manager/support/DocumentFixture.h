@@ -133,7 +133,9 @@ void WhenModalDialogOpens(std::function<void(std::type_identity_t<Dialog>&)> act
 
 class DocumentTest : public ManagerTest {
  protected:
-  DocumentTest() : settings("DocumentTest") { QSettings(kSettingsOrganisation, "DocumentTest").clear(); }
+  explicit DocumentTest(Engine engine = Engine::File) : ManagerTest(engine), settings("DocumentTest") {
+    QSettings(kSettingsOrganisation, "DocumentTest").clear();
+  }
 
   // A document over the test's folder, its panes attached.
   CTrevloInventoryManagerDoc& NewDocument() {

@@ -19,12 +19,13 @@ const CLanguageModule& Module(const char* fileName) {
   return *module;
 }
 
-ManagerTest::ManagerTest() : context{Module(), prompter} {
-  CreateInventoryDatabase(DatabasePath(), "Administrator", "secret");
+ManagerTest::ManagerTest(Engine engine) : context{Module(), prompter} {
+  const std::optional<CStoreLocation> made = MakeStore(engine, folder.path(), m_skip);
+  if (made) m_location = *made;
 }
 
 IDatabase& ManagerTest::Db() {
-  if (!m_db) m_db = DefaultDatabaseEngine().OpenDatabase(DatabasePath());
+  if (!m_db) m_db = DefaultDatabaseEngine().OpenDatabase(m_location);
   return *m_db;
 }
 

@@ -81,7 +81,8 @@ TEST_F(ImportExportDlgTest, TheDatabaseToImportIsChosenFromTheDesktop) {
   EXPECT_EQ(dialog.asked[0].kind, "open");
   EXPECT_EQ(dialog.asked[0].title, Text(import_database_dlg_ids::kBrowseTitle));
   EXPECT_EQ(dialog.asked[0].folder, "/home/op/Desktop");
-  EXPECT_EQ(dialog.asked[0].filter, "Trevlo Inventory Database (TrevloInventory.mdb);;All files (*)");
+  EXPECT_EQ(dialog.asked[0].filter,
+            "Trevlo Inventory Database (TrevloInventory.mdb);;Trevlo Inventory Server (*.server);;All files (*)");
   EXPECT_EQ(dialog.Control<QLineEdit>(import_database_dlg_ids::kDatabaseEdit)->text(), dialog.answer);
 
   // A cancelled choice keeps the database; without a desktop nothing is asked.
