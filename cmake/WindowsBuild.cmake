@@ -1,0 +1,93 @@
+# The Windows build (cmake/mingw-w64-x86_64.cmake): the console programs that
+# run on the inventoried desktops, HostInfo with HostFacts.dll, Smbview and
+# DriverInstaller, over the Win32 family of the platform layer (platform/win32/),
+# and their tests, which run under Wine. The manager stays Linux-only.
+
+add_compile_options(-include ${PROJECT_SOURCE_DIR}/platform/win32/PosixShim.h)
+# Files open in binary mode, as on POSIX (mingw-w64's binmode.o).
+link_libraries(${CMAKE_FIND_ROOT_PATH}/lib/binmode.o)
+
+add_library(trevlo_platform STATIC
+  platform/ByteSource.cpp
+  platform/CommandLine.cpp
+  platform/DateTime.cpp
+  platform/DebugLog.cpp
+  platform/FileException.cpp
+  platform/FileName.cpp
+  platform/FileVersionInfo.cpp
+  platform/MessageFormat.cpp
+  platform/PeImage.cpp
+  platform/ProgramDebugLog.cpp
+  platform/StandardOptions.cpp
+  platform/System.cpp
+  platform/TextEncoding.cpp
+  platform/TextUtil.cpp
+  platform/UserLanguage.cpp
+  platform/VersionResource.cpp
+  platform/win32/Drives.cpp
+  platform/win32/OsVersion.cpp
+  platform/win32/PosixShim.cpp
+  platform/win32/Registry.cpp
+  platform/win32/System.cpp
+  platform/win32/UserStateFolder.cpp
+  platform/win32/WideText.cpp
+  platform/win32/WindowsLibraries.cpp)
+target_include_directories(trevlo_platform PUBLIC ${PROJECT_SOURCE_DIR})
+target_compile_definitions(trevlo_platform PUBLIC TREVLO_VERSION="${PROJECT_VERSION}")
+target_link_libraries(trevlo_platform PUBLIC mpr)
+
+add_library(trevlo_platform_testing STATIC platform/testing/FixtureDrives.cpp)
+target_link_libraries(trevlo_platform_testing PUBLIC trevlo_platform)
+
+# HostFacts.dll and HostInfo.
+set(hostfacts_sources
+  hostfacts/CpuIdentification.cpp
+  hostfacts/CpuNames.cpp
+  hostfacts/HostFacts.cpp
+  hostfacts/MemoryInfo.cpp
+  hostfacts/OSInfo.cpp
+  hostfacts/windows/OSInfoWindows.cpp
+  hostfacts/win32/LiveSources.cpp
+  # The rule of the Linux family too, which a Windows system never reports.
+  hostfacts/linux/OSInfoLinux.cpp
+  platform/linux/Facts.cpp)
+add_library(HostFacts SHARED ${hostfacts_sources})
+target_compile_definitions(HostFacts PRIVATE HOSTFACTS_BUILDING)
+target_link_libraries(HostFacts PRIVATE trevlo_platform)
+set_target_properties(HostFacts PROPERTIES PREFIX "")
+trevlo_deliverable(HostFacts)
+add_library(trevlo_hostfacts_core STATIC ${hostfacts_sources})
+target_link_libraries(trevlo_hostfacts_core PUBLIC trevlo_platform)
+add_library(trevlo_cpuid_recording STATIC hostfacts/CpuidRecording.cpp)
+target_link_libraries(trevlo_cpuid_recording PUBLIC trevlo_platform)
+add_executable(HostInfo hostfacts/HostInfo.cpp)
+target_link_libraries(HostInfo PRIVATE HostFacts trevlo_cpuid_recording trevlo_platform)
+trevlo_deliverable(HostInfo)
+
+# The SMBIOS reader over the firmware table of the system, and Smbview.
+add_library(trevlo_smbios STATIC
+  smbios/CodeTable.cpp
+  smbios/DecodeTables.cpp
+  smbios/DmiReader.cpp
+  smbios/DumpWriter.cpp
+  smbios/MemoryImage.cpp
+  smbios/NameLookups.cpp
+  smbios/StructureDump.cpp
+  smbios/StructureLayouts.cpp
+  smbios/win32/PhysicalMemory.cpp)
+target_link_libraries(trevlo_smbios PUBLIC trevlo_platform)
+add_executable(Smbview smbios/Smbview.cpp smbios/SmbviewMain.cpp)
+target_link_libraries(Smbview PRIVATE trevlo_smbios)
+trevlo_deliverable(Smbview)
+
+# DriverInstaller through the service manager.
+add_library(trevlo_driverinstaller STATIC driverinstaller/DriverInstaller.cpp driverinstaller/win32/SystemFolder.cpp)
+target_link_libraries(trevlo_driverinstaller PUBLIC trevlo_smbios)
+add_executable(DriverInstaller driverinstaller/main.cpp)
+target_link_libraries(DriverInstaller PRIVATE trevlo_driverinstaller)
+trevlo_deliverable(DriverInstaller)
+
+if(TREVLO_BUILD_TESTS)
+  enable_testing()
+  add_subdirectory(tests/win32)
+endif()
