@@ -3,7 +3,10 @@
 # DriverInstaller, over the Win32 family of the platform layer (platform/win32/),
 # and their tests, which run under Wine. The manager stays Linux-only.
 
+# The POSIX names the shared code uses that mingw-w64 lacks (PosixShim.h).
 add_compile_options(-include ${PROJECT_SOURCE_DIR}/platform/win32/PosixShim.h)
+add_compile_definitions(_FILE_OFFSET_BITS=64)
+include_directories(BEFORE SYSTEM ${PROJECT_SOURCE_DIR}/platform/win32/include)
 # Files open in binary mode, as on POSIX (mingw-w64's binmode.o).
 link_libraries(${CMAKE_FIND_ROOT_PATH}/lib/binmode.o)
 
@@ -21,7 +24,9 @@ add_library(trevlo_platform STATIC
   platform/StandardOptions.cpp
   platform/System.cpp
   platform/TextEncoding.cpp
+  platform/TextFile.cpp
   platform/TextUtil.cpp
+  platform/TreePath.cpp
   platform/UserLanguage.cpp
   platform/VersionResource.cpp
   platform/win32/Drives.cpp
@@ -34,7 +39,7 @@ add_library(trevlo_platform STATIC
   platform/win32/WindowsLibraries.cpp)
 target_include_directories(trevlo_platform PUBLIC ${PROJECT_SOURCE_DIR})
 target_compile_definitions(trevlo_platform PUBLIC TREVLO_VERSION="${PROJECT_VERSION}")
-target_link_libraries(trevlo_platform PUBLIC mpr)
+target_link_libraries(trevlo_platform PUBLIC mpr bcrypt)
 
 add_library(trevlo_platform_testing STATIC platform/testing/FixtureDrives.cpp)
 target_link_libraries(trevlo_platform_testing PUBLIC trevlo_platform)
