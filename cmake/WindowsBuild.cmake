@@ -85,6 +85,57 @@ add_executable(Smbview smbios/Smbview.cpp smbios/SmbviewMain.cpp)
 target_link_libraries(Smbview PRIVATE trevlo_smbios)
 trevlo_deliverable(Smbview)
 
+# SQLite from the amalgamation of Debian's source package of the Linux
+# build's version (scripts/sqlite-amalgamation.sh).
+set(TREVLO_SQLITE_AMALGAMATION "" CACHE PATH "The folder of sqlite3.c and sqlite3.h")
+if(NOT EXISTS "${TREVLO_SQLITE_AMALGAMATION}/sqlite3.c")
+  message(FATAL_ERROR "The Windows build needs SQLite's amalgamation: -DTREVLO_SQLITE_AMALGAMATION=FOLDER "
+                      "(scripts/sqlite-amalgamation.sh FOLDER makes it)")
+endif()
+add_library(trevlo_sqlite3 STATIC ${TREVLO_SQLITE_AMALGAMATION}/sqlite3.c)
+target_include_directories(trevlo_sqlite3 SYSTEM PUBLIC ${TREVLO_SQLITE_AMALGAMATION})
+target_compile_definitions(trevlo_sqlite3 PRIVATE SQLITE_THREADSAFE=1 SQLITE_DQS=0 SQLITE_ENABLE_FTS5)
+target_compile_options(trevlo_sqlite3 PRIVATE -w)
+add_library(SQLite::SQLite3 ALIAS trevlo_sqlite3)
+
+# The store; passwords hashed with the system's own SHA-512 (store/win32).
+add_library(trevlo_store STATIC
+  store/AccessLog.cpp
+  store/Application.cpp
+  store/Computer.cpp
+  store/CsvExport.cpp
+  store/CsvInteract.cpp
+  store/CsvLines.cpp
+  store/CsvTree.cpp
+  store/DaoInteract.cpp
+  store/Database.cpp
+  store/DatabaseSetup.cpp
+  store/DbValue.cpp
+  store/DefaultSettings.cpp
+  store/DeviceRecord.cpp
+  store/ErrorReporter.cpp
+  store/Interact.cpp
+  store/RecordText.cpp
+  store/Schema.cpp
+  store/SqliteDatabase.cpp
+  store/StarterCatalog.cpp
+  store/Tables.cpp
+  store/win32/PasswordHash.cpp)
+target_link_libraries(trevlo_store PUBLIC trevlo_platform SQLite::SQLite3 bcrypt)
+
+# Ingestor.
+add_library(trevlo_ingestor STATIC
+  ingestor/AccessLogClaim.cpp
+  ingestor/CsvImport.cpp
+  ingestor/FileStamp.cpp
+  ingestor/Ingestor.cpp
+  ingestor/IngestorStrings.cpp
+  ingestor/Prefetch.cpp)
+target_link_libraries(trevlo_ingestor PUBLIC trevlo_store)
+add_executable(Ingestor ingestor/main.cpp)
+target_link_libraries(Ingestor PRIVATE trevlo_ingestor HostFacts)
+trevlo_deliverable(Ingestor)
+
 # DriverInstaller through the service manager.
 add_library(trevlo_driverinstaller STATIC driverinstaller/DriverInstaller.cpp driverinstaller/win32/SystemFolder.cpp)
 target_link_libraries(trevlo_driverinstaller PUBLIC trevlo_smbios)

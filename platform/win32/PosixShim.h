@@ -103,6 +103,11 @@ int unlinkat(int folder, const char* name, int flags);
 int faccessat(int folder, const char* name, int mode, int flags);
 DIR* fdopendir(int folder);
 int fsync(int fd);
+// Advice on reading ahead: Windows reads ahead of sequential reads itself.
+#define POSIX_FADV_WILLNEED 3
+static inline int posix_fadvise(int fd, long long offset, long long length, int advice) {
+  return (void)fd, (void)offset, (void)length, (void)advice, 0;
+}
 // Random bytes from BCryptGenRandom (the system's preferred generator).
 ssize_t getrandom(void* buffer, size_t count, unsigned flags);
 
