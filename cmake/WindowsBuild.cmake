@@ -23,6 +23,7 @@ add_library(trevlo_platform STATIC
   platform/ProgramDebugLog.cpp
   platform/StandardOptions.cpp
   platform/System.cpp
+  platform/SystemLog.cpp
   platform/TextEncoding.cpp
   platform/TextFile.cpp
   platform/TextUtil.cpp
@@ -34,6 +35,7 @@ add_library(trevlo_platform STATIC
   platform/win32/PosixShim.cpp
   platform/win32/Registry.cpp
   platform/win32/System.cpp
+  platform/win32/SystemLog.cpp
   platform/win32/UserStateFolder.cpp
   platform/win32/WideText.cpp
   platform/win32/WindowsLibraries.cpp)
@@ -135,6 +137,38 @@ target_link_libraries(trevlo_ingestor PUBLIC trevlo_store)
 add_executable(Ingestor ingestor/main.cpp)
 target_link_libraries(Ingestor PRIVATE trevlo_ingestor HostFacts)
 trevlo_deliverable(Ingestor)
+
+# The agent: its driver and probes over the Windows-family sources (the
+# registry layouts, PSAPI, inetmib1.dll) and the Win32 ones of agent/win32.
+add_library(trevlo_agent STATIC
+  agent/AgentApp.cpp
+  agent/AgentLockWait.cpp
+  agent/AgentReports.cpp
+  agent/AgentStatusDlg.cpp
+  agent/AgentStrings.cpp
+  agent/BiosFileOption.cpp
+  agent/BiosProbe.cpp
+  agent/DisplayProbe.cpp
+  agent/DriveScanner.cpp
+  agent/HostProbe.cpp
+  agent/NetworkProbe.cpp
+  agent/PrinterProbe.cpp
+  agent/TextAgentUi.cpp)
+target_link_libraries(trevlo_agent PUBLIC trevlo_store trevlo_smbios HostFacts)
+add_library(trevlo_agent_windows STATIC
+  agent/windows/BiosRegistry.cpp
+  agent/windows/DisplayPrinterValues.cpp
+  agent/windows/DisplayRegistry.cpp
+  agent/windows/PrinterRegistry.cpp
+  agent/windows/WindowsHostIdentity.cpp
+  agent/windows/WindowsProcessChecker.cpp
+  agent/win32/AgentMutex.cpp
+  agent/win32/ScreenMetrics.cpp
+  agent/win32/SnmpExtensionLoader.cpp)
+target_link_libraries(trevlo_agent_windows PUBLIC trevlo_agent snmpapi)
+add_executable(TrevloInventory agent/main.cpp)
+target_link_libraries(TrevloInventory PRIVATE trevlo_agent_windows)
+trevlo_deliverable(TrevloInventory)
 
 # DriverInstaller through the service manager.
 add_library(trevlo_driverinstaller STATIC driverinstaller/DriverInstaller.cpp driverinstaller/win32/SystemFolder.cpp)
