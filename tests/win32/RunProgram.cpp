@@ -8,26 +8,31 @@
 
 namespace trevlo::testing {
 
-std::optional<CRunResult> RunProgram(const std::string& commandLine) {
+bool StartWithPipe(const std::string& commandLine, PipeTo which, HANDLE& ours, PROCESS_INFORMATION& process) {
   SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   HANDLE readEnd = nullptr, writeEnd = nullptr;
-  if (!::CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return std::nullopt;
-  ::SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+  if (!::CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return false;
+  ours = which == PipeTo::Input ? writeEnd : readEnd;
+  const HANDLE theirs = which == PipeTo::Input ? readEnd : writeEnd;
+  ::SetHandleInformation(ours, HANDLE_FLAG_INHERIT, 0);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdOutput = writeEnd;
+  startup.hStdInput = which == PipeTo::Input ? theirs : ::GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdOutput = which == PipeTo::Output ? theirs : ::GetStdHandle(STD_OUTPUT_HANDLE);
   startup.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
-  startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
-  PROCESS_INFORMATION process{};
   std::wstring line = Widen(commandLine);
   const BOOL started =
       ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
-  ::CloseHandle(writeEnd);
-  if (!started) {
-    ::CloseHandle(readEnd);
-    return std::nullopt;
-  }
+  ::CloseHandle(theirs);
+  if (!started) ::CloseHandle(ours);
+  return started;
+}
+
+std::optional<CRunResult> RunProgram(const std::string& commandLine) {
+  HANDLE readEnd = nullptr;
+  PROCESS_INFORMATION process{};
+  if (!StartWithPipe(commandLine, PipeTo::Output, readEnd, process)) return std::nullopt;
   CRunResult result;
   char buffer[4096];
   DWORD got = 0;

@@ -2,6 +2,8 @@
 // exit code and what it wrote on its standard output.
 #pragma once
 
+#include <windows.h>
+
 #include <optional>
 #include <string>
 
@@ -11,6 +13,12 @@ struct CRunResult {
   unsigned long exitCode = 0;
   std::string output;
 };
+
+// Starts commandLine with its standard input or output (the other streams
+// this program's own) on a new pipe, whose other end is given in ours; the
+// child's end is closed here once it started. False when it cannot start.
+enum class PipeTo { Input, Output };
+bool StartWithPipe(const std::string& commandLine, PipeTo which, HANDLE& ours, PROCESS_INFORMATION& process);
 
 // commandLine as CreateProcess takes it (UTF-8); nothing when it cannot start.
 std::optional<CRunResult> RunProgram(const std::string& commandLine);

@@ -43,19 +43,9 @@ class CScratchFolder {
 // A program that waits on its standard input until the test ends it.
 class CWaitingProgram {
  public:
-  explicit CWaitingProgram(const fs::path& program) {
-    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    ::CreatePipe(&m_input, &m_feed, &inherit, 0);
-    ::SetHandleInformation(m_feed, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = m_input;
-    startup.hStdOutput = ::GetStdHandle(STD_OUTPUT_HANDLE);
-    startup.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
-    std::wstring line = L"\"" + program.wstring() + L"\" --wait";
-    m_started = ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &m_process);
-  }
+  explicit CWaitingProgram(const fs::path& program)
+      : m_started(testing::StartWithPipe("\"" + Narrow(program.wstring()) + "\" --wait", testing::PipeTo::Input, m_feed,
+                                         m_process)) {}
   ~CWaitingProgram() { Stop(); }
   bool Started() const { return m_started; }
   // Until the program has loaded its modules: it has read nothing yet, but
@@ -65,16 +55,15 @@ class CWaitingProgram {
     if (!m_started) return;
     ::CloseHandle(m_feed);
     ::WaitForSingleObject(m_process.hProcess, 10000);
-    ::CloseHandle(m_input);
     ::CloseHandle(m_process.hThread);
     ::CloseHandle(m_process.hProcess);
     m_started = false;
   }
 
  private:
-  HANDLE m_input = nullptr, m_feed = nullptr;
+  HANDLE m_feed = nullptr;
   PROCESS_INFORMATION m_process{};
-  BOOL m_started = FALSE;
+  bool m_started;
 };
 
 TEST(Win32ProcessCheck, FindsARunningProgramAndNoLongerAfterItEnds) {
