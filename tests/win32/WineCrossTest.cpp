@@ -78,8 +78,7 @@ TEST_F(WineRoundTrip, AWindowsAgentsCsvFilesAreImportedByTheLinuxIngestor) {
   ASSERT_EQ(ingest.exitCode, 0) << ingest.out << ingest.err;
   const auto computers = Computers();
   ASSERT_EQ(computers.size(), 1u);
-  // Wine's computer name is the host's, in capitals.
-  EXPECT_EQ(computers[0], "VM");
+  EXPECT_EQ(computers[0], test::WineComputerName());
 }
 
 TEST_F(WineRoundTrip, ALinuxAgentsCsvFilesAreImportedByTheWindowsIngestor) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/linux/System.h"
 #include "tests/support/RunProgram.h"
 
 namespace trevlo::test {
@@ -51,18 +52,30 @@ class PrefixFolder {
   std::string m_windows;
 };
 
+// The computer's name as Wine gives it to Windows programs: the host's
+// short name in capitals, at most 15 letters (a NetBIOS name).
+inline std::string WineComputerName() {
+  std::string name = CLinuxSystem().ComputerName().value_or("").substr(0, 15);
+  for (char& c : name)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return name;
+}
+
 // A Windows program run under Wine. The Wine server is one test.sh keeps
-// running; where none runs, one is started for the test in the foreground with
-// its output on /dev/null, so that no server started by wine holds the output
-// pipes of the test after it.
+// running; where none runs, one is started first with its streams on
+// /dev/null, staying five seconds after its last program, and the prefix's
+// services with it (a first program starts them): a server or service that
+// the program itself started would hold the test's output pipes, and a
+// server that a test stopped would leave the programs of the tests running
+// beside it waiting.
 inline ProgramResult RunWindowsProgram(const std::string& program, const std::vector<std::string>& arguments,
                                        std::vector<std::string> environment = {}) {
   environment.push_back("WINEPREFIX=" + kWinePrefix);
   environment.push_back("WINEDEBUG=-all");
-  BackgroundProgram server("/usr/bin/wineserver", {"--foreground", "--persistent=2"}, environment);
-  std::vector<std::string> line{program};
+  std::vector<std::string> line{"-c", "wineserver -p5 </dev/null >/dev/null 2>&1; wine cmd.exe /c rem </dev/null >/dev/null 2>&1; "
+                                "exec wine \"$0\" \"$@\"", program};
   line.insert(line.end(), arguments.begin(), arguments.end());
-  return RunProgram("/usr/bin/wine", line, environment, 120);
+  return RunProgram("/bin/sh", line, environment, 120);
 }
 
 }  // namespace trevlo::test

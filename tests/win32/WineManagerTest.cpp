@@ -40,10 +40,11 @@ class WineManagerTest : public test::DocumentTest {
 TEST_F(WineManagerTest, TheConsoleOpensWhatTheWindowsAgentRecorded) {
   const auto run = test::RunWindowsProgram("C:\\trevlo-tests\\" + m_name + "\\TrevloInventory.exe", {"-debug"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  const std::string log = test::ReadBytes(folder / "VM.log");
+  const std::string name = test::WineComputerName();
+  const std::string log = test::ReadBytes(folder / (name + ".log"));
   ASSERT_NE(log.find("Inventory successfully finished."), std::string::npos) << log;
-  EXPECT_EQ(Count("Hardware", "MachineID = 'VM'"), 1);
-  EXPECT_EQ(Count("LogicalDrives", "MachineID = 'VM' AND DriveLetter LIKE 'C:%'"), 1);
+  EXPECT_EQ(Count("Hardware", "MachineID = ?", {CDbValue::Text(name)}), 1);
+  EXPECT_EQ(Count("LogicalDrives", "MachineID = ? AND DriveLetter LIKE 'C:%'", {CDbValue::Text(name)}), 1);
 
   settings.SetFlatView(1);
   CTrevloInventoryManagerDoc* doc = Started();
@@ -53,7 +54,7 @@ TEST_F(WineManagerTest, TheConsoleOpensWhatTheWindowsAgentRecorded) {
   list.ShowDevices("");
   std::map<QString, QString> kinds;
   for (int row = 0; row < list.ItemCount(); ++row) kinds[list.CellText(row, 0)] = list.CellText(row, 1);
-  EXPECT_EQ(kinds, (std::map<QString, QString>{{"VM", "Windows Workstation"}}));
+  EXPECT_EQ(kinds, (std::map<QString, QString>{{QString::fromStdString(name), "Windows Workstation"}}));
 
   CTrevloInventoryManagerTreeView tree(*doc, nullptr);
   tree.SetDatabase(doc->Database());
@@ -61,7 +62,7 @@ TEST_F(WineManagerTest, TheConsoleOpensWhatTheWindowsAgentRecorded) {
   QTreeWidgetItem* devices = tree.topLevelItem(0)->child(0);
   ASSERT_NE(devices, nullptr);
   ASSERT_EQ(devices->childCount(), 1);
-  EXPECT_EQ(devices->child(0)->text(0), "VM");
+  EXPECT_EQ(devices->child(0)->text(0), QString::fromStdString(name));
   EXPECT_EQ(devices->child(0)->childCount(), 6);
 }
 
