@@ -13,14 +13,16 @@ cmake --build build -j "$jobs"
 
 # The Windows programs (mingw-w64) in build/win64, tested under Wine in a
 # prefix of their own; the Linux tests that cross between the platforms run
-# them too. The Wine server runs for the whole of both suites: started by a
-# test it would outlive it and hold ctest's output pipe.
+# them too. The Wine server and the prefix's services (a first program
+# starts them) run for the whole of both suites: started by a test they would
+# outlive it and hold ctest's output pipe.
 windows=0
 scripts/windows-build.sh build/win64 && windows=1 || [ $? -eq 2 ]
 if [ "$windows" = 1 ]; then
   export WINEPREFIX=$PWD/build/win64/wine WINEDEBUG=-all
   wineserver -p
   trap 'wineserver -k || true' EXIT
+  wine cmd.exe /c rem </dev/null >/dev/null 2>&1
 fi
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300
 if [ "$windows" = 1 ]; then
