@@ -89,17 +89,11 @@ const CHostFactsSources& LiveHostFactsSources() {
   static CWin32OsVersion version;
   static CWin32Registry registry;
   static CWin32Libraries libraries;
-  static const CHostFactsSources sources = [] {
-    CHostFactsSources s;
-    s.cpuid = &cpuid;
-    s.clock = &clock;
-    s.system = &system;
-    s.memory = &memory;
-    s.os.version = &version;
-    s.os.registry = &registry;
-    s.os.libraries = &libraries;
-    return s;
-  }();
+  static const CHostFactsSources sources{.cpuid = &cpuid,
+                                         .clock = &clock,
+                                         .system = &system,
+                                         .memory = &memory,
+                                         .os = {.version = &version, .registry = &registry, .libraries = &libraries}};
   return sources;
 }
 
