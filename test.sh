@@ -10,7 +10,28 @@ scripts/install-deps.sh "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 jobs=$(nproc)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
+
+# The Windows programs (mingw-w64) in build/win64, tested under Wine in a
+# prefix of their own; the Linux tests that cross between the platforms run
+# them too. The Wine server and the prefix's services (a first program
+# starts them) run for the whole of both suites: started by a test they would
+# outlive it and hold ctest's output pipe.
+windows=0
+scripts/windows-build.sh build/win64 && windows=1 || [ $? -eq 2 ]
+if [ "$windows" = 1 ]; then
+  export WINEPREFIX=$PWD/build/win64/wine WINEDEBUG=-all
+  wineserver -p
+  trap 'wineserver -k || true' EXIT
+  wine cmd.exe /c rem </dev/null >/dev/null 2>&1
+fi
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300
+if [ "$windows" = 1 ]; then
+  start=$(date +%s)
+  ctest --test-dir build/win64 --output-on-failure -j "$jobs" --timeout 300
+  echo "Windows tests under Wine: $(( $(date +%s) - start )) s"
+  wineserver -k || true
+  trap - EXIT
+fi
 scripts/check-debian-packages.sh build
 
 # The client alone, without Qt and the manager: its programs and the tests

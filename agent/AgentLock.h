@@ -3,6 +3,8 @@
 // store's own locks.
 #pragma once
 
+#include <chrono>
+
 #include <string>
 
 namespace trevlo {
@@ -23,5 +25,9 @@ class IAgentLock {
   // What made the lock unavailable.
   virtual const std::string& Problem() const = 0;
 };
+
+// The wait from the text of TREVLO_AGENT_LOCK_WAIT (seconds, fractions
+// allowed, at most 600); five seconds when it is absent or not such a number.
+std::chrono::milliseconds AgentLockWait(const char* text);
 
 }  // namespace trevlo

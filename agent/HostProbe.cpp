@@ -1,5 +1,7 @@
 #include "HostProbe.h"
 
+#include <cinttypes>
+
 #include "platform/TextUtil.h"
 
 namespace trevlo {
@@ -52,7 +54,7 @@ void CHostProbe::Memory(CComputer& computer) {
   m_log.Write("\tRetrieving Memory Informations...");
   computer.PhysicalMemory = static_cast<int32_t>(facts.getTotalRAM() >> 20);
   computer.PageFileSize = static_cast<int32_t>(facts.getTotalPageFile() >> 20);
-  m_log.Printf("Phys: %lu bytes, Swap: %lu bytes. OK\n", facts.getTotalRAM(), facts.getTotalPageFile());
+  m_log.Printf("Phys: %" PRIu64 " bytes, Swap: %" PRIu64 " bytes. OK\n", facts.getTotalRAM(), facts.getTotalPageFile());
 }
 
 bool CHostProbe::RetrieveHardware(CComputer& computer, bool checkIP, bool checkGraphics, bool checkPrinters) {

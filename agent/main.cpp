@@ -13,6 +13,31 @@
 #include "agent/PackageScanner.h"
 #include "agent/NetworkProbe.h"
 #include "agent/PrinterProbe.h"
+#include "hostfacts/HostFacts.h"
+#include "platform/FileName.h"
+#include "platform/FileVersionInfo.h"
+#include "platform/ProgramDebugLog.h"
+#include "platform/StandardOptions.h"
+#include "platform/System.h"
+#include "platform/SystemLog.h"
+#include "platform/UserLanguage.h"
+#if defined(_WIN32)
+#include "agent/TextAgentUi.h"
+#include "agent/win32/AgentMutex.h"
+#include "agent/win32/ScreenMetrics.h"
+#include "agent/win32/SnmpExtensionLoader.h"
+#include "agent/windows/BiosRegistry.h"
+#include "agent/windows/DisplayRegistry.h"
+#include "agent/windows/PrinterRegistry.h"
+#include "agent/windows/WindowsHostIdentity.h"
+#include "agent/windows/WindowsProcessChecker.h"
+#include "platform/win32/Drives.h"
+#include "platform/win32/OsVersion.h"
+#include "platform/win32/Registry.h"
+#include "platform/win32/System.h"
+#include "platform/win32/WindowsLibraries.h"
+#include "smbios/win32/PhysicalMemory.h"
+#else
 #include "agent/linux/AgentLockFile.h"
 #include "agent/linux/CupsPrinters.h"
 #include "agent/linux/DmiIdBios.h"
@@ -25,18 +50,11 @@
 #include "agent/linux/ProcessChecker.h"
 #include "agent/linux/RpmDatabase.h"
 #include "agent/linux/SnapPackages.h"
-#include "hostfacts/HostFacts.h"
-#include "platform/FileName.h"
-#include "platform/FileVersionInfo.h"
-#include "platform/ProgramDebugLog.h"
-#include "platform/StandardOptions.h"
-#include "platform/System.h"
-#include "platform/SystemLog.h"
-#include "platform/UserLanguage.h"
 #include "platform/linux/Drives.h"
 #include "platform/linux/OsVersion.h"
 #include "platform/linux/System.h"
 #include "smbios/linux/PhysicalMemory.h"
+#endif
 
 namespace {
 
@@ -98,6 +116,45 @@ int main(int argc, char** argv) {
 
   const std::string arguments = ArgumentText(argc, argv, store ? store->index : 0);
 
+#if defined(_WIN32)
+  CWin32System system;
+  const CProgramDebugLog debugLog = OpenProgramDebugLog(system, arguments, "TrevloInventory");
+  const std::unique_ptr<IDebugLog>& log = debugLog.log;
+  const CAgentStrings strings(UserLanguage());
+  // No desktop window on Windows yet: the status goes to standard error.
+  CTextAgentUi ui;
+
+  // The firmware table through GetSystemFirmwareTable (or a dump named by
+  // TREVLO_SMBIOS_DUMP); the registry's BIOS values when it cannot be read.
+  CWin32OsVersion osVersion;
+  CWin32Registry registry;
+  CWin32Libraries libraries;
+  CWin32PhysicalMemory physicalMemory;
+  CDmiReader dmiReader(physicalMemory, *log);
+  CWindowsBiosRegistry biosFallback(osVersion, registry, *log);
+  CBiosProbe bios(dmiReader, biosFallback, *log);
+
+  // Display adapters and printers from the registry, network adapters
+  // through "inetmib1.dll".
+  CWin32ScreenMetrics metrics;
+  CDisplayRegistry displayRegistry(registry, metrics, *log);
+  CDisplayProbe display(osVersion, {&displayRegistry, nullptr}, *log);
+  CPrinterRegistry printerRegistry(registry, *log);
+  CPrinterProbe printers(osVersion, {&printerRegistry, nullptr}, *log);
+  CWin32SnmpExtensionLoader snmpExtensions;
+  CNetworkProbe network(snmpExtensions, *log);
+  CWindowsHostIdentity identity(osVersion, registry, libraries, *log);
+  CHostProbe host({hostFacts, bios, display, printers, network, identity, osVersion}, *log);
+
+  CWin32Drives driveSource;
+  CDriveScanner drives(driveSource, FileVersionText);
+  CWindowsProcessChecker processes(osVersion, libraries, *log);
+
+  CSyslog systemLog("TrevloInventory");
+  CAgentMutex lock(AgentLockWait(std::getenv("TREVLO_AGENT_LOCK_WAIT")));
+  // Windows reports its software through the drive scan only.
+  IPackageScanner* const packageScanner = nullptr;
+#else
   CLinuxSystem system;
   // The log beside the program, or in the user's state folder when the
   // program's folder cannot take it.
@@ -146,7 +203,10 @@ int main(int argc, char** argv) {
 
   CSyslog systemLog("TrevloInventory");
   CAgentLockFile lock(AgentLockWait(std::getenv("TREVLO_AGENT_LOCK_WAIT")));
-  CAgentApp app({system, *log, ui, host, drives, processes, strings, &systemLog, &lock, &debugLog, &packages}, arguments,
+  IPackageScanner* const packageScanner = &packages;
+#endif
+  CAgentApp app({system, *log, ui, host, drives, processes, strings, &systemLog, &lock, &debugLog, packageScanner},
+                arguments,
                 store ? store->folder : "");
   return app.InitInstance();
 }

@@ -1,16 +1,24 @@
 // DriverInstaller: installs (or with -remove removes) the physical-memory
 // access driver. Linux needs none, so there it reports an unsupported system.
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "driverinstaller/DriverInstaller.h"
-#include "driverinstaller/linux/SystemFolder.h"
 #include "platform/CommandLine.h"
 #include "platform/StandardOptions.h"
 #include "platform/System.h"
+#if defined(_WIN32)
+#include "driverinstaller/win32/SystemFolder.h"
+#include "platform/win32/OsVersion.h"
+#include "platform/win32/System.h"
+#include "smbios/win32/PhysicalMemory.h"
+#else
+#include "driverinstaller/linux/SystemFolder.h"
 #include "platform/linux/OsVersion.h"
 #include "platform/linux/System.h"
 #include "smbios/linux/PhysicalMemory.h"
+#endif
 
 namespace {
 
@@ -46,11 +54,19 @@ int main(int argc, char** argv) {
   using namespace trevlo;
   if (const auto answered = AnswerStandardOptions(argc, argv, "DriverInstaller", kUsage)) return *answered;
   const CInstallerOptions options = InstallerOptions(argc > 0 ? argv[0] : "", ArgumentText(argc, argv));
+#if defined(_WIN32)
+  CWin32System system;
+  CWin32OsVersion version;
+  CWin32PhysicalMemory memory;
+  const std::optional<std::string> systemFolder = Win32SystemFolder();
+#else
   CLinuxSystem system;
   const CLinuxFacts facts;
   CLinuxOsVersion version;
   CLinuxPhysicalMemory memory;
-  CDriverInstaller installer({system.ProgramPath(), LinuxSystemFolder(facts), version, memory},
+  const std::optional<std::string> systemFolder = LinuxSystemFolder(facts);
+#endif
+  CDriverInstaller installer({system.ProgramPath(), systemFolder, version, memory},
                              [](const std::string& text) { std::fputs(text.c_str(), stdout); });
   return installer.Run(options);
 }

@@ -36,7 +36,7 @@ class RawCpuid final : public ICpuid {
 
 class StillClock final : public ICpuClock {
  public:
-  std::optional<uint64_t> ReadTimeStampCounter() override { return m_ticks += 1000; }
+  std::optional<uint64_t> ReadTimestampCounter() override { return m_ticks += 1000; }
   bool QueryPerformanceFrequency(int64_t& f) override {
     f = 1000000;
     return true;

@@ -129,7 +129,7 @@ std::optional<int32_t> MeasureTscFrequency(ICpuClock& clock) {
   // One timed run: counter ticks while the performance counter either passes
   // 50 ms (the measurement) or merely moves (the overhead).
   auto run = [&clock](bool timed) -> int64_t {
-    const std::optional<uint64_t> first = clock.ReadTimeStampCounter();
+    const std::optional<uint64_t> first = clock.ReadTimestampCounter();
     int64_t frequency = 0;
     if (!clock.QueryPerformanceFrequency(frequency)) return 0;
     const int64_t target = (frequency / 1000) * 50;
@@ -139,7 +139,7 @@ std::optional<int32_t> MeasureTscFrequency(ICpuClock& clock) {
       while (now - start < target) now = clock.QueryPerformanceCounter();
     else
       while (now - start == target) now = clock.QueryPerformanceCounter();
-    const std::optional<uint64_t> second = clock.ReadTimeStampCounter();
+    const std::optional<uint64_t> second = clock.ReadTimestampCounter();
     if (!first || !second) return -1;
     return static_cast<int64_t>(*second - *first);
   };

@@ -46,11 +46,11 @@ const char* HostFacts::getOSVersion() { return m_os.getOSVersion(); }
 const char* HostFacts::getOSComment() { return m_os.getOSComment(); }
 int HostFacts::isServer() { return m_os.isServer(); }
 
-unsigned long HostFacts::getTotalRAM() const { return m_memory.getTotalRAM(); }
-unsigned long HostFacts::getAvailableRAM() const { return m_memory.getAvailRAM(); }
-unsigned long HostFacts::getTotalPageFile() const { return m_memory.getTotalPageFile(); }
-unsigned long HostFacts::getAvailablePageFile() const { return m_memory.getAvailPageFile(); }
-unsigned long HostFacts::getTotalVirtual() const { return m_memory.getTotalVirtual(); }
-unsigned long HostFacts::getAvailableVirtual() const { return m_memory.getAvailVirtual(); }
+uint64_t HostFacts::getTotalRAM() const { return m_memory.getTotalRAM(); }
+uint64_t HostFacts::getAvailableRAM() const { return m_memory.getAvailRAM(); }
+uint64_t HostFacts::getTotalPageFile() const { return m_memory.getTotalPageFile(); }
+uint64_t HostFacts::getAvailablePageFile() const { return m_memory.getAvailPageFile(); }
+uint64_t HostFacts::getTotalVirtual() const { return m_memory.getTotalVirtual(); }
+uint64_t HostFacts::getAvailableVirtual() const { return m_memory.getAvailVirtual(); }
 
 const trevlo::CPUInfo& HostFacts::cpuInfo() const { return m_cpu; }

@@ -6,7 +6,18 @@
 #include "hostfacts/CpuInfo.h"
 #include "hostfacts/HostFactsSources.h"
 
+// Exported from the shared library: hidden visibility and a version script on
+// Linux, dllexport while HostFacts.dll is built on Windows (its users reach the
+// functions through its import library).
+#if defined(_WIN32)
+#if defined(HOSTFACTS_BUILDING)
+#define HOSTFACTS_API __declspec(dllexport)
+#else
+#define HOSTFACTS_API
+#endif
+#else
 #define HOSTFACTS_API __attribute__((visibility("default")))
+#endif
 
 namespace trevlo {
 struct COsVersionInfo;
@@ -68,25 +79,25 @@ class HOSTFACTS_API MemoryInfo {
   MemoryInfo& operator=(const MemoryInfo& other);
   virtual ~MemoryInfo();
 
-  // Bytes. unsigned long is 64 bits on this platform, so memory above 4 GiB
-  // is reported as it is.
-  unsigned long getTotalRAM() const;
-  unsigned long getAvailRAM() const;
-  unsigned long getTotalPageFile() const;
-  unsigned long getAvailPageFile() const;
-  unsigned long getTotalVirtual() const;
-  unsigned long getAvailVirtual() const;
+  // Bytes, in 64 bits on every platform (unsigned long is 32 bits on
+  // Windows), so memory above 4 GiB is reported as it is.
+  uint64_t getTotalRAM() const;
+  uint64_t getAvailRAM() const;
+  uint64_t getTotalPageFile() const;
+  uint64_t getAvailPageFile() const;
+  uint64_t getTotalVirtual() const;
+  uint64_t getAvailVirtual() const;
 
  protected:
   void assign(const MemoryInfo& other);
   void determineMemoryInfo(trevlo::IMemoryStatus& source);
 
-  unsigned long m_totalRAM;
-  unsigned long m_availRAM;
-  unsigned long m_totalPageFile;
-  unsigned long m_availPageFile;
-  unsigned long m_totalVirtual;
-  unsigned long m_availVirtual;
+  uint64_t m_totalRAM;
+  uint64_t m_availRAM;
+  uint64_t m_totalPageFile;
+  uint64_t m_availPageFile;
+  uint64_t m_totalVirtual;
+  uint64_t m_availVirtual;
 };
 
 class HOSTFACTS_API HostFacts {
@@ -113,12 +124,12 @@ class HOSTFACTS_API HostFacts {
   const char* getOSComment();
   int isServer();
 
-  unsigned long getTotalRAM() const;
-  unsigned long getAvailableRAM() const;
-  unsigned long getTotalPageFile() const;
-  unsigned long getAvailablePageFile() const;
-  unsigned long getTotalVirtual() const;
-  unsigned long getAvailableVirtual() const;
+  uint64_t getTotalRAM() const;
+  uint64_t getAvailableRAM() const;
+  uint64_t getTotalPageFile() const;
+  uint64_t getAvailablePageFile() const;
+  uint64_t getTotalVirtual() const;
+  uint64_t getAvailableVirtual() const;
 
   // The processor record, for the tools that show all of it.
   const trevlo::CPUInfo& cpuInfo() const;

@@ -30,7 +30,7 @@ class ICpuClock {
  public:
   virtual ~ICpuClock() = default;
   // Nothing when reading the counter faults.
-  virtual std::optional<uint64_t> ReadTimeStampCounter() = 0;
+  virtual std::optional<uint64_t> ReadTimestampCounter() = 0;
   // Counts per second; false when there is no performance counter.
   virtual bool QueryPerformanceFrequency(int64_t& countsPerSecond) = 0;
   virtual int64_t QueryPerformanceCounter() = 0;
@@ -54,9 +54,9 @@ class ISystemInformation {
 
 // The memory status: six figures in bytes.
 struct CMemoryStatus {
-  unsigned long totalPhys = 0, availPhys = 0;
-  unsigned long totalPageFile = 0, availPageFile = 0;
-  unsigned long totalVirtual = 0, availVirtual = 0;
+  uint64_t totalPhys = 0, availPhys = 0;
+  uint64_t totalPageFile = 0, availPageFile = 0;
+  uint64_t totalVirtual = 0, availVirtual = 0;
 };
 
 class IMemoryStatus {

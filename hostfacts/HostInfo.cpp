@@ -1,6 +1,7 @@
 // HostInfo: prints what the host facts library finds, one "name: value" per
 // line; with --cpuid FILE the processor of a recorded CPUID dump instead of
 // this one.
+#include <cinttypes>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -46,7 +47,7 @@ class RecordedSystem final : public trevlo::ISystemInformation {
 // A recording holds no clock: nothing is measured, on this computer either.
 class NoClock final : public trevlo::ICpuClock {
  public:
-  std::optional<uint64_t> ReadTimeStampCounter() override { return std::nullopt; }
+  std::optional<uint64_t> ReadTimestampCounter() override { return std::nullopt; }
   bool QueryPerformanceFrequency(int64_t& countsPerSecond) override {
     countsPerSecond = 0;
     return false;
@@ -78,12 +79,12 @@ void PrintSystem(HostFacts& facts) {
   std::printf("getOSVersion: %s\n", facts.getOSVersion());
   std::printf("getOSComment: %s\n", facts.getOSComment());
   std::printf("isServer: %d\n", facts.isServer());
-  std::printf("getTotalRAM: %lu\n", facts.getTotalRAM());
-  std::printf("getAvailableRAM: %lu\n", facts.getAvailableRAM());
-  std::printf("getTotalPageFile: %lu\n", facts.getTotalPageFile());
-  std::printf("getAvailablePageFile: %lu\n", facts.getAvailablePageFile());
-  std::printf("getTotalVirtual: %lu\n", facts.getTotalVirtual());
-  std::printf("getAvailableVirtual: %lu\n", facts.getAvailableVirtual());
+  std::printf("getTotalRAM: %" PRIu64 "\n", facts.getTotalRAM());
+  std::printf("getAvailableRAM: %" PRIu64 "\n", facts.getAvailableRAM());
+  std::printf("getTotalPageFile: %" PRIu64 "\n", facts.getTotalPageFile());
+  std::printf("getAvailablePageFile: %" PRIu64 "\n", facts.getAvailablePageFile());
+  std::printf("getTotalVirtual: %" PRIu64 "\n", facts.getTotalVirtual());
+  std::printf("getAvailableVirtual: %" PRIu64 "\n", facts.getAvailableVirtual());
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 namespace {
 // Added to every figure, as the library always has.
-constexpr unsigned long kConventionalMemory = 655360;
+constexpr uint64_t kConventionalMemory = 655360;
 }  // namespace
 
 MemoryInfo::MemoryInfo() : MemoryInfo(*trevlo::LiveHostFactsSources().memory) {}
@@ -37,9 +37,9 @@ void MemoryInfo::determineMemoryInfo(trevlo::IMemoryStatus& source) {
   m_availVirtual = status.availVirtual + kConventionalMemory;
 }
 
-unsigned long MemoryInfo::getTotalRAM() const { return m_totalRAM; }
-unsigned long MemoryInfo::getAvailRAM() const { return m_availRAM; }
-unsigned long MemoryInfo::getTotalPageFile() const { return m_totalPageFile; }
-unsigned long MemoryInfo::getAvailPageFile() const { return m_availPageFile; }
-unsigned long MemoryInfo::getTotalVirtual() const { return m_totalVirtual; }
-unsigned long MemoryInfo::getAvailVirtual() const { return m_availVirtual; }
+uint64_t MemoryInfo::getTotalRAM() const { return m_totalRAM; }
+uint64_t MemoryInfo::getAvailRAM() const { return m_availRAM; }
+uint64_t MemoryInfo::getTotalPageFile() const { return m_totalPageFile; }
+uint64_t MemoryInfo::getAvailPageFile() const { return m_availPageFile; }
+uint64_t MemoryInfo::getTotalVirtual() const { return m_totalVirtual; }
+uint64_t MemoryInfo::getAvailVirtual() const { return m_availVirtual; }

@@ -13,8 +13,14 @@ CFileStamp StampOf(const struct stat& info) {
   stamp.device = info.st_dev;
   stamp.inode = info.st_ino;
   stamp.size = info.st_size;
+#if defined(_WIN32)
+  // Windows' C library gives whole seconds.
+  stamp.modifiedNs = int64_t{info.st_mtime} * 1000000000;
+  stamp.changedNs = int64_t{info.st_ctime} * 1000000000;
+#else
   stamp.modifiedNs = int64_t{info.st_mtim.tv_sec} * 1000000000 + info.st_mtim.tv_nsec;
   stamp.changedNs = int64_t{info.st_ctim.tv_sec} * 1000000000 + info.st_ctim.tv_nsec;
+#endif
   return stamp;
 }
 

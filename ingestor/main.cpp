@@ -8,7 +8,11 @@
 #include "ingestor/Ingestor.h"
 #include "platform/CommandLine.h"
 #include "platform/StandardOptions.h"
+#if defined(_WIN32)
+#include "platform/win32/System.h"
+#else
 #include "platform/linux/System.h"
+#endif
 
 namespace {
 
@@ -60,7 +64,11 @@ int main(int argc, char** argv) {
   if (const auto answered = AnswerStandardOptions(argc, argv, "Ingestor", kUsage)) return *answered;
   std::setlocale(LC_TIME, "");
   HostFacts hostFacts;  // the host facts every program of the suite gathers at start
+#if defined(_WIN32)
+  CWin32System system;
+#else
   CLinuxSystem system;
+#endif
   const std::unique_ptr<IDebugLog> log = MakeProgramDebugLog(system, ArgumentText(argc, argv));
   CIngestor ingestor(system, *log, DefaultDatabaseEngine());
   return ingestor.Run(std::vector<std::string>(argv + 1, argv + argc));

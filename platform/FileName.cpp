@@ -11,7 +11,7 @@ bool IsPlainFileName(std::string_view name) {
 }
 
 std::string FolderOf(std::string_view path) {
-  const size_t pos = path.find_last_of(kPathSeparator);
+  const size_t pos = path.find_last_of(kFolderEnds);
   if (pos == std::string_view::npos) return {};
   return std::string(path.substr(0, pos + 1));
 }

@@ -1,6 +1,8 @@
 #include "SystemLog.h"
 
+#if !defined(_WIN32)
 #include <syslog.h>
+#endif
 
 namespace trevlo {
 
@@ -11,6 +13,8 @@ std::string OneLine(std::string_view text) {
   return line;
 }
 
+// Windows: the event log (win32/SystemLog.cpp).
+#if !defined(_WIN32)
 CSyslog::CSyslog(std::string ident) : m_ident(std::move(ident)) {
   ::openlog(m_ident.c_str(), LOG_PID, LOG_USER);
 }
@@ -27,5 +31,6 @@ void CSyslog::Write(Priority priority, std::string_view line) {
   }
   ::syslog(LOG_USER | level, "%s", OneLine(line).c_str());
 }
+#endif
 
 }  // namespace trevlo

@@ -13,6 +13,30 @@ namespace {
 
 constexpr size_t kChunk = 64 * 1024;
 
+#if defined(_WIN32)
+// Windows replaces no file that is open, so a writer cannot hold its lock on
+// the file it replaces (nor a reader on the file it reads while a writer
+// waits to replace it): every lock of a file is held on "<name>.lock" beside
+// it instead, made by the first writer or appender and never removed (a
+// removal would race with the next one who locks it).
+constexpr bool kLockBeside = true;
+#else
+constexpr bool kLockBeside = false;
+#endif
+constexpr std::string_view kLockSuffix = ".lock";
+
+// The lock file of name in folder, read and write; made when create. -1 with
+// the error (fileNotFound when it is missing and not made).
+int OpenLockBeside(int folder, const CTreePath& path, bool create, CFileException& error) {
+  const std::string lockName = path.Name() + std::string(kLockSuffix);
+  const CTreePath shown = path.Sibling(lockName);
+  int fd = OpenInFolder(folder, lockName, shown, O_RDWR, 0, &error);
+  if (fd < 0 && create && error.m_cause == CFileException::fileNotFound) {
+    fd = OpenInFolder(folder, lockName, shown, O_RDWR | O_CREAT, 0666, &error);
+  }
+  return fd;
+}
+
 // Takes a whole-file lock without waiting. A file system that has no locks
 // at all is used unlocked rather than not at all.
 bool LockWholeFile(int fd, short type, int& error) {
@@ -96,13 +120,22 @@ bool CTextFileReader::Open(const CTreePath& path, CFileException* error, Unended
       return false;
     }
   }
+  // Beside the file, a lock file that no writer made yet is not waited for.
+  int lockFd = fd;
+  if (kLockBeside) {
+    CTreeFolder folder;
+    CFileException lockOpenError;
+    lockFd = folder.OpenParentOf(path) ? OpenLockBeside(folder.Fd(), path, false, lockOpenError) : -1;
+  }
   int lockError = 0;
-  if (!LockWholeFile(fd, F_RDLCK, lockError)) {
+  if (lockFd >= 0 && !LockWholeFile(lockFd, F_RDLCK, lockError)) {
+    if (lockFd != fd) ::close(lockFd);
     ::close(fd);
     Report(error, LockFailure(lockError, path.Full()));
     return false;
   }
   m_fd = fd;
+  m_lockFd = lockFd != fd ? lockFd : -1;
   m_path = path.Full();
   m_buffer.clear();
   m_pos = 0;
@@ -195,6 +228,7 @@ std::string CTextFileReader::ReadRest(size_t limit) {
 
 void CTextFileReader::Close() {
   CloseFd(m_fd);
+  CloseFd(m_lockFd);
   m_buffer.clear();
   m_pos = 0;
   m_scan = 0;
@@ -213,8 +247,9 @@ bool CTextFileWriter::Open(const CTreePath& path, CFileException* error) {
   // reader away while the new text is prepared. A missing target is not
   // made here: it appears only whole, at Commit.
   CFileException openError;
-  int lockFd = OpenInFolder(folder.Fd(), name, path, O_WRONLY, 0, &openError);
-  if (lockFd < 0 && openError.m_cause != CFileException::fileNotFound) {
+  int lockFd = kLockBeside ? OpenLockBeside(folder.Fd(), path, true, openError)
+                           : OpenInFolder(folder.Fd(), name, path, O_WRONLY, 0, &openError);
+  if (lockFd < 0 && (kLockBeside || openError.m_cause != CFileException::fileNotFound)) {
     Report(error, openError);
     return false;
   }
@@ -323,9 +358,11 @@ bool CTextFileAppender::Open(const CTreePath& path, CFileException* error) {
   // for the new one.
   for (int attempt = 0; attempt < 100; ++attempt) {
     if (!OpenLocked(folder.Fd(), path, error)) return false;
+    // A lock beside the file is taken before the file is opened by its name.
     struct stat opened {}, named {};
-    if (::fstat(m_fd, &opened) == 0 && ::fstatat(folder.Fd(), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-        opened.st_dev == named.st_dev && opened.st_ino == named.st_ino) {
+    if (kLockBeside ||
+        (::fstat(m_fd, &opened) == 0 && ::fstatat(folder.Fd(), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+         opened.st_dev == named.st_dev && opened.st_ino == named.st_ino)) {
       CutUnendedTail();
       return true;
     }
@@ -337,8 +374,18 @@ bool CTextFileAppender::Open(const CTreePath& path, CFileException* error) {
 
 bool CTextFileAppender::OpenLocked(int folder, const CTreePath& path, CFileException* error) {
   const std::string name = path.Name();
-  // Read as well as write: Open looks at the file's tail.
   CFileException openError;
+  int lockFd = -1;
+  if (kLockBeside) {
+    lockFd = OpenLockBeside(folder, path, true, openError);
+    int lockError = 0;
+    if (lockFd < 0 || !LockWholeFile(lockFd, F_WRLCK, lockError)) {
+      if (lockFd >= 0) ::close(lockFd);
+      Report(error, lockFd < 0 ? openError : LockFailure(lockError, path.Full()));
+      return false;
+    }
+  }
+  // Read as well as write: Open looks at the file's tail.
   int fd = OpenInFolder(folder, name, path, O_RDWR | O_APPEND, 0, &openError);
   if (fd < 0 && openError.m_cause == CFileException::fileNotFound) {
     fd = OpenInFolder(folder, name, path, O_RDWR | O_APPEND | O_CREAT | O_EXCL, 0666, &openError);
@@ -347,16 +394,18 @@ bool CTextFileAppender::OpenLocked(int folder, const CTreePath& path, CFileExcep
     else if (errno == EEXIST) fd = OpenInFolder(folder, name, path, O_RDWR | O_APPEND, 0, &openError);
   }
   if (fd < 0) {
+    if (lockFd >= 0) ::close(lockFd);
     Report(error, openError);
     return false;
   }
   int lockError = 0;
-  if (!LockWholeFile(fd, F_WRLCK, lockError)) {
+  if (!kLockBeside && !LockWholeFile(fd, F_WRLCK, lockError)) {
     ::close(fd);
     Report(error, LockFailure(lockError, path.Full()));
     return false;
   }
   m_fd = fd;
+  m_lockFd = lockFd;
   m_path = path.Full();
   return true;
 }
@@ -401,7 +450,10 @@ void CTextFileAppender::CutUnendedTail() {
   (void)!::ftruncate(m_fd, 0);  // no line at all, only a cut one
 }
 
-void CTextFileAppender::Close() { CloseFd(m_fd); }
+void CTextFileAppender::Close() {
+  CloseFd(m_fd);
+  CloseFd(m_lockFd);
+}
 
 bool RemoveFile(const CTreePath& path) { return RemoveTreeFile(path); }
 

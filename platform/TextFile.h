@@ -62,6 +62,7 @@ class CTextFileReader {
   bool Fill();
 
   int m_fd = -1;
+  int m_lockFd = -1;  // where the lock is held when not on the file itself (Windows)
   std::string m_path;
   std::string m_buffer;
   size_t m_pos = 0;   // start of the next line in m_buffer
@@ -98,7 +99,7 @@ class CTextFileWriter {
   void Publish();
 
   int m_folderFd = -1;
-  int m_lockFd = -1;  // the target, locked; -1 when it was missing
+  int m_lockFd = -1;  // the target, locked (its lock file on Windows); -1 when it was missing
   int m_fd = -1;
   std::string m_path;  // for errors
   std::string m_name;
@@ -127,6 +128,7 @@ class CTextFileAppender {
   void CutUnendedTail();
 
   int m_fd = -1;
+  int m_lockFd = -1;  // the lock file beside the file (Windows)
   std::string m_path;
 };
 

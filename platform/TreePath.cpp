@@ -16,6 +16,9 @@ namespace {
 
 constexpr int kNoFollow = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 constexpr std::string_view kTemporarySuffix = ".tmp";
+// The components of a path inside a tree are separated by '/' on every
+// system (Windows takes it in paths as its own separator).
+constexpr char kInsideSeparator = '/';
 
 // Refusals are invalidFile with the reason as their text; the OS error is
 // ELOOP for a link, ENXIO for a pipe or socket that would not open, EINVAL
@@ -67,7 +70,7 @@ CTreePath::CTreePath(const std::string& path) : m_tree(FolderOf(path)), m_plain(
 }
 
 std::string CTreePath::Name() const {
-  const size_t slash = m_inside.rfind(kPathSeparator);
+  const size_t slash = m_inside.rfind(kInsideSeparator);
   return slash == std::string::npos ? m_inside : m_inside.substr(slash + 1);
 }
 
@@ -89,7 +92,7 @@ CTreePath CTreePath::Sibling(std::string_view name) const {
 bool CTreeFolder::OpenParentOf(const CTreePath& path, CFileException* error) {
   Close();
   const std::string& tree = path.Tree();
-  int fd = ::open(tree.empty() ? "." : tree.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int fd = ::openat(AT_FDCWD, tree.empty() ? "." : tree.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
     const int err = errno;
     Report(error, CFileException(err == ENOENT ? CFileException::badPath : CFileException::CauseFromErrno(err),
@@ -99,7 +102,7 @@ bool CTreeFolder::OpenParentOf(const CTreePath& path, CFileException* error) {
   const std::string& inside = path.Inside();
   std::string shown = tree;
   for (size_t start = 0;;) {
-    const size_t slash = inside.find(kPathSeparator, start);
+    const size_t slash = inside.find(kInsideSeparator, start);
     if (slash == std::string::npos) {
       // The last component, the file, is its caller's to open; a folder's
       // path ends here with its separator.
@@ -109,7 +112,7 @@ bool CTreeFolder::OpenParentOf(const CTreePath& path, CFileException* error) {
       return false;
     }
     const std::string name = inside.substr(start, slash - start);
-    shown += name + kPathSeparator;
+    shown += name + kInsideSeparator;
     if (!IsPlainComponent(name)) {
       ::close(fd);
       Report(error, CFileException(CFileException::badPath, EINVAL, path.Full(), "not a path inside its folder"));
@@ -203,7 +206,11 @@ CFolderListing ListTreeFolder(const CTreePath& folder) {
   while (const dirent* entry = ::readdir(dir)) {
     const std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
+#if defined(_WIN32)
+    unsigned char type = DT_UNKNOWN;  // mingw-w64's entries have no type
+#else
     unsigned char type = entry->d_type;
+#endif
     if (type == DT_UNKNOWN) {
       struct stat info {};
       if (::fstatat(open.Fd(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;  // gone meanwhile
@@ -265,7 +272,7 @@ std::vector<std::string> SweepTemporaryFiles(const CTreePath& folder, long maxAg
     if (!IsTemporaryName(name)) continue;
     struct stat info {};
     if (::fstatat(open.Fd(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) continue;
-    if (now - info.st_mtim.tv_sec <= maxAgeSeconds) continue;  // a writer may still be at it
+    if (now - info.st_mtime <= maxAgeSeconds) continue;  // a writer may still be at it
     if (::unlinkat(open.Fd(), name.c_str(), 0) == 0) removed.push_back(folder.Child(name).Full());
   }
   return removed;

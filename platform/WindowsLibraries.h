@@ -69,12 +69,12 @@ class IPsapi {
   virtual bool HasFunction(const std::string& name) const = 0;
   // EnumProcesses into a buffer of capacity ids; the ids it holds, and the
   // count the system needed (more than capacity when the buffer was short).
-  virtual bool EnumProcesses(size_t capacity, std::vector<uint32_t>& ids, size_t& needed) = 0;
+  virtual bool ListProcesses(size_t capacity, std::vector<uint32_t>& ids, size_t& needed) = 0;
   // Opens a process for query and memory read; false when that is refused.
   virtual bool OpenProcess(uint32_t process) = 0;
   virtual void CloseProcess(uint32_t process) = 0;
   // EnumProcessModules of an open process, as for EnumProcesses.
-  virtual bool EnumProcessModules(uint32_t process, size_t capacity, std::vector<uint64_t>& modules,
+  virtual bool ListProcessModules(uint32_t process, size_t capacity, std::vector<uint64_t>& modules,
                                   size_t& needed) = 0;
   virtual std::optional<std::string> ModuleFileName(uint32_t process, uint64_t module) = 0;
 };

@@ -18,4 +18,5 @@ TEST_PACKAGES=(clang libclang-rt-14-dev llvm-14 llvm lld
                xvfb xdotool imagemagick
                passwd util-linux mount hostname iproute2 groff-base man-db systemd
                strace dpkg-dev lintian file desktop-file-utils rpm
-               mdbtools)
+               mdbtools
+               g++-mingw-w64-x86-64-posix googletest tcl wine wine64)

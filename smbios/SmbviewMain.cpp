@@ -6,9 +6,14 @@
 #include "platform/CommandLine.h"
 #include "platform/StandardOptions.h"
 #include "platform/System.h"
-#include "platform/linux/System.h"
 #include "smbios/Smbview.h"
+#if defined(_WIN32)
+#include "platform/win32/System.h"
+#include "smbios/win32/PhysicalMemory.h"
+#else
+#include "platform/linux/System.h"
 #include "smbios/linux/PhysicalMemory.h"
+#endif
 
 namespace {
 
@@ -47,10 +52,15 @@ int main(int argc, char** argv) {
   using namespace trevlo;
   if (const auto answered = AnswerStandardOptions(argc, argv, "Smbview", kUsage)) return *answered;
   const CSmbviewOptions options = SmbviewOptions(argc > 0 ? argv[0] : "", ArgumentText(argc, argv));
+#if defined(_WIN32)
+  CWin32System system;
+  CWin32PhysicalMemory memory;
+#else
   CLinuxSystem system;
+  CLinuxPhysicalMemory memory;
+#endif
   // "<computer>.log" beside the program when the options ask for it.
   const std::unique_ptr<IDebugLog> log = MakeProgramDebugLog(system, options.debug ? "-debug" : "");
-  CLinuxPhysicalMemory memory;
   CDmiReader reader(memory, *log);
   return RunSmbview(options, reader, *log, stdout);
 }

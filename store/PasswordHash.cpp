@@ -28,6 +28,4 @@ bool VerifyPassword(const std::string& password, const std::string& stored) {
   return difference == 0;
 }
 
-bool IsPasswordHash(const std::string& stored) { return stored.size() > 3 && stored[0] == '$' && stored.find('$', 1) != std::string::npos; }
-
 }  // namespace trevlo

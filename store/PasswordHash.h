@@ -12,6 +12,8 @@ std::string HashPassword(const std::string& password);
 bool VerifyPassword(const std::string& password, const std::string& stored);
 // True when a stored value is a hash (a database of an older version holds
 // passwords as typed; those are replaced by a hash at the next login).
-bool IsPasswordHash(const std::string& stored);
+inline bool IsPasswordHash(const std::string& stored) {
+  return stored.size() > 3 && stored[0] == '$' && stored.find('$', 1) != std::string::npos;
+}
 
 }  // namespace trevlo

@@ -18,8 +18,6 @@ namespace trevlo {
 
 namespace {
 
-constexpr auto kDefaultWait = std::chrono::seconds(5);
-constexpr double kLongestWaitSeconds = 600;
 constexpr auto kPollInterval = std::chrono::milliseconds(50);
 
 // A folder every account may create files in, and nobody may remove or
@@ -51,14 +49,6 @@ std::string AgentLockFilePath(const std::string& storeFolder, const std::string&
   }
   problem = "no shared lock folder (/run/lock or /tmp, root's, world-writable and sticky)";
   return std::string();
-}
-
-std::chrono::milliseconds AgentLockWait(const char* text) {
-  if (!text || !*text) return kDefaultWait;
-  char* end = nullptr;
-  const double seconds = std::strtod(text, &end);
-  if (*end != '\0' || !std::isfinite(seconds) || seconds < 0 || seconds > kLongestWaitSeconds) return kDefaultWait;
-  return std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
 }
 
 CAgentLockFile::CAgentLockFile(std::chrono::milliseconds wait) : m_wait(wait) {}

@@ -54,8 +54,4 @@ class CAgentLockFile final : public IAgentLock {
 // no plain file name or there is no shared lock folder.
 std::string AgentLockFilePath(const std::string& storeFolder, const std::string& computer, std::string& problem);
 
-// The wait from the text of TREVLO_AGENT_LOCK_WAIT (seconds, fractions
-// allowed, at most 600); five seconds when it is absent or not such a number.
-std::chrono::milliseconds AgentLockWait(const char* text);
-
 }  // namespace trevlo

@@ -81,7 +81,7 @@ bool CWindowsProcessChecker::WindowsNT(const std::string& lowerName) {
   }
   std::vector<uint32_t> processes;
   if (!EnumerateAll([&](size_t capacity, std::vector<uint32_t>& ids, size_t& needed) {
-        return psapi->EnumProcesses(capacity, ids, needed);
+        return psapi->ListProcesses(capacity, ids, needed);
       }, processes)) {
     m_log.Write("Failed in call to <EnumProcesses> function from PSAPI.dll !\n");
     return false;
@@ -92,7 +92,7 @@ bool CWindowsProcessChecker::WindowsNT(const std::string& lowerName) {
     if (!psapi->OpenProcess(process)) continue;
     std::vector<uint64_t> modules;
     if (EnumerateAll([&](size_t capacity, std::vector<uint64_t>& handles, size_t& needed) {
-          return psapi->EnumProcessModules(process, capacity, handles, needed);
+          return psapi->ListProcessModules(process, capacity, handles, needed);
         }, modules)) {
       for (uint64_t module : modules) {
         const std::optional<std::string> path = psapi->ModuleFileName(process, module);

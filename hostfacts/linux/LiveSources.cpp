@@ -39,7 +39,7 @@ class CLiveCpuid final : public ICpuid {
 // The monotonic clock, in nanoseconds, stands for the performance counter.
 class CLiveClock final : public ICpuClock {
  public:
-  std::optional<uint64_t> ReadTimeStampCounter() override {
+  std::optional<uint64_t> ReadTimestampCounter() override {
 #if defined(__i386__) || defined(__x86_64__)
     return __rdtsc();
 #else

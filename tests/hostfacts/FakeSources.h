@@ -9,7 +9,7 @@ namespace trevlo::test {
 // time-stamp counter runs 2000 ticks per count (a 2 GHz processor).
 class FakeClock final : public ICpuClock {
  public:
-  std::optional<uint64_t> ReadTimeStampCounter() override {
+  std::optional<uint64_t> ReadTimestampCounter() override {
     if (tscFaults) return std::nullopt;
     return static_cast<uint64_t>(counter) * 2000;
   }

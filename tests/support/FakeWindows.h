@@ -84,7 +84,7 @@ class FakeToolhelp32 final : public IToolhelp32 {
 class FakePsapi final : public IPsapi {
  public:
   bool HasFunction(const std::string& name) const override { return functions.count(name) > 0; }
-  bool EnumProcesses(size_t capacity, std::vector<uint32_t>& ids, size_t& needed) override {
+  bool ListProcesses(size_t capacity, std::vector<uint32_t>& ids, size_t& needed) override {
     if (!enumOk) return false;
     ids.clear();
     for (size_t i = 0; i < modules.size() && i < capacity; ++i) ids.push_back(static_cast<uint32_t>(i + 1));
@@ -93,7 +93,7 @@ class FakePsapi final : public IPsapi {
   }
   bool OpenProcess(uint32_t process) override { return !denied.count(process); }
   void CloseProcess(uint32_t) override { ++closed; }
-  bool EnumProcessModules(uint32_t process, size_t capacity, std::vector<uint64_t>& handles, size_t& needed) override {
+  bool ListProcessModules(uint32_t process, size_t capacity, std::vector<uint64_t>& handles, size_t& needed) override {
     const auto& list = modules.at(process - 1);
     handles.clear();
     for (size_t i = 0; i < list.size() && i < capacity; ++i) handles.push_back(i);
