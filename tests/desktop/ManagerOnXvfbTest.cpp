@@ -79,7 +79,17 @@ class ManagerOnXvfb : public ::testing::Test {
   // What the manager wrote on its standard streams, for failure messages.
   std::string ManagerLog() const { return "manager's output:\n" + test::ReadBytes(log); }
   // The windows on the screen and the manager's output, for failure messages.
-  std::string Scene(const test::XServer& x) const { return "windows:\n" + x.VisibleWindows() + ManagerLog(); }
+  std::string Scene(const test::XServer& x) const {
+    return "windows:\n" + x.VisibleWindows() + ManagerLog() + "X server (" + (x.Running() ? "running" : "ended") +
+           "):\n" + x.Log();
+  }
+  // A window named like name while the manager runs: "" once it has ended.
+  std::string WaitForWindowOf(test::BackgroundProgram& manager, const test::XServer& x, const std::string& name) const {
+    const auto start = Clock::now();
+    while (manager.Running() && SecondsSince(start) < kLimitSeconds)
+      if (const std::string window = x.WaitForWindow(name, 1); !window.empty()) return window;
+    return "";
+  }
 
   // Opens a menu of the main window with its key ("alt+h") and waits until
   // it shows: the seconds from the key to the menu, -1 when it did not come.
@@ -141,7 +151,7 @@ TEST_F(ManagerOnXvfb, AdministratorLogsInOpensAllSoftwareOfALargeDatabaseAndQuit
   ASSERT_EQ(manager.StartError(), 0);
 
   // The login dialog, before any main window; the keys once it has the focus.
-  const std::string login = x.WaitForWindow(kDialog, kLimitSeconds);
+  const std::string login = WaitForWindowOf(manager, x, kDialog);
   ASSERT_NE(login, "") << "no login dialog\n" << Scene(x);
   ASSERT_TRUE(x.Focus(login)) << "the login dialog did not take the focus\n" << Scene(x);
   ASSERT_TRUE(x.Type(kAdministrator));
@@ -150,7 +160,7 @@ TEST_F(ManagerOnXvfb, AdministratorLogsInOpensAllSoftwareOfALargeDatabaseAndQuit
   Picture(x, kDialog, "manager-login.png");
   ASSERT_TRUE(x.Keys({"Return"}));
 
-  const std::string frame = x.WaitForWindow(kMainWindow, kLimitSeconds);
+  const std::string frame = WaitForWindowOf(manager, x, kMainWindow);
   ASSERT_NE(frame, "") << "no main window after the login\n" << Scene(x);
   ASSERT_TRUE(x.WaitForNoWindow(kDialog, kLimitSeconds)) << "the login dialog stayed\n" << Scene(x);
 

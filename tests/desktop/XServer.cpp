@@ -28,7 +28,7 @@ std::string XServer::Missing() {
   return "";
 }
 
-XServer::XServer(const std::string& folder, int width, int height) {
+XServer::XServer(const std::string& folder, int width, int height) : m_log(folder + "xvfb.log") {
   // Xvfb writes the display number it took to this descriptor once it
   // answers; the descriptor is left open across the start for it to inherit.
   const std::string numberFile = folder + "xvfb-display";
@@ -41,7 +41,7 @@ XServer::XServer(const std::string& folder, int width, int height) {
       kXvfb,
       std::vector<std::string>{"-displayfd", std::to_string(fd), "-screen", "0",
                                std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp"},
-      std::vector<std::string>{}, folder + "xvfb.log");
+      std::vector<std::string>{}, m_log);
   ::close(fd);
   if (m_server->StartError() != 0) {
     m_error = std::string("cannot start ") + kXvfb;
@@ -57,10 +57,12 @@ XServer::XServer(const std::string& folder, int width, int height) {
     }
     Pause();
   }
-  m_error = std::string(kXvfb) + " gave no display number: " + ReadBytes(folder + "xvfb.log");
+  m_error = std::string(kXvfb) + " gave no display number: " + ReadBytes(m_log);
 }
 
 XServer::~XServer() = default;
+
+std::string XServer::Log() const { return ReadBytes(m_log); }
 
 ProgramResult XServer::Xdotool(const std::vector<std::string>& arguments, int timeoutSeconds) const {
   return RunProgram(kXdotool, arguments, Environment(), timeoutSeconds);

@@ -30,6 +30,9 @@ class XServer {
   // ":N" once the server answers, "" when it did not start (see Error()).
   const std::string& Display() const { return m_display; }
   const std::string& Error() const { return m_error; }
+  // Whether the server still runs, and what it wrote: what a failure shows.
+  bool Running() const { return m_server && m_server->Running(); }
+  std::string Log() const;
   // The environment entries a program started on this server needs.
   std::vector<std::string> Environment() const { return {"DISPLAY=" + m_display, "WAYLAND_DISPLAY="}; }
 
@@ -58,6 +61,7 @@ class XServer {
  private:
   std::string m_display;
   std::string m_error;
+  std::string m_log;
   std::unique_ptr<BackgroundProgram> m_server;
 };
 
