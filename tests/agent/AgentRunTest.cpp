@@ -18,6 +18,7 @@
 #include "platform/linux/System.h"
 #include "store/DaoInteract.h"
 #include "store/DatabaseSetup.h"
+#include "tests/agent/PrivateLockFolder.h"
 #include "tests/support/PrivateRun.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/SyslogListener.h"
@@ -118,6 +119,8 @@ class AgentRunTest : public ::testing::Test {
   }
   std::string AccessLog(const std::string& folder) { return ReadBytes(folder + "AccessLogs/" + name + ".csv"); }
 
+  // First, before any thread: the agents' lock files stay this test's own.
+  test::PrivateLockFolder locks;
   test::TempFolder root;
   const std::string dir = root / "share/";
   test::SyslogListener listener{root / "log.sock"};
@@ -403,6 +406,7 @@ TEST_F(AgentRunTest, ASecondAgentThatWaitsInVainEndsWithoutRecordingItsLogon) {
 // When the first agent ends within the wait, the second goes on with its run.
 TEST_F(AgentRunTest, ASecondAgentWaitsForTheFirstAndThenRuns) {
   SKIP_WITHOUT_PRIVATE_RUNS();
+  ASSERT_TRUE(locks.Mounted()) << locks.Problem();
   test::TestUser first(test::UniqueName("trva"), {}), second(test::UniqueName("trvb"), {});
   if (!first.made() || !second.made()) GTEST_SKIP() << "no test accounts can be made here";
   const auto as = [](const test::TestUser& u) { return std::to_string(u.uid()) + ":" + std::to_string(u.gid()); };

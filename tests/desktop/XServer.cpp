@@ -28,7 +28,7 @@ std::string XServer::Missing() {
   return "";
 }
 
-XServer::XServer(const std::string& folder, int width, int height) {
+XServer::XServer(const std::string& folder, int width, int height) : m_log(folder + "xvfb.log") {
   // Xvfb writes the display number it took to this descriptor once it
   // answers; the descriptor is left open across the start for it to inherit.
   const std::string numberFile = folder + "xvfb-display";
@@ -41,13 +41,14 @@ XServer::XServer(const std::string& folder, int width, int height) {
       kXvfb,
       std::vector<std::string>{"-displayfd", std::to_string(fd), "-screen", "0",
                                std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp"},
-      std::vector<std::string>{}, folder + "xvfb.log");
+      std::vector<std::string>{}, m_log);
   ::close(fd);
   if (m_server->StartError() != 0) {
     m_error = std::string("cannot start ") + kXvfb;
     return;
   }
-  const auto deadline = Clock::now() + std::chrono::seconds(20);
+  // Generous: a loaded machine may take long to start it.
+  const auto deadline = Clock::now() + std::chrono::seconds(120);
   while (Clock::now() < deadline && m_server->Running()) {
     const std::string number = ReadBytes(numberFile);
     if (number.find('\n') != std::string::npos) {
@@ -56,10 +57,12 @@ XServer::XServer(const std::string& folder, int width, int height) {
     }
     Pause();
   }
-  m_error = std::string(kXvfb) + " gave no display number: " + ReadBytes(folder + "xvfb.log");
+  m_error = std::string(kXvfb) + " gave no display number: " + ReadBytes(m_log);
 }
 
 XServer::~XServer() = default;
+
+std::string XServer::Log() const { return ReadBytes(m_log); }
 
 ProgramResult XServer::Xdotool(const std::vector<std::string>& arguments, int timeoutSeconds) const {
   return RunProgram(kXdotool, arguments, Environment(), timeoutSeconds);
@@ -86,12 +89,12 @@ std::string XServer::WaitForWindow(const std::string& name, int timeoutSeconds, 
   return "";
 }
 
-bool XServer::WaitForNoWindow(const std::string& name, int timeoutSeconds) const {
+bool XServer::WaitForNoWindow(const std::string& name, int timeoutSeconds, const std::string& except) const {
   const std::regex pattern(name, std::regex::extended | std::regex::icase);
   const auto deadline = Clock::now() + std::chrono::seconds(timeoutSeconds);
   do {
     bool found = false;
-    for (const auto& [id, title] : Windows()) found = found || std::regex_search(title, pattern);
+    for (const auto& [id, title] : Windows()) found = found || (id != except && std::regex_search(title, pattern));
     if (!found) return true;
     Pause();
   } while (Clock::now() < deadline);
@@ -109,8 +112,16 @@ std::string XServer::VisibleWindows() const {
   return text;
 }
 
-bool XServer::Focus(const std::string& window) const {
-  return Xdotool({"windowfocus", "--sync", window}).exitCode == 0;
+bool XServer::Focus(const std::string& window, int timeoutSeconds) const {
+  // Asked again at every turn: a window that maps or closes meanwhile may
+  // take the focus away.
+  const auto deadline = Clock::now() + std::chrono::seconds(timeoutSeconds);
+  do {
+    if (Xdotool({"windowfocus", window}).exitCode == 0 && FirstLine(Xdotool({"getwindowfocus"}).out) == window)
+      return true;
+    Pause();
+  } while (Clock::now() < deadline);
+  return false;
 }
 
 bool XServer::Keys(const std::vector<std::string>& keys) const {
