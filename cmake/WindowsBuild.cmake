@@ -100,7 +100,8 @@ target_compile_definitions(trevlo_sqlite3 PRIVATE SQLITE_THREADSAFE=1 SQLITE_DQS
 target_compile_options(trevlo_sqlite3 PRIVATE -w)
 add_library(SQLite::SQLite3 ALIAS trevlo_sqlite3)
 
-# The store; passwords hashed with the system's own SHA-512 (store/win32).
+# The store on the database file only (store/win32/FileEngine.cpp: no server
+# engine); passwords hashed with the system's own SHA-512 (store/win32).
 add_library(trevlo_store STATIC
   store/AccessLog.cpp
   store/Application.cpp
@@ -111,17 +112,22 @@ add_library(trevlo_store STATIC
   store/CsvTree.cpp
   store/DaoInteract.cpp
   store/Database.cpp
+  store/DatabaseFileKind.cpp
   store/DatabaseSetup.cpp
   store/DbValue.cpp
   store/DefaultSettings.cpp
   store/DeviceRecord.cpp
   store/ErrorReporter.cpp
+  store/History.cpp
+  store/InstalledPackages.cpp
   store/Interact.cpp
   store/RecordText.cpp
   store/Schema.cpp
   store/SqliteDatabase.cpp
   store/StarterCatalog.cpp
+  store/StoreLocation.cpp
   store/Tables.cpp
+  store/win32/FileEngine.cpp
   store/win32/PasswordHash.cpp)
 target_link_libraries(trevlo_store PUBLIC trevlo_platform SQLite::SQLite3 bcrypt)
 
@@ -152,6 +158,7 @@ add_library(trevlo_agent STATIC
   agent/DriveScanner.cpp
   agent/HostProbe.cpp
   agent/NetworkProbe.cpp
+  agent/PackageScanner.cpp
   agent/PrinterProbe.cpp
   agent/TextAgentUi.cpp)
 target_link_libraries(trevlo_agent PUBLIC trevlo_store trevlo_smbios HostFacts)
