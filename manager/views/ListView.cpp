@@ -5,6 +5,8 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTimer>
 #include <algorithm>
 #include <exception>
@@ -48,16 +50,19 @@ CDbParams Key(long number) { return {CDbValue::Int(number)}; }
 
 CTrevloInventoryManagerListView::CTrevloInventoryManagerListView(CTrevloInventoryManagerDoc& document,
                                                                  QWidget* parent)
-    : QTreeView(parent), m_document(document) {
-  setRootIsDecorated(false);
-  setItemsExpandable(false);
-  setUniformRowHeights(true);
-  setAllColumnsShowFocus(true);
+    : QTableView(parent), m_document(document) {
+  setShowGrid(false);
+  setWordWrap(false);
+  setTabKeyNavigation(false);
+  setCornerButtonEnabled(false);
+  setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setSortingEnabled(false);
+  RenewLineHeader();
   setModel(&m_model);
   header()->setSectionsClickable(true);
+  header()->setHighlightSections(false);
   header()->setStretchLastSection(false);
   header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   connect(header(), &QHeaderView::sectionClicked, this, &CTrevloInventoryManagerListView::OnColumnClick);
@@ -85,7 +90,9 @@ void CTrevloInventoryManagerListView::SetDatabase(IDatabase* database) {
 
 void CTrevloInventoryManagerListView::Clear() {
   CWaitCursor wait;
+  const bool hadLines = m_model.rowCount() > 0;
   m_model.Clear();
+  if (hadLines) RenewLineHeader();
   m_sortable = false;
   // The lines come in the statement's order until a heading is clicked.
   header()->setSortIndicatorShown(false);
@@ -94,6 +101,23 @@ void CTrevloInventoryManagerListView::Clear() {
 void CTrevloInventoryManagerListView::ClearAndUntitle() {
   Clear();
   m_document.SetTitle(QString());
+}
+
+void CTrevloInventoryManagerListView::RenewLineHeader() {
+  // An emptied header keeps its room (Qt's lists keep their capacity); the
+  // table deletes the header it replaces.
+  auto* lines = new QHeaderView(Qt::Vertical, this);
+  lines->hide();
+  lines->setSectionResizeMode(QHeaderView::Fixed);
+  // The height of a line of text in the list, as a list shows it.
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  option.features |= QStyleOptionViewItem::HasDisplay;
+  option.text = QStringLiteral("Xg");
+  const int height = style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).height();
+  lines->setMinimumSectionSize(height);
+  lines->setDefaultSectionSize(height);
+  setVerticalHeader(lines);
 }
 
 int CTrevloInventoryManagerListView::ItemCount() const { return m_model.rowCount(); }
@@ -383,12 +407,18 @@ CTrevloInventoryManagerListView::LineKeys CTrevloInventoryManagerListView::KeysO
 }
 
 void CTrevloInventoryManagerListView::mouseDoubleClickEvent(QMouseEvent* event) {
-  QTreeView::mouseDoubleClickEvent(event);
+  QTableView::mouseDoubleClickEvent(event);
   if (indexAt(event->position().toPoint()).isValid()) RunListDoubleClick(*this);
 }
 
 void CTrevloInventoryManagerListView::contextMenuEvent(QContextMenuEvent* event) {
   ShowListContextMenu(*this, event->globalPos());
+}
+
+QModelIndex CTrevloInventoryManagerListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+  // A table's Home and End go along the line; Control takes them to its ends.
+  if (action == MoveHome || action == MoveEnd) modifiers |= Qt::ControlModifier;
+  return QTableView::moveCursor(action, modifiers);
 }
 
 }  // namespace trevlo
