@@ -397,8 +397,13 @@ void CTrevloInventoryManagerListView::OnCommand(int id) { RunListCommand(*this, 
 std::vector<int> CTrevloInventoryManagerListView::SelectedRows() const {
   std::vector<int> rows;
   if (!selectionModel()) return rows;
-  for (const QModelIndex& index : selectionModel()->selectedRows()) rows.push_back(index.row());
+  // From the selection's ranges: the model's selectedRows() builds an index
+  // and a set entry for every selected line (a whole large list at Ctrl+A).
+  // The list selects whole lines.
+  for (const QItemSelectionRange& range : selectionModel()->selection())
+    for (int row = range.top(); row <= range.bottom(); ++row) rows.push_back(row);
   std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
   return rows;
 }
 
