@@ -400,7 +400,11 @@ std::vector<int> CTrevloInventoryManagerListView::SelectedRows() const {
   // From the selection's ranges: the model's selectedRows() builds an index
   // and a set entry for every selected line (a whole large list at Ctrl+A).
   // The list selects whole lines.
-  for (const QItemSelectionRange& range : selectionModel()->selection())
+  const QItemSelection selection = selectionModel()->selection();
+  size_t lines = 0;
+  for (const QItemSelectionRange& range : selection) lines += range.height();
+  rows.reserve(lines);
+  for (const QItemSelectionRange& range : selection)
     for (int row = range.top(); row <= range.bottom(); ++row) rows.push_back(row);
   std::sort(rows.begin(), rows.end());
   rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
