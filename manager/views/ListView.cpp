@@ -82,7 +82,7 @@ CTrevloInventoryManagerListView::~CTrevloInventoryManagerListView() {
 
 void CTrevloInventoryManagerListView::SetDatabase(IDatabase* database) {
   if (database == m_database) return;
-  m_model.Clear();
+  ClearLines();
   m_sortable = false;
   m_database = database;
   m_paging = m_database && AddListFunctions(*m_database);
@@ -90,9 +90,7 @@ void CTrevloInventoryManagerListView::SetDatabase(IDatabase* database) {
 
 void CTrevloInventoryManagerListView::Clear() {
   CWaitCursor wait;
-  const bool hadLines = m_model.rowCount() > 0;
-  m_model.Clear();
-  if (hadLines) RenewLineHeader();
+  ClearLines();
   m_sortable = false;
   // The lines come in the statement's order until a heading is clicked.
   header()->setSortIndicatorShown(false);
@@ -101,6 +99,12 @@ void CTrevloInventoryManagerListView::Clear() {
 void CTrevloInventoryManagerListView::ClearAndUntitle() {
   Clear();
   m_document.SetTitle(QString());
+}
+
+void CTrevloInventoryManagerListView::ClearLines() {
+  const bool hadLines = m_model.rowCount() > 0;
+  m_model.Clear();
+  if (hadLines) RenewLineHeader();
 }
 
 void CTrevloInventoryManagerListView::RenewLineHeader() {

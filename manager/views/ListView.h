@@ -120,6 +120,8 @@ class CTrevloInventoryManagerListView : public QTableView, public IListView {
   CPagedListRows::Runner Runner();
   void Columns(int headerId, bool leaveDeviceOut, QStringList& headings);
   QString Title(int id, const std::string& insert = {}) const;
+  // Empties the model, and renews the line header when it held lines.
+  void ClearLines();
   // A new, empty line header in place of the one that held a line of room
   // for each line of the former list.
   void RenewLineHeader();
