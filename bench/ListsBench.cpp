@@ -112,8 +112,8 @@ int main(int argc, char** argv) {
     std::printf("before any list: %.0f MB resident: main heap %.1f MB, other anonymous %.1f MB, files %.1f MB\n",
                 StatusMB("VmRSS:"), resident.heap, resident.anonymous, resident.files);
   }
-  std::printf("%-19s %8s %7s %7s %7s %8s %7s %7s %7s %7s %7s %7s\n", "list", "lines", "query s", "first s", "fill s",
-              "scroll s", "sort s", "first/q", "scrl/q", "sort/q", "peak MB", "left MB");
+  std::printf("%-19s %8s %7s %7s %7s %8s %7s %7s %7s %7s %7s %7s %7s\n", "list", "lines", "query s", "first s",
+              "fill s", "scroll s", "sort s", "first/q", "scrl/q", "sort/q", "fill MB", "peak MB", "left MB");
   for (const Case& c : cases) {
     if (!only.empty() && std::find(only.begin(), only.end(), c.name) == only.end()) continue;
     const double query = Best(3, [&] { Sqlite3(file, c.sql); });
@@ -121,6 +121,7 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     ResetPeak();
     const auto [first, fill] = console.Fill(3, c.fill);
+    const double filledPeak = StatusMB("VmHWM:");
     const double through = Best(3, [&] { scroll(); });
     const double sort = Best(3, [&] {
       list.OnColumnClick(c.sortColumn);
@@ -131,8 +132,8 @@ int main(int argc, char** argv) {
     list.Clear();
     QApplication::processEvents();
     const double left = StatusMB("VmRSS:");
-    std::printf("%-19s %8d %7.3f %7.3f %7.3f %8.3f %7.3f %7.2f %7.2f %7.2f %7.0f %7.0f\n", c.name, lines, query, first,
-                fill, through, sort, first / query, through / query, sort / query, peak, left);
+    std::printf("%-19s %8d %7.3f %7.3f %7.3f %8.3f %7.3f %7.2f %7.2f %7.2f %7.0f %7.0f %7.0f\n", c.name, lines, query,
+                first, fill, through, sort, first / query, through / query, sort / query, filledPeak, peak, left);
     const Resident resident = ResidentByKind();
     std::printf("%-19s left: main heap %.1f MB, other anonymous %.1f MB, files %.1f MB; SQLite holds %.1f MB\n", "",
                 resident.heap, resident.anonymous, resident.files, static_cast<double>(sqlite3_memory_used()) / 1048576.0);

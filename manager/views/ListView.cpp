@@ -5,6 +5,8 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTimer>
 #include <algorithm>
 #include <exception>
@@ -48,16 +50,19 @@ CDbParams Key(long number) { return {CDbValue::Int(number)}; }
 
 CTrevloInventoryManagerListView::CTrevloInventoryManagerListView(CTrevloInventoryManagerDoc& document,
                                                                  QWidget* parent)
-    : QTreeView(parent), m_document(document) {
-  setRootIsDecorated(false);
-  setItemsExpandable(false);
-  setUniformRowHeights(true);
-  setAllColumnsShowFocus(true);
+    : QTableView(parent), m_document(document) {
+  setShowGrid(false);
+  setWordWrap(false);
+  setTabKeyNavigation(false);
+  setCornerButtonEnabled(false);
+  setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setSortingEnabled(false);
+  RenewLineHeader();
   setModel(&m_model);
   header()->setSectionsClickable(true);
+  header()->setHighlightSections(false);
   header()->setStretchLastSection(false);
   header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   connect(header(), &QHeaderView::sectionClicked, this, &CTrevloInventoryManagerListView::OnColumnClick);
@@ -77,7 +82,7 @@ CTrevloInventoryManagerListView::~CTrevloInventoryManagerListView() {
 
 void CTrevloInventoryManagerListView::SetDatabase(IDatabase* database) {
   if (database == m_database) return;
-  m_model.Clear();
+  ClearLines();
   m_sortable = false;
   m_database = database;
   m_paging = m_database && AddListFunctions(*m_database);
@@ -85,7 +90,7 @@ void CTrevloInventoryManagerListView::SetDatabase(IDatabase* database) {
 
 void CTrevloInventoryManagerListView::Clear() {
   CWaitCursor wait;
-  m_model.Clear();
+  ClearLines();
   m_sortable = false;
   // The lines come in the statement's order until a heading is clicked.
   header()->setSortIndicatorShown(false);
@@ -94,6 +99,29 @@ void CTrevloInventoryManagerListView::Clear() {
 void CTrevloInventoryManagerListView::ClearAndUntitle() {
   Clear();
   m_document.SetTitle(QString());
+}
+
+void CTrevloInventoryManagerListView::ClearLines() {
+  const bool hadLines = m_model.rowCount() > 0;
+  m_model.Clear();
+  if (hadLines) RenewLineHeader();
+}
+
+void CTrevloInventoryManagerListView::RenewLineHeader() {
+  // An emptied header keeps its room (Qt's lists keep their capacity); the
+  // table deletes the header it replaces.
+  auto* lines = new QHeaderView(Qt::Vertical, this);
+  lines->hide();
+  lines->setSectionResizeMode(QHeaderView::Fixed);
+  // The height of a line of text in the list, as a list shows it.
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  option.features |= QStyleOptionViewItem::HasDisplay;
+  option.text = QStringLiteral("Xg");
+  const int height = style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).height();
+  lines->setMinimumSectionSize(height);
+  lines->setDefaultSectionSize(height);
+  setVerticalHeader(lines);
 }
 
 int CTrevloInventoryManagerListView::ItemCount() const { return m_model.rowCount(); }
@@ -373,8 +401,17 @@ void CTrevloInventoryManagerListView::OnCommand(int id) { RunListCommand(*this, 
 std::vector<int> CTrevloInventoryManagerListView::SelectedRows() const {
   std::vector<int> rows;
   if (!selectionModel()) return rows;
-  for (const QModelIndex& index : selectionModel()->selectedRows()) rows.push_back(index.row());
+  // From the selection's ranges: the model's selectedRows() builds an index
+  // and a set entry for every selected line (a whole large list at Ctrl+A).
+  // The list selects whole lines.
+  const QItemSelection selection = selectionModel()->selection();
+  size_t lines = 0;
+  for (const QItemSelectionRange& range : selection) lines += range.height();
+  rows.reserve(lines);
+  for (const QItemSelectionRange& range : selection)
+    for (int row = range.top(); row <= range.bottom(); ++row) rows.push_back(row);
   std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
   return rows;
 }
 
@@ -383,12 +420,18 @@ CTrevloInventoryManagerListView::LineKeys CTrevloInventoryManagerListView::KeysO
 }
 
 void CTrevloInventoryManagerListView::mouseDoubleClickEvent(QMouseEvent* event) {
-  QTreeView::mouseDoubleClickEvent(event);
+  QTableView::mouseDoubleClickEvent(event);
   if (indexAt(event->position().toPoint()).isValid()) RunListDoubleClick(*this);
 }
 
 void CTrevloInventoryManagerListView::contextMenuEvent(QContextMenuEvent* event) {
   ShowListContextMenu(*this, event->globalPos());
+}
+
+QModelIndex CTrevloInventoryManagerListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+  // A table's Home and End go along the line; Control takes them to its ends.
+  if (action == MoveHome || action == MoveEnd) modifiers |= Qt::ControlModifier;
+  return QTableView::moveCursor(action, modifiers);
 }
 
 }  // namespace trevlo

@@ -1,8 +1,11 @@
 // The right pane: the list the selected tree node stands for, in report
-// style with full-row and multiple selection.
+// style with full-row and multiple selection. A table view without grid or
+// line headings: it keeps a few bytes a line (a tree view keeps a layout
+// item of about 40 bytes for each), and gives them back when the list is left.
 #pragma once
 
-#include <QTreeView>
+#include <QHeaderView>
+#include <QTableView>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -18,13 +21,16 @@ namespace trevlo {
 
 class CTrevloInventoryManagerDoc;
 
-class CTrevloInventoryManagerListView : public QTreeView, public IListView {
+class CTrevloInventoryManagerListView : public QTableView, public IListView {
   Q_OBJECT
 
  public:
   CTrevloInventoryManagerListView(CTrevloInventoryManagerDoc& document, QWidget* parent);
 
   ~CTrevloInventoryManagerListView() override;
+
+  // The column headings.
+  QHeaderView* header() const { return horizontalHeader(); }
 
   // The lines of the former database go with it. The large lists read only
   // the lines shown where the database's engine takes the list's comparisons.
@@ -90,6 +96,8 @@ class CTrevloInventoryManagerListView : public QTreeView, public IListView {
  protected:
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  // Home and End go to the first and last line, as in a list.
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
  signals:
   // The number of lines changed.
@@ -112,6 +120,11 @@ class CTrevloInventoryManagerListView : public QTreeView, public IListView {
   CPagedListRows::Runner Runner();
   void Columns(int headerId, bool leaveDeviceOut, QStringList& headings);
   QString Title(int id, const std::string& insert = {}) const;
+  // Empties the model, and renews the line header when it held lines.
+  void ClearLines();
+  // A new, empty line header in place of the one that held a line of room
+  // for each line of the former list.
+  void RenewLineHeader();
 
   CTrevloInventoryManagerDoc& m_document;
   IDatabase* m_database = nullptr;

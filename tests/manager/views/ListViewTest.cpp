@@ -485,6 +485,27 @@ TEST_F(ListViewTest, SelectedLinesAndTheirKeysFollowTheSort) {
   EXPECT_TRUE(list.SelectedRows().empty());
 }
 
+TEST_F(ListViewTest, AClickSelectsTheWholeLineAndHomeAndEndGoToTheListsEnds) {
+  auto& list = View();
+  list.resize(600, 300);
+  list.ShowSoftware("");
+  ASSERT_GE(list.ItemCount(), 3);
+  list.setFocus();
+  const QModelIndex cell = list.model()->index(1, 2);
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(cell).center());
+  ASSERT_EQ(list.SelectedRows(), (std::vector<int>{1}));
+  EXPECT_EQ(list.selectionModel()->selectedIndexes().size(), list.ColumnCount());
+  const struct {
+    Qt::Key key;
+    int row;
+  } cases[] = {{Qt::Key_End, list.ItemCount() - 1}, {Qt::Key_Home, 0}};
+  for (const auto& c : cases) {
+    QTest::keyClick(&list, c.key);
+    EXPECT_EQ(list.currentIndex().row(), c.row) << c.key;
+    EXPECT_EQ(list.SelectedRows(), (std::vector<int>{c.row})) << c.key;
+  }
+}
+
 // Picks an entry of a dialog's list with the mouse.
 void Pick(QComboBox* list, const QString& entry) {
   const int index = list->findText(entry);
