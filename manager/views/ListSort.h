@@ -22,7 +22,7 @@ class CListSorter {
  public:
   // keyOf: the key bytes of a value, asked once per distinct value of a batch.
   CListSorter(bool ascending, std::function<std::string(std::string_view)> keyOf,
-              size_t budgetBytes = size_t{32} << 20);
+              size_t budgetBytes = size_t{8} << 20);
   ~CListSorter();
   CListSorter(const CListSorter&) = delete;
   CListSorter& operator=(const CListSorter&) = delete;
