@@ -64,11 +64,10 @@ bool PostgresServer::Start(std::string& problem) {
       problem = "running as root, and no postgres account to run the server as";
       return false;
     }
+    m_postgresIds = {"--reuid=" + std::to_string(account->pw_uid), "--regid=" + std::to_string(account->pw_gid)};
   }
-  const auto as = [&](const std::string& program, std::vector<std::string> arguments) {
-    if (!m_asPostgres) return RunProgram(m_binaries + program, arguments, {}, 120);
-    arguments.insert(arguments.begin(), {"-u", "postgres", "--", m_binaries + program});
-    return RunProgram("/usr/sbin/runuser", arguments, {}, 120);
+  const auto as = [&](const std::string& program, const std::vector<std::string>& arguments) {
+    return RunServerProgram(program, arguments, 120);
   };
   const ProgramResult made =
       as("initdb", {"-D", m_data, "-A", "trust", "-U", "postgres", "-E", "UTF8", "--locale=C.UTF-8", "-N"});
@@ -95,15 +94,20 @@ bool PostgresServer::Start(std::string& problem) {
   return true;
 }
 
+// As root the server's programs run as postgres (initdb refuses root):
+// setpriv, which, unlike runuser, opens no PAM session.
+ProgramResult PostgresServer::RunServerProgram(const std::string& program, std::vector<std::string> arguments,
+                                               int timeoutSeconds) const {
+  if (!m_asPostgres) return RunProgram(m_binaries + program, arguments, {}, timeoutSeconds);
+  std::vector<std::string> command = m_postgresIds;
+  command.insert(command.end(), {"--clear-groups", "--", m_binaries + program});
+  arguments.insert(arguments.begin(), command.begin(), command.end());
+  return RunProgram("/usr/bin/setpriv", arguments, {}, timeoutSeconds);
+}
+
 PostgresServer::~PostgresServer() {
   if (m_running) {
-    std::vector<std::string> arguments = {"-D", m_data, "-m", "immediate", "-w", "-s", "stop"};
-    if (m_asPostgres) {
-      arguments.insert(arguments.begin(), {"-u", "postgres", "--", m_binaries + "pg_ctl"});
-      RunProgram("/usr/sbin/runuser", arguments, {}, 60);
-    } else {
-      RunProgram(m_binaries + "pg_ctl", arguments, {}, 60);
-    }
+    RunServerProgram("pg_ctl", {"-D", m_data, "-m", "immediate", "-w", "-s", "stop"}, 60);
   }
   std::error_code ignored;
   if (!m_folder.empty()) std::filesystem::remove_all(m_folder, ignored);

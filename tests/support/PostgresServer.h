@@ -9,6 +9,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "tests/support/RunProgram.h"
 
 namespace trevlo::test {
 
@@ -40,7 +43,11 @@ class PostgresServer {
   std::string m_folder;  // the socket's folder, ending in a separator
   std::string m_data;
   std::string m_binaries;
+  ProgramResult RunServerProgram(const std::string& program, std::vector<std::string> arguments,
+                                 int timeoutSeconds) const;
+
   bool m_asPostgres = false;
+  std::vector<std::string> m_postgresIds;  // setpriv's --reuid and --regid
   bool m_running = false;
   unsigned m_databases = 0;
 };
