@@ -107,11 +107,19 @@ class Store {
           Id("Config.textValue") + " = " + Quoted(textValue) + " WHERE " + Id("Config.Name") + " = " +
           Quoted(name));
   }
-  // Rows per computer (upper-cased) of a table.
-  std::map<std::string, long> RowsPerComputer(const std::string& table) const {
+  // Rows per computer (upper-cased) of a table; of Results only the found
+  // files under `under` and the operating system (no path).
+  std::map<std::string, long> RowsPerComputer(const std::string& table, const std::string& under) const {
     std::map<std::string, long> counts;
     const std::string machine = Id(table + ".MachineID");
-    for (const auto& row : Query("SELECT " + machine + ", COUNT(*) FROM " + Id(table) + " GROUP BY " + machine))
+    std::string where;
+    if (table == "Results") {
+      const std::string path = Id("Results.Filepath");
+      where = " WHERE COALESCE(" + path + ", '') = '' OR substr(" + path + ", 1, " + std::to_string(under.size()) +
+              ") = " + Quoted(under);
+    }
+    for (const auto& row :
+         Query("SELECT " + machine + ", COUNT(*) FROM " + Id(table) + where + " GROUP BY " + machine))
       counts[Upper(row[0])] += std::stol(row[1]);
     return counts;
   }
@@ -123,14 +131,26 @@ class Store {
   std::map<std::string, std::string> m_names;
 };
 
-// Rows per computer of a table's CSV folder: the first field of each line.
-std::map<std::string, long> TreeRowsPerComputer(const fs::path& folder) {
+// Rows per computer of a table's CSV folder: the first field of each line;
+// of Results (computer;AppID;Filepath;...) only those RowsPerComputer counts.
+std::map<std::string, long> TreeRowsPerComputer(const fs::path& folder, const std::string& under) {
+  const bool results = folder.filename() == "Results";
   std::map<std::string, long> counts;
   std::error_code error;
   for (const auto& entry : fs::directory_iterator(folder, error)) {
     std::ifstream in(entry.path(), std::ios::binary);
-    for (std::string line; std::getline(in, line);)
-      if (line.find(';') != std::string::npos) ++counts[Upper(line.substr(0, line.find(';')))];
+    for (std::string line; std::getline(in, line);) {
+      const size_t first = line.find(';');
+      if (first == std::string::npos) continue;
+      if (results) {
+        const size_t second = line.find(';', first + 1);
+        const size_t third = second == std::string::npos ? std::string::npos : line.find(';', second + 1);
+        if (second == std::string::npos) continue;
+        const std::string path = line.substr(second + 1, third == std::string::npos ? third : third - second - 1);
+        if (!path.empty() && !path.starts_with(under)) continue;
+      }
+      ++counts[Upper(line.substr(0, first))];
+    }
   }
   return counts;
 }
@@ -347,11 +367,15 @@ void RunStorm(const fs::path& installation, const fs::path& out, int agents, Out
 
 // Each computer's rows against what its agent wrote: one Hardware row, one
 // logon, the scan tree's catalogued files.
-void CountRows(const Store& store, const fs::path& installation, int agents, long catalogued,
+// The installed packages the catalog knows are recorded too; they are the
+// machine's, not the bench's, and are left out of the count.
+void CountRows(const Store& store, const fs::path& installation, int agents, const ScanTree& tree,
                const std::vector<int>& exitCodes, Outcome& outcome) {
+  const std::string under = tree.root.string() + "/";
+  const long catalogued = tree.catalogued;
   for (const char* table : kTables) {
-    const auto inStore = store.RowsPerComputer(table);
-    const auto inTree = TreeRowsPerComputer(installation / table);
+    const auto inStore = store.RowsPerComputer(table, under);
+    const auto inTree = TreeRowsPerComputer(installation / table, under);
     const long expected = std::string(table) == "Results" ? catalogued : 1;
     for (int i = 0; i < agents; ++i) {
       const std::string name = ComputerName(i);
@@ -391,6 +415,9 @@ Outcome Storm(const fs::path& work, int agents, const std::string& excluded, con
     std::ofstream(installation / "TrevloInventory.server") << conninfo << "\n";
     RunOrDie({(installation / "TrevloSetup").string(), "--server", conninfo, installation.string()},
              {"TREVLO_ADMIN_PASSWORD=storm-bench"});
+    // The agents connect as a login role of trevlo_agent, as a site's would.
+    std::ofstream(installation / "TrevloInventory.server", std::ios::trunc) << server->AgentConnection(conninfo)
+                                                                              << "\n";
     store = Store::Server(conninfo);
   } else {
     store = Store::File((installation / "TrevloInventory.mdb").string());
@@ -398,7 +425,7 @@ Outcome Storm(const fs::path& work, int agents, const std::string& excluded, con
   PrepareSettings(*store, installation, excluded);
   std::vector<int> codes;
   RunStorm(installation, work / (name + ".out"), agents, outcome, codes);
-  CountRows(*store, installation, agents, tree.catalogued, codes, outcome);
+  CountRows(*store, installation, agents, tree, codes, outcome);
   return outcome;
 }
 
