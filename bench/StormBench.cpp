@@ -8,6 +8,7 @@
 // Usage: bench_storm [--agents N]... [--keep DIR] [--smoke]   (default 200, then 1000)
 #include <fcntl.h>
 #include <sched.h>
+#include <sys/mount.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -300,8 +301,19 @@ std::string ComputerName(int i) {
   return name;
 }
 
+// The system's /etc/hosts with a computer's own name added, as Debian's
+// installer writes it (127.0.1.1): the agent resolves its name without asking
+// a name server, which a storm's queries all at once would only time out.
+std::string HostsWithName(const std::string& name) {
+  std::ifstream in("/etc/hosts", std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf() << "\n127.0.1.1\t" << name << "\n";
+  return text.str();
+}
+
 // Starts N agents of the installed folder at once, each in a UTS namespace of
-// its own with a computer name of its own, and waits for them. Each agent's
+// its own with a computer name of its own (and, in a mount namespace of its
+// own, an /etc/hosts that names it), and waits for them. Each agent's
 // standard output and errors go to out/<computer>.txt.
 void RunStorm(const fs::path& installation, const fs::path& out, int agents, Outcome& outcome,
               std::vector<int>& exitCodes) {
@@ -310,6 +322,8 @@ void RunStorm(const fs::path& installation, const fs::path& out, int agents, Out
   if (::pipe(barrier) != 0) Die("pipe failed");
   std::map<pid_t, int> children;
   const std::string program = (installation / "TrevloInventory").string();
+  for (int i = 0; i < agents; ++i)
+    std::ofstream(out / (ComputerName(i) + ".hosts"), std::ios::binary) << HostsWithName(ComputerName(i));
   for (int i = 0; i < agents; ++i) {
     const pid_t pid = ::fork();
     if (pid < 0) Die("fork failed after " + std::to_string(i) + " agents: " + std::strerror(errno));
@@ -317,7 +331,11 @@ void RunStorm(const fs::path& installation, const fs::path& out, int agents, Out
       std::signal(SIGINT, SIG_DFL);
       std::signal(SIGTERM, SIG_DFL);
       const std::string name = ComputerName(i);
-      if (::unshare(CLONE_NEWUTS) != 0 || ::sethostname(name.c_str(), name.size()) != 0) _exit(120);
+      if (::unshare(CLONE_NEWUTS | CLONE_NEWNS) != 0 || ::sethostname(name.c_str(), name.size()) != 0) _exit(120);
+      const std::string hosts = (out / (name + ".hosts")).string();
+      if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+          ::mount(hosts.c_str(), "/etc/hosts", nullptr, MS_BIND, nullptr) != 0)
+        _exit(123);
       const int output = ::open((out / (name + ".txt")).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       const int none = ::open("/dev/null", O_RDONLY);
       ::dup2(none, STDIN_FILENO);
@@ -362,7 +380,8 @@ void RunStorm(const fs::path& installation, const fs::path& out, int agents, Out
   std::sort(seconds.begin(), seconds.end());
   if (!seconds.empty()) outcome.p99Seconds = seconds[size_t(std::ceil(0.99 * double(seconds.size()))) - 1];
   for (int code : exitCodes)
-    if (code >= 120) Die("an agent could not be started in its own namespace (status " + std::to_string(code) + ")");
+    if (code >= 120 && code <= 123)
+      Die("an agent could not be started in its own namespaces (status " + std::to_string(code) + ")");
 }
 
 // Each computer's rows against what its agent wrote: one Hardware row, one
