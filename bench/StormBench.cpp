@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -28,6 +29,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "StormCommand.h"
@@ -287,6 +289,7 @@ struct Outcome {
   int timedOut = 0;
   double wallSeconds = 0;
   double p99Seconds = 0;
+  double cpuSeconds = 0;  // the agents' own processor time, user and system, summed
   long expected = 0;
   long inStore = 0;
   long inTree = 0;
@@ -360,7 +363,8 @@ void RunStorm(const fs::path& installation, const fs::path& out, int agents, Out
   bool killed = false;
   while (!children.empty()) {
     int status = 0;
-    const pid_t pid = ::waitpid(-1, &status, WNOHANG);
+    rusage usage{};
+    const pid_t pid = ::wait4(-1, &status, WNOHANG, &usage);
     if (pid <= 0) {
       if (!killed && Clock::now() - start > std::chrono::seconds(kRunLimitSeconds)) {
         for (const auto& child : children) ::kill(child.first, SIGKILL);
@@ -371,6 +375,8 @@ void RunStorm(const fs::path& installation, const fs::path& out, int agents, Out
       continue;
     }
     seconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    outcome.cpuSeconds += double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                          double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     exitCodes[size_t(children[pid])] = code;
     if (code == 0) ++outcome.completed;
@@ -494,6 +500,12 @@ void Report(int agents, const ScanTree& tree, const Outcome& file, const Outcome
        server.ran ? Ratio(file.wallSeconds, server.wallSeconds) : "");
   line("99th-percentile run time", Seconds(file.p99Seconds), Cell(server, Seconds(server.p99Seconds)),
        server.ran ? Ratio(file.p99Seconds, server.p99Seconds) : "");
+  // All agents share this machine's processors, which a site's computers do
+  // not: their own processor time over the processors is the least wall time.
+  const double cores = std::max(1u, std::thread::hardware_concurrency());
+  line("agents' processor time, summed", Seconds(file.cpuSeconds), Cell(server, Seconds(server.cpuSeconds)), "");
+  line("  over the " + std::to_string(int(cores)) + " processors", Seconds(file.cpuSeconds / cores),
+       Cell(server, Seconds(server.cpuSeconds / cores)), "");
   auto rate = [](const Outcome& o) {
     char text[32];
     std::snprintf(text, sizeof text, "%.1f runs/s", o.wallSeconds > 0 ? o.completed / o.wallSeconds : 0.0);
