@@ -235,33 +235,28 @@ class CPostgresDatabase final : public IDatabase {
     const CInsertCounter insert = CounterOfInsert(sql);
     const char* counter = insert.column;
     if (!counter) {
-      RunGuarded(sql, params);
+      Guarded([&] { Run(sql, params); });
       return;
     }
     std::string returning = sql;
     while (!returning.empty() && (returning.back() == ';' || returning.back() == ' ' || returning.back() == '\n'))
       returning.pop_back();
     returning += std::string(" RETURNING ") + counter;
-    auto keepId = [this](const Result& result) {
-      if (PQntuples(result.get()) == 1) m_lastId = std::strtoll(PQgetvalue(result.get(), 0, 0), nullptr, 10);
-    };
-    if (!insert.given) {
-      keepId(RunGuarded(returning, params));
-      return;
-    }
     Guarded([&] {
-      keepId(Run(returning, params));
+      const Result result = Run(returning, params);
+      if (PQntuples(result.get()) == 1) m_lastId = std::strtoll(PQgetvalue(result.get(), 0, 0), nullptr, 10);
       // A counter given (a copy, the starter catalog) leaves the identity
       // behind it: the next one it gives must come after the largest.
-      Run(std::string("SELECT setval(pg_get_serial_sequence('") + insert.table + "', '" + ToLowerAscii(counter) +
-              "'), (SELECT max(" + counter + ") FROM " + insert.table + "))",
-          {});
+      if (insert.given)
+        Run(std::string("SELECT setval(pg_get_serial_sequence('") + insert.table + "', '" + ToLowerAscii(counter) +
+                "'), (SELECT max(" + counter + ") FROM " + insert.table + "))",
+            {});
     });
   }
 
   std::unique_ptr<IRecordset> OpenRecordset(const std::string& sql, const CDbParams& params) override {
     std::unique_ptr<IRecordset> rows;
-    rows = std::make_unique<CPostgresRecordset>(RunGuarded(sql, params));
+    Guarded([&] { rows = std::make_unique<CPostgresRecordset>(Run(sql, params)); });
     return rows;
   }
 
@@ -364,74 +359,46 @@ class CPostgresDatabase final : public IDatabase {
     Run("RELEASE statement", {});
   }
 
-  // One statement guarded as Guarded does, the savepoint, the statement and
-  // the release sent at once in a pipeline: one round trip to the server
-  // instead of three (agents at once wait on round trips, not on the
-  // server's work).
-  Result RunGuarded(const std::string& sql, const CDbParams& params) {
-    if (m_depth == 0) return Run(sql, params);
-    if (!m_conn) throw CDaoException(0, "The database is closed.");
-    const Bound bound(params);
-    const std::string& numbered = NumberedOf(sql);
-    const bool sent = PQenterPipelineMode(m_conn) == 1 &&
-                      PQsendQueryParams(m_conn, "SAVEPOINT statement", 0, nullptr, nullptr, nullptr, nullptr, 0) &&
-                      PQsendQueryParams(m_conn, numbered.c_str(), bound.Count(), bound.types.data(),
-                                        bound.values.data(), bound.lengths.data(), bound.formats.data(), 0) &&
-                      PQsendQueryParams(m_conn, "RELEASE statement", 0, nullptr, nullptr, nullptr, nullptr, 0) &&
-                      PQpipelineSync(m_conn);
-    // The savepoint's, the statement's and the release's results, up to the
-    // pipeline's end (each query's results end with a null).
-    std::vector<Result> results;
-    for (int nulls = 0; sent && nulls < 2;) {
-      PGresult* next = PQgetResult(m_conn);
-      if (!next) {
-        if (PQstatus(m_conn) != CONNECTION_OK) break;
-        ++nulls;
-        continue;
-      }
-      nulls = 0;
-      if (PQresultStatus(next) == PGRES_PIPELINE_SYNC) {
-        PQclear(next);
-        break;
-      }
-      results.emplace_back(next, PQclear);
-    }
-    PQexitPipelineMode(m_conn);
-    for (size_t i = 0; i < 3; ++i) {
-      if (i >= results.size()) Check(Result(nullptr, PQclear));
-      const ExecStatusType status = PQresultStatus(results[i].get());
-      if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK || status == PGRES_EMPTY_QUERY) continue;
-      // The statement failed: only it is taken back.
-      if (i == 1 && PQstatus(m_conn) == CONNECTION_OK)
-        Result undo(PQexec(m_conn, "ROLLBACK TO statement; RELEASE statement"), PQclear);
-      Check(results[i]);
-    }
-    return std::move(results[1]);
-  }
-
-  // The parameters as libpq takes them.
-  struct Bound {
-    explicit Bound(const CDbParams& params);
-    int Count() const { return static_cast<int>(values.size()); }
-    std::vector<Oid> types;
-    std::vector<std::string> texts;
-    std::vector<const char*> values;
-    std::vector<int> lengths;
-    std::vector<int> formats;
-  };
-
-  const std::string& NumberedOf(const std::string& sql) {
-    auto& numbered = m_numbered[sql];
-    if (numbered.empty()) numbered = Numbered(sql);
-    return numbered;
-  }
-
   Result Run(const std::string& sql, const CDbParams& params) {
     if (!m_conn) throw CDaoException(0, "The database is closed.");
-    const std::string& numbered = NumberedOf(sql);
-    const Bound bound(params);
-    Result result(PQexecParams(m_conn, numbered.c_str(), bound.Count(), bound.types.data(), bound.values.data(),
-                               bound.lengths.data(), bound.formats.data(), 0),
+    auto& numbered = m_numbered[sql];
+    if (numbered.empty()) numbered = Numbered(sql);
+    const size_t count = params.size();
+    std::vector<Oid> types(count, kUnknownOid);
+    std::vector<std::string> texts(count);
+    std::vector<const char*> values(count, nullptr);
+    std::vector<int> lengths(count, 0);
+    std::vector<int> formats(count, 0);
+    for (size_t i = 0; i < count; ++i) {
+      const CDbValue& v = params[i];
+      switch (v.type) {
+        case CDbValue::Type::Empty:
+        case CDbValue::Type::Null: continue;
+        case CDbValue::Type::Bool: types[i] = kBoolOid, texts[i] = v.integer ? "t" : "f"; break;
+        case CDbValue::Type::Byte:
+        case CDbValue::Type::Int16:
+        case CDbValue::Type::Int32:
+        case CDbValue::Type::Int64: types[i] = kInt8Oid, texts[i] = std::to_string(v.integer); break;
+        case CDbValue::Type::Single:
+        case CDbValue::Type::Double:
+        case CDbValue::Type::Currency: {
+          char text[40];
+          std::snprintf(text, sizeof text, "%.17g", v.real);
+          types[i] = kFloat8Oid, texts[i] = text;
+          break;
+        }
+        // Texts and dates are literals whose type the statement gives them,
+        // as a quoted constant's is: a text that is no date is refused by a
+        // DATE column, an empty one by an INTEGER column.
+        case CDbValue::Type::Date:
+        case CDbValue::Type::Text: texts[i] = v.text; break;
+        case CDbValue::Type::Binary: types[i] = kByteaOid, texts[i] = v.text, formats[i] = 1; break;
+      }
+      values[i] = texts[i].data();
+      lengths[i] = static_cast<int>(texts[i].size());
+    }
+    Result result(PQexecParams(m_conn, numbered.c_str(), static_cast<int>(count), types.data(), values.data(),
+                               lengths.data(), formats.data(), 0),
                   PQclear);
     Check(result);
     return result;
@@ -459,43 +426,6 @@ class CPostgresDatabase final : public IDatabase {
   int64_t m_lastId = 0;
   unsigned m_cursors = 0;
 };
-
-CPostgresDatabase::Bound::Bound(const CDbParams& params)
-    : types(params.size(), kUnknownOid),
-      texts(params.size()),
-      values(params.size(), nullptr),
-      lengths(params.size(), 0),
-      formats(params.size(), 0) {
-  const size_t count = params.size();
-  for (size_t i = 0; i < count; ++i) {
-    const CDbValue& v = params[i];
-    switch (v.type) {
-      case CDbValue::Type::Empty:
-      case CDbValue::Type::Null: continue;
-      case CDbValue::Type::Bool: types[i] = kBoolOid, texts[i] = v.integer ? "t" : "f"; break;
-      case CDbValue::Type::Byte:
-      case CDbValue::Type::Int16:
-      case CDbValue::Type::Int32:
-      case CDbValue::Type::Int64: types[i] = kInt8Oid, texts[i] = std::to_string(v.integer); break;
-      case CDbValue::Type::Single:
-      case CDbValue::Type::Double:
-      case CDbValue::Type::Currency: {
-        char text[40];
-        std::snprintf(text, sizeof text, "%.17g", v.real);
-        types[i] = kFloat8Oid, texts[i] = text;
-        break;
-      }
-      // Texts and dates are literals whose type the statement gives them,
-      // as a quoted constant's is: a text that is no date is refused by a
-      // DATE column, an empty one by an INTEGER column.
-      case CDbValue::Type::Date:
-      case CDbValue::Type::Text: texts[i] = v.text; break;
-      case CDbValue::Type::Binary: types[i] = kByteaOid, texts[i] = v.text, formats[i] = 1; break;
-    }
-    values[i] = texts[i].data();
-    lengths[i] = static_cast<int>(texts[i].size());
-  }
-}
 
 // The inventory tables the connection's schema holds: those of pg_class,
 // which every role reads, whatever it may do with the tables.

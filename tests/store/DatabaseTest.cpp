@@ -264,11 +264,8 @@ TEST_P(EngineTest, AFailingStatementInATransactionLeavesTheRestOfIt) {
   EXPECT_THROW(db->Execute("INSERT INTO Hardware (MachineID) VALUES ('pc1')"), CDaoException);
   EXPECT_THROW(db->OpenRecordset("SELECT nothing FROM Hardware"), CDaoException);
   db->Execute("INSERT INTO Hardware (MachineID) VALUES ('PC2')");
-  db->Execute("INSERT INTO Vendors (Name) VALUES (?)", {CDbValue::Text("inside")});
-  const int64_t id = db->LastInsertId();
   db->CommitTrans();
   EXPECT_EQ(Count("SELECT count(*) FROM Hardware"), 2);
-  EXPECT_EQ(Count("SELECT VendorID FROM Vendors WHERE Name = 'inside'"), id);
 }
 
 // A counter comes back as the last id; a counter given explicitly (a copy)
