@@ -8,6 +8,8 @@
 // Usage: bench_storm [--agents N]... [--keep DIR] [--smoke]   (default 200, then 1000)
 #include <fcntl.h>
 #include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -27,6 +29,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "StormCommand.h"
@@ -107,11 +110,19 @@ class Store {
           Id("Config.textValue") + " = " + Quoted(textValue) + " WHERE " + Id("Config.Name") + " = " +
           Quoted(name));
   }
-  // Rows per computer (upper-cased) of a table.
-  std::map<std::string, long> RowsPerComputer(const std::string& table) const {
+  // Rows per computer (upper-cased) of a table; of Results only the found
+  // files under `under` and the operating system (no path).
+  std::map<std::string, long> RowsPerComputer(const std::string& table, const std::string& under) const {
     std::map<std::string, long> counts;
     const std::string machine = Id(table + ".MachineID");
-    for (const auto& row : Query("SELECT " + machine + ", COUNT(*) FROM " + Id(table) + " GROUP BY " + machine))
+    std::string where;
+    if (table == "Results") {
+      const std::string path = Id("Results.Filepath");
+      where = " WHERE COALESCE(" + path + ", '') = '' OR substr(" + path + ", 1, " + std::to_string(under.size()) +
+              ") = " + Quoted(under);
+    }
+    for (const auto& row :
+         Query("SELECT " + machine + ", COUNT(*) FROM " + Id(table) + where + " GROUP BY " + machine))
       counts[Upper(row[0])] += std::stol(row[1]);
     return counts;
   }
@@ -123,14 +134,26 @@ class Store {
   std::map<std::string, std::string> m_names;
 };
 
-// Rows per computer of a table's CSV folder: the first field of each line.
-std::map<std::string, long> TreeRowsPerComputer(const fs::path& folder) {
+// Rows per computer of a table's CSV folder: the first field of each line;
+// of Results (computer;AppID;Filepath;...) only those RowsPerComputer counts.
+std::map<std::string, long> TreeRowsPerComputer(const fs::path& folder, const std::string& under) {
+  const bool results = folder.filename() == "Results";
   std::map<std::string, long> counts;
   std::error_code error;
   for (const auto& entry : fs::directory_iterator(folder, error)) {
     std::ifstream in(entry.path(), std::ios::binary);
-    for (std::string line; std::getline(in, line);)
-      if (line.find(';') != std::string::npos) ++counts[Upper(line.substr(0, line.find(';')))];
+    for (std::string line; std::getline(in, line);) {
+      const size_t first = line.find(';');
+      if (first == std::string::npos) continue;
+      if (results) {
+        const size_t second = line.find(';', first + 1);
+        const size_t third = second == std::string::npos ? std::string::npos : line.find(';', second + 1);
+        if (second == std::string::npos) continue;
+        const std::string path = line.substr(second + 1, third == std::string::npos ? third : third - second - 1);
+        if (!path.empty() && !path.starts_with(under)) continue;
+      }
+      ++counts[Upper(line.substr(0, first))];
+    }
   }
   return counts;
 }
@@ -266,6 +289,7 @@ struct Outcome {
   int timedOut = 0;
   double wallSeconds = 0;
   double p99Seconds = 0;
+  double cpuSeconds = 0;  // the agents' own processor time, user and system, summed
   long expected = 0;
   long inStore = 0;
   long inTree = 0;
@@ -280,8 +304,19 @@ std::string ComputerName(int i) {
   return name;
 }
 
+// The system's /etc/hosts with a computer's own name added, as Debian's
+// installer writes it (127.0.1.1): the agent resolves its name without asking
+// a name server, which a storm's queries all at once would only time out.
+std::string HostsWithName(const std::string& name) {
+  std::ifstream in("/etc/hosts", std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf() << "\n127.0.1.1\t" << name << "\n";
+  return text.str();
+}
+
 // Starts N agents of the installed folder at once, each in a UTS namespace of
-// its own with a computer name of its own, and waits for them. Each agent's
+// its own with a computer name of its own (and, in a mount namespace of its
+// own, an /etc/hosts that names it), and waits for them. Each agent's
 // standard output and errors go to out/<computer>.txt.
 void RunStorm(const fs::path& installation, const fs::path& out, int agents, Outcome& outcome,
               std::vector<int>& exitCodes) {
@@ -290,6 +325,8 @@ void RunStorm(const fs::path& installation, const fs::path& out, int agents, Out
   if (::pipe(barrier) != 0) Die("pipe failed");
   std::map<pid_t, int> children;
   const std::string program = (installation / "TrevloInventory").string();
+  for (int i = 0; i < agents; ++i)
+    std::ofstream(out / (ComputerName(i) + ".hosts"), std::ios::binary) << HostsWithName(ComputerName(i));
   for (int i = 0; i < agents; ++i) {
     const pid_t pid = ::fork();
     if (pid < 0) Die("fork failed after " + std::to_string(i) + " agents: " + std::strerror(errno));
@@ -297,7 +334,11 @@ void RunStorm(const fs::path& installation, const fs::path& out, int agents, Out
       std::signal(SIGINT, SIG_DFL);
       std::signal(SIGTERM, SIG_DFL);
       const std::string name = ComputerName(i);
-      if (::unshare(CLONE_NEWUTS) != 0 || ::sethostname(name.c_str(), name.size()) != 0) _exit(120);
+      if (::unshare(CLONE_NEWUTS | CLONE_NEWNS) != 0 || ::sethostname(name.c_str(), name.size()) != 0) _exit(120);
+      const std::string hosts = (out / (name + ".hosts")).string();
+      if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+          ::mount(hosts.c_str(), "/etc/hosts", nullptr, MS_BIND, nullptr) != 0)
+        _exit(123);
       const int output = ::open((out / (name + ".txt")).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       const int none = ::open("/dev/null", O_RDONLY);
       ::dup2(none, STDIN_FILENO);
@@ -322,7 +363,8 @@ void RunStorm(const fs::path& installation, const fs::path& out, int agents, Out
   bool killed = false;
   while (!children.empty()) {
     int status = 0;
-    const pid_t pid = ::waitpid(-1, &status, WNOHANG);
+    rusage usage{};
+    const pid_t pid = ::wait4(-1, &status, WNOHANG, &usage);
     if (pid <= 0) {
       if (!killed && Clock::now() - start > std::chrono::seconds(kRunLimitSeconds)) {
         for (const auto& child : children) ::kill(child.first, SIGKILL);
@@ -333,6 +375,8 @@ void RunStorm(const fs::path& installation, const fs::path& out, int agents, Out
       continue;
     }
     seconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    outcome.cpuSeconds += double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                          double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     exitCodes[size_t(children[pid])] = code;
     if (code == 0) ++outcome.completed;
@@ -342,16 +386,21 @@ void RunStorm(const fs::path& installation, const fs::path& out, int agents, Out
   std::sort(seconds.begin(), seconds.end());
   if (!seconds.empty()) outcome.p99Seconds = seconds[size_t(std::ceil(0.99 * double(seconds.size()))) - 1];
   for (int code : exitCodes)
-    if (code >= 120) Die("an agent could not be started in its own namespace (status " + std::to_string(code) + ")");
+    if (code >= 120 && code <= 123)
+      Die("an agent could not be started in its own namespaces (status " + std::to_string(code) + ")");
 }
 
 // Each computer's rows against what its agent wrote: one Hardware row, one
 // logon, the scan tree's catalogued files.
-void CountRows(const Store& store, const fs::path& installation, int agents, long catalogued,
+// The installed packages the catalog knows are recorded too; they are the
+// machine's, not the bench's, and are left out of the count.
+void CountRows(const Store& store, const fs::path& installation, int agents, const ScanTree& tree,
                const std::vector<int>& exitCodes, Outcome& outcome) {
+  const std::string under = tree.root.string() + "/";
+  const long catalogued = tree.catalogued;
   for (const char* table : kTables) {
-    const auto inStore = store.RowsPerComputer(table);
-    const auto inTree = TreeRowsPerComputer(installation / table);
+    const auto inStore = store.RowsPerComputer(table, under);
+    const auto inTree = TreeRowsPerComputer(installation / table, under);
     const long expected = std::string(table) == "Results" ? catalogued : 1;
     for (int i = 0; i < agents; ++i) {
       const std::string name = ComputerName(i);
@@ -391,6 +440,9 @@ Outcome Storm(const fs::path& work, int agents, const std::string& excluded, con
     std::ofstream(installation / "TrevloInventory.server") << conninfo << "\n";
     RunOrDie({(installation / "TrevloSetup").string(), "--server", conninfo, installation.string()},
              {"TREVLO_ADMIN_PASSWORD=storm-bench"});
+    // The agents connect as a login role of trevlo_agent, as a site's would.
+    std::ofstream(installation / "TrevloInventory.server", std::ios::trunc) << server->AgentConnection(conninfo)
+                                                                              << "\n";
     store = Store::Server(conninfo);
   } else {
     store = Store::File((installation / "TrevloInventory.mdb").string());
@@ -398,7 +450,7 @@ Outcome Storm(const fs::path& work, int agents, const std::string& excluded, con
   PrepareSettings(*store, installation, excluded);
   std::vector<int> codes;
   RunStorm(installation, work / (name + ".out"), agents, outcome, codes);
-  CountRows(*store, installation, agents, tree.catalogued, codes, outcome);
+  CountRows(*store, installation, agents, tree, codes, outcome);
   return outcome;
 }
 
@@ -448,6 +500,12 @@ void Report(int agents, const ScanTree& tree, const Outcome& file, const Outcome
        server.ran ? Ratio(file.wallSeconds, server.wallSeconds) : "");
   line("99th-percentile run time", Seconds(file.p99Seconds), Cell(server, Seconds(server.p99Seconds)),
        server.ran ? Ratio(file.p99Seconds, server.p99Seconds) : "");
+  // All agents share this machine's processors, which a site's computers do
+  // not: their own processor time over the processors is the least wall time.
+  const double cores = std::max(1u, std::thread::hardware_concurrency());
+  line("agents' processor time, summed", Seconds(file.cpuSeconds), Cell(server, Seconds(server.cpuSeconds)), "");
+  line("  over the " + std::to_string(int(cores)) + " processors", Seconds(file.cpuSeconds / cores),
+       Cell(server, Seconds(server.cpuSeconds / cores)), "");
   auto rate = [](const Outcome& o) {
     char text[32];
     std::snprintf(text, sizeof text, "%.1f runs/s", o.wallSeconds > 0 ? o.completed / o.wallSeconds : 0.0);

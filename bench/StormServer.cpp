@@ -15,7 +15,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kServerUser = "postgres";  // initdb and the server refuse to run as root
-constexpr const char* kRole = "trevlo";          // the superuser initdb makes, the agents' user here
+constexpr const char* kRole = "trevlo";          // the superuser initdb makes, TrevloSetup's user here
+constexpr const char* kAgentLogin = "storm_agent";  // the agents' user: a member of trevlo_agent only
 
 // The server left running when the bench ends early.
 StormServer* g_running = nullptr;
@@ -75,6 +76,17 @@ std::string StormServer::CreateDatabase(const std::string& name) {
   RunOrDie({"psql", "-X", "-q", "-v", "ON_ERROR_STOP=1", "-d", base + " dbname=postgres", "-c",
             "CREATE DATABASE " + name});
   return base + " dbname=" + name;
+}
+
+std::string StormServer::AgentConnection(const std::string& conninfo) {
+  RunOrDie({"psql", "-X", "-q", "-v", "ON_ERROR_STOP=1", "-d", conninfo, "-c",
+            std::string("DO $$ BEGIN IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = '") + kAgentLogin +
+                "') THEN CREATE ROLE " + kAgentLogin + " LOGIN; END IF; END $$",
+            "-c", std::string("GRANT trevlo_agent TO ") + kAgentLogin});
+  const std::string user = std::string("user=") + kRole;
+  std::string agent = conninfo;
+  agent.replace(agent.find(user), user.size(), std::string("user=") + kAgentLogin);
+  return agent;
 }
 
 void StormServer::Stop() {

@@ -18,8 +18,11 @@ class StormServer {
   StormServer(const StormServer&) = delete;
   StormServer& operator=(const StormServer&) = delete;
 
-  // Makes a database and gives its libpq connection string.
+  // Makes a database and gives its libpq connection string (the superuser's).
   std::string CreateDatabase(const std::string& name);
+  // The connection string of a database for the agents' login role, a
+  // member of trevlo_agent (made once TrevloSetup has made that role).
+  std::string AgentConnection(const std::string& conninfo);
   void Stop();
 
  private:

@@ -44,6 +44,11 @@ std::vector<std::string> ServerRoleStatements() {
         if (column.type == ColumnType::Counter)
           statements.push_back(std::string("GRANT SELECT (") + column.name + ") ON " + name + " TO " + kAgentRole);
       statements.push_back("GRANT SELECT, INSERT, DELETE ON " + name + " TO " + kIngestorRole);
+    } else if (table == &HistoryTable()) {
+      // An inventory adds what it changed and removes the entries older
+      // than HistoryDays.
+      for (const char* role : {kAgentRole, kIngestorRole})
+        statements.push_back("GRANT SELECT, INSERT, DELETE ON " + name + " TO " + role);
     } else if (AgentWrites(*table)) {
       for (const char* role : {kAgentRole, kIngestorRole})
         statements.push_back("GRANT SELECT, INSERT, UPDATE, DELETE ON " + name + " TO " + role);

@@ -90,11 +90,16 @@ TEST(SetupServer, MakesTheInventoryAndRolesThatKeepAgentsOffWhatOperatorsOwn) {
   EXPECT_TRUE(store.LoadApplications(catalog)) << log.Text();
   EXPECT_TRUE(store.AddAccessLog(CAccessLog{"PC1", "joe", "2026-12-21 08:00:00", "login"})) << log.Text();
   EXPECT_TRUE(store.UpdateComputer(Computer())) << log.Text();
-  EXPECT_TRUE(store.UpdateComputer(Computer())) << log.Text();
+  // The next inventory's change goes into the history, which the agent keeps.
+  CComputer changed = Computer();
+  changed.OSName = "Linux 6";
+  EXPECT_TRUE(store.UpdateComputer(changed)) << log.Text();
   store.Close();
+  EXPECT_EQ(log.Text().find("history cannot be kept"), std::string::npos) << log.Text();
   const auto admin = engine.OpenDatabase(CStoreLocation::Server(connection), false, true);
   EXPECT_EQ(CountOf(*admin, "SELECT count(*) FROM Hardware WHERE MachineID = 'pc1'"), 1);
   EXPECT_EQ(CountOf(*admin, "SELECT count(*) FROM AccessLogs"), 1);
+  EXPECT_EQ(CountOf(*admin, "SELECT count(*) FROM History WHERE MachineID = 'pc1'"), 1);
 }
 
 // An installation's file moves to a new server inventory whole, its loosely
