@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "platform/TextUtil.h"
+#include "store/Schema.h"
 #include "store/Tables.h"
 
 namespace trevlo {
@@ -300,6 +301,8 @@ class CPostgresDatabase final : public IDatabase {
     return "lower(" + expression + " COLLATE \"C\")";
   }
 
+  const ISqlDialect& Dialect() const override { return PostgresDialect(); }
+
   int64_t LastInsertId() override { return m_lastId; }
 
   void BeginTrans() override {
@@ -428,12 +431,14 @@ class CPostgresDatabase final : public IDatabase {
 };
 
 // The inventory tables the connection's schema holds: those of pg_class,
-// which every role reads, whatever it may do with the tables.
+// which every role reads, whatever it may do with the tables. A table added
+// since the first release may be missing: its first writer adds it.
 void CheckInventoryTables(IDatabase& database, const std::string& where) {
   const auto tables = database.OpenRecordset(
       "SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
       "WHERE c.relkind IN ('r', 'p') AND n.nspname = ANY (current_schemas(false))");
   for (const CTable* table : InventoryTables()) {
+    if (table->optional) continue;
     bool found = false;
     for (tables->MoveFirst(); !tables->IsEOF() && !found; tables->MoveNext())
       found = EqualsNoCase(FieldToText(tables->GetField(size_t{0})), table->name);
