@@ -55,7 +55,8 @@ std::string Trimmed(std::string text) {
   throw CDaoException(CodeOf("08000"), context + ": " + text, CDaoException::Kind::NotFound);
 }
 
-// The statement with "$n" for each "?" outside quotes and comments.
+// The statement with "$n" for each "?" outside quotes and comments; "?n",
+// a parameter by its number as SQLite reads it, is "$n".
 std::string Numbered(const std::string& sql) {
   std::string out;
   out.reserve(sql.size() + 16);
@@ -72,6 +73,8 @@ std::string Numbered(const std::string& sql) {
       const size_t stop = end == std::string::npos ? sql.size() : end;
       out.append(sql, i, stop - i);
       i = stop - 1;
+    } else if (c == '?' && i + 1 < sql.size() && std::isdigit(static_cast<unsigned char>(sql[i + 1]))) {
+      out += '$';
     } else if (c == '?') {
       out += '$' + std::to_string(++number);
     } else {
