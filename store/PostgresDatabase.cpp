@@ -146,9 +146,13 @@ CDbValue ValueOf(const PGresult* result, int row, int column) {
       v.type = v.integer > INT32_MAX || v.integer < INT32_MIN ? CDbValue::Type::Int64 : CDbValue::Type::Int32;
       if (PQftype(result, column) == kInt2Oid) v.type = CDbValue::Type::Int16;
       return v;
+    case kNumericOid:
+      // A whole number (SUM and COUNT over bigint columns give numeric) is
+      // an integer, as SQLite gives it.
+      if (!std::strpbrk(text, ".eEN")) return CDbValue::Int(std::strtoll(text, nullptr, 10));
+      return CDbValue::Real(std::strtod(text, nullptr));
     case kFloat4Oid:
-    case kFloat8Oid:
-    case kNumericOid: return CDbValue::Real(std::strtod(text, nullptr));
+    case kFloat8Oid: return CDbValue::Real(std::strtod(text, nullptr));
     case kMoneyOid: v.type = CDbValue::Type::Currency, v.real = std::strtod(text, nullptr); return v;
     case kDateOid:
     case kTimestampOid:

@@ -105,14 +105,15 @@ std::string OwnPage(const std::string& columns, const std::string& from, const s
 }
 
 // Standard SQL: typed columns hold integers or nothing; the server folds the
-// case of every letter (lower() under the database's collation) where the
-// list folds it as Qt does, which agree but for a few letters of special
-// casing. A join order is no promise there, so the page carries each key's
+// case of every letter (lower() under ICU's root collation: the texts'
+// nocase one is nondeterministic, which position() refuses) where the list
+// folds it as Qt does, which agree but for a few letters of special casing. A join order is no promise there, so the page carries each key's
 // place and is ordered by it.
 std::string StandardNumber(const std::string& cell) { return "COALESCE(" + cell + ", 0)"; }
 std::string StandardText(const std::string& cell) { return "CAST(COALESCE(" + cell + ", '') AS TEXT)"; }
 std::string StandardContains(const std::string& cell, const std::string& part) {
-  return "position(lower(" + part + ") in lower(" + cell + ")) > 0";
+  return "position(lower(CAST(" + part + " AS TEXT) COLLATE \"und-x-icu\") in lower(CAST(" + cell +
+         " AS TEXT) COLLATE \"und-x-icu\")) > 0";
 }
 std::string StandardPage(const std::string& columns, const std::string& from, const std::string& key, size_t n) {
   std::string sql = "SELECT " + columns + " FROM (VALUES (CAST(? AS BIGINT), 0)";

@@ -75,7 +75,7 @@ class ListPagesTest : public test::DocumentTest, public ::testing::WithParamInte
   std::unique_ptr<IListRows> Whole(int mode, const CDbParams& params) {
     const CListMode* entry = FindListMode(mode);
     std::exception_ptr failure;
-    auto rows = entry->read(&Db(), entry->query, params, {}, failure);
+    auto rows = entry->read(&Db(), PrepareListSql(Db()).rows(entry->query), params, {}, failure);
     EXPECT_FALSE(failure);
     return rows;
   }
@@ -152,6 +152,7 @@ TEST_P(ListPagesTest, ColumnClicksOrderThePagesAsTheComparisonsOrderTheRecords) 
 }
 
 TEST_P(ListPagesTest, TheDatabasesCollationsOrderAsTheComparisons) {
+  if (GetParam() == test::Engine::Server) GTEST_SKIP() << "a server takes no collations: its lists use standard SQL";
   ASSERT_TRUE(AddListFunctions(Db()));
   Db().Execute("CREATE TEMP TABLE Tricky (pos INTEGER PRIMARY KEY, text TEXT);");
   for (const char* text : kTricky) Db().Execute("INSERT INTO Tricky (text) VALUES (?);", {CDbValue::Text(text)});

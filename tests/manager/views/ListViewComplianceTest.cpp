@@ -98,7 +98,7 @@ TEST_P(ListViewComplianceTest, GivesTheRowsOfTheProductStatement) {
        3},
       {"the required licences of one application gone",
        [&] {
-         Db().Execute("DELETE FROM Licences WHERE AppID = ? AND Required = 1", {CDbValue::Int(several)});
+         Db().Execute("DELETE FROM Licences WHERE AppID = ? AND Required = TRUE", {CDbValue::Int(several)});
        },
        2},
       {"every file gone again", [&] { Db().Execute("DELETE FROM Results"); }, 0},
