@@ -1,5 +1,7 @@
 #include "Database.h"
 
+#include "store/Schema.h"
+
 namespace trevlo {
 
 namespace {
@@ -25,6 +27,8 @@ void IDatabase::ReadRows(const std::string& sql, const CDbParams& params,
   for (; !rows->IsEOF(); rows->MoveNext()) onRow(row);
   rows->Close();
 }
+
+const ISqlDialect& IDatabase::Dialect() const { return SqliteDialect(); }
 
 void IDatabase::AddCollation(const std::string& name, Collation) {
   throw CDaoException(0, "This database engine has no collation " + name + ".");

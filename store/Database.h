@@ -20,6 +20,8 @@
 
 namespace trevlo {
 
+class ISqlDialect;
+
 // A read-only snapshot of a query's rows, taken when it is opened, in the
 // query's ORDER BY order.
 class IRecordset {
@@ -91,6 +93,9 @@ class IDatabase {
   // (ASCII letters folded, then byte order), the order the programs' own
   // searches of a read list rely on.
   virtual std::string NoCaseOrder(const std::string& expression) const { return expression + " COLLATE NOCASE"; }
+  // The dialect the engine's schema is declared in (store/Schema.h), for the
+  // tables a program adds to a database it opened. This default: SQLite's.
+  virtual const ISqlDialect& Dialect() const;
   // The counter value the last insert was given.
   virtual int64_t LastInsertId() = 0;
   // Transactions nest: an inner one can be rolled back on its own.

@@ -153,7 +153,7 @@ void CompareFiles(const std::vector<CAppResult>& before, const std::vector<CAppR
 
 }  // namespace
 
-void EnsureHistoryTable(IDatabase& db, const ISqlDialect& dialect) {
+void EnsureHistoryTable(IDatabase& db) {
   // A read tells whether the table is there without taking the write lock
   // every program's start would otherwise wait for.
   try {
@@ -163,7 +163,7 @@ void EnsureHistoryTable(IDatabase& db, const ISqlDialect& dialect) {
   }
   db.BeginTrans();
   try {
-    for (const std::string& statement : TableStatements(HistoryTable(), dialect, true)) db.Execute(statement);
+    for (const std::string& statement : TableStatements(HistoryTable(), db.Dialect(), true)) db.Execute(statement);
     db.CommitTrans();
   } catch (...) {
     try {
@@ -174,8 +174,8 @@ void EnsureHistoryTable(IDatabase& db, const ISqlDialect& dialect) {
   }
 }
 
-CHistoryKeeping PrepareHistory(IDatabase& db, const ISqlDialect& dialect) {
-  EnsureHistoryTable(db, dialect);
+CHistoryKeeping PrepareHistory(IDatabase& db) {
+  EnsureHistoryTable(db);
   CHistoryKeeping keeping;
   const auto row = db.OpenRecordset("SELECT intValue FROM Config WHERE Name = ?", {T(kHistoryDaysSetting)});
   if (!row->IsEOF()) keeping.days = static_cast<int>(FieldToInt(row->GetField("intValue")));

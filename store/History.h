@@ -24,12 +24,12 @@ struct CHistoryKeeping {
 
 // Adds the History table and its indexes to a database laid before it
 // existed (a no-op where it is there). The engine's error when it cannot.
-void EnsureHistoryTable(IDatabase& db, const ISqlDialect& dialect = SqliteDialect());
+void EnsureHistoryTable(IDatabase& db);
 
 // The History table made sure of and the HistoryDays setting read (the
 // default when the Config row is missing); not kept when the setting is 0
 // or less. Raises the engine's error.
-CHistoryKeeping PrepareHistory(IDatabase& db, const ISqlDialect& dialect = SqliteDialect());
+CHistoryKeeping PrepareHistory(IDatabase& db);
 
 // What after changed against before, in the order: Hardware values, BIOS
 // values, found files, drives, display adapters, printers, network

@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "platform/TextUtil.h"
+#include "store/Schema.h"
 #include "store/Tables.h"
 
 namespace trevlo {
@@ -54,7 +55,8 @@ std::string Trimmed(std::string text) {
   throw CDaoException(CodeOf("08000"), context + ": " + text, CDaoException::Kind::NotFound);
 }
 
-// The statement with "$n" for each "?" outside quotes and comments.
+// The statement with "$n" for each "?" outside quotes and comments; "?n",
+// a parameter by its number as SQLite reads it, is "$n".
 std::string Numbered(const std::string& sql) {
   std::string out;
   out.reserve(sql.size() + 16);
@@ -71,6 +73,8 @@ std::string Numbered(const std::string& sql) {
       const size_t stop = end == std::string::npos ? sql.size() : end;
       out.append(sql, i, stop - i);
       i = stop - 1;
+    } else if (c == '?' && i + 1 < sql.size() && std::isdigit(static_cast<unsigned char>(sql[i + 1]))) {
+      out += '$';
     } else if (c == '?') {
       out += '$' + std::to_string(++number);
     } else {
@@ -142,9 +146,13 @@ CDbValue ValueOf(const PGresult* result, int row, int column) {
       v.type = v.integer > INT32_MAX || v.integer < INT32_MIN ? CDbValue::Type::Int64 : CDbValue::Type::Int32;
       if (PQftype(result, column) == kInt2Oid) v.type = CDbValue::Type::Int16;
       return v;
+    case kNumericOid:
+      // A whole number (SUM and COUNT over bigint columns give numeric) is
+      // an integer, as SQLite gives it.
+      if (!std::strpbrk(text, ".eEN")) return CDbValue::Int(std::strtoll(text, nullptr, 10));
+      return CDbValue::Real(std::strtod(text, nullptr));
     case kFloat4Oid:
-    case kFloat8Oid:
-    case kNumericOid: return CDbValue::Real(std::strtod(text, nullptr));
+    case kFloat8Oid: return CDbValue::Real(std::strtod(text, nullptr));
     case kMoneyOid: v.type = CDbValue::Type::Currency, v.real = std::strtod(text, nullptr); return v;
     case kDateOid:
     case kTimestampOid:
@@ -300,6 +308,8 @@ class CPostgresDatabase final : public IDatabase {
     return "lower(" + expression + " COLLATE \"C\")";
   }
 
+  const ISqlDialect& Dialect() const override { return PostgresDialect(); }
+
   int64_t LastInsertId() override { return m_lastId; }
 
   void BeginTrans() override {
@@ -428,12 +438,14 @@ class CPostgresDatabase final : public IDatabase {
 };
 
 // The inventory tables the connection's schema holds: those of pg_class,
-// which every role reads, whatever it may do with the tables.
+// which every role reads, whatever it may do with the tables. A table added
+// since the first release may be missing: its first writer adds it.
 void CheckInventoryTables(IDatabase& database, const std::string& where) {
   const auto tables = database.OpenRecordset(
       "SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
       "WHERE c.relkind IN ('r', 'p') AND n.nspname = ANY (current_schemas(false))");
   for (const CTable* table : InventoryTables()) {
+    if (table->optional) continue;
     bool found = false;
     for (tables->MoveFirst(); !tables->IsEOF() && !found; tables->MoveNext())
       found = EqualsNoCase(FieldToText(tables->GetField(size_t{0})), table->name);

@@ -1,6 +1,7 @@
 #include "manager/views/ListFunctions.h"
 
 #include <QString>
+#include <cctype>
 
 #include "manager/views/ListCompare.h"
 
@@ -82,6 +83,71 @@ bool AddListFunctions(IDatabase& database) {
   } catch (const CDaoException&) {
     return false;
   }
+}
+
+namespace {
+
+std::string OwnNumber(const std::string& cell) {
+  return "(CASE WHEN typeof(" + cell + ") = 'integer' THEN " + cell + " ELSE 0 END)";
+}
+std::string OwnText(const std::string& cell) { return "CAST(IFNULL(" + cell + ", '') AS TEXT)"; }
+std::string OwnContains(const std::string& cell, const std::string& part) {
+  return "LISTCONTAINS(" + cell + ", " + part + ")";
+}
+// The page's keys as the rows of a VALUES list the statement looks each line
+// up by: the CROSS JOIN keeps the list the outer loop, read in its order, so
+// the lines come in the page's order without a sort (a sort of the page's
+// records costs more than reading them).
+std::string OwnPage(const std::string& columns, const std::string& from, const std::string& key, size_t n) {
+  std::string sql = "SELECT " + columns + " FROM (VALUES (?)";
+  for (size_t i = 1; i < n; ++i) sql += ",(?)";
+  return sql + ") AS Line CROSS JOIN " + from + " WHERE " + key + " = Line.column1;";
+}
+
+// Standard SQL: typed columns hold integers or nothing; the server folds the
+// case of every letter (lower() under ICU's root collation: the texts'
+// nocase one is nondeterministic, which position() refuses) where the list
+// folds it as Qt does, which agree but for a few letters of special casing. A join order is no promise there, so the page carries each key's
+// place and is ordered by it.
+std::string StandardNumber(const std::string& cell) { return "COALESCE(" + cell + ", 0)"; }
+std::string StandardText(const std::string& cell) { return "CAST(COALESCE(" + cell + ", '') AS TEXT)"; }
+std::string StandardContains(const std::string& cell, const std::string& part) {
+  return "position(lower(CAST(" + part + " AS TEXT) COLLATE \"und-x-icu\") in lower(CAST(" + cell +
+         " AS TEXT) COLLATE \"und-x-icu\")) > 0";
+}
+std::string StandardPage(const std::string& columns, const std::string& from, const std::string& key, size_t n) {
+  std::string sql = "SELECT " + columns + " FROM (VALUES (CAST(? AS BIGINT), 0)";
+  for (size_t i = 1; i < n; ++i) sql += ",(?, " + std::to_string(i) + ")";
+  return sql + ") AS Line (LineKey, LinePlace) CROSS JOIN " + from + " WHERE " + key +
+         " = Line.LineKey ORDER BY Line.LinePlace;";
+}
+
+std::string OwnRows(const std::string& sql) { return sql; }
+// A row's place in its table (ctid: page, then line) as one number: a key
+// that stays while the row is not updated, as a log's rows are not. It has
+// no index: a page of access log lines reads the table.
+std::string StandardRows(const std::string& sql) {
+  static const std::string rowid = ".rowid";
+  std::string out;
+  size_t from = 0;
+  for (size_t at = sql.find(rowid); at != std::string::npos; at = sql.find(rowid, at + rowid.size())) {
+    size_t start = at;
+    while (start > from && (std::isalnum(static_cast<unsigned char>(sql[start - 1])) || sql[start - 1] == '_')) --start;
+    const std::string table = sql.substr(start, at - start);
+    out.append(sql, from, start - from);
+    out += "((" + table + ".ctid::text::point)[0]::bigint * 65536 + (" + table + ".ctid::text::point)[1]::bigint)";
+    from = at + rowid.size();
+  }
+  return out + sql.substr(from);
+}
+
+const CListSql kOwnListSql{OwnNumber, OwnText, OwnContains, OwnPage, OwnRows, "PRAGMA shrink_memory;"};
+const CListSql kStandardListSql{StandardNumber, StandardText, StandardContains, StandardPage, StandardRows, nullptr};
+
+}  // namespace
+
+const CListSql& PrepareListSql(IDatabase& database) {
+  return AddListFunctions(database) ? kOwnListSql : kStandardListSql;
 }
 
 }  // namespace trevlo

@@ -29,9 +29,10 @@ void CheckCancel() {
 
 }  // namespace
 
-CPagedListRows::CPagedListRows(IDatabase& database, const CListMode& mode, const CDbParams& params,
-                               const CListReadContext& context, size_t pageSize, Runner runner)
-    : m_database(database), m_mode(mode), m_paged(*mode.paged), m_context(context),
+CPagedListRows::CPagedListRows(IDatabase& database, const CListSql& sql, const CListMode& mode,
+                               const CDbParams& params, const CListReadContext& context, size_t pageSize,
+                               Runner runner)
+    : m_database(database), m_sql(sql), m_mode(mode), m_paged(*mode.paged), m_context(context),
       m_pageSize(pageSize ? pageSize : 1), m_runner(std::move(runner)) {
   if (m_paged.where && !params.empty()) {
     m_where = std::string(" WHERE ") + m_paged.where;
@@ -39,12 +40,12 @@ CPagedListRows::CPagedListRows(IDatabase& database, const CListMode& mode, const
   }
   // The first page straight from the statement: the database gives its
   // first lines long before it has ordered them all.
-  std::string sql = std::string("SELECT ") + m_paged.columns + " FROM " + m_paged.from + m_where + " ORDER BY " +
-                    m_paged.order + " LIMIT ?;";
+  const std::string top = m_sql.rows(std::string("SELECT ") + m_paged.columns + " FROM " + m_paged.from +
+                                    m_where + " ORDER BY " + m_paged.order + " LIMIT ?;");
   CDbParams first = m_params;
   first.push_back(CDbValue::Int(static_cast<long long>(m_pageSize)));
   std::exception_ptr failure;
-  std::unique_ptr<IListRows> lines = m_mode.read(&m_database, sql, first, m_context, failure);
+  std::unique_ptr<IListRows> lines = m_mode.read(&m_database, top, first, m_context, failure);
   if (failure) std::rethrow_exception(failure);
   m_count = lines->Size();
   m_pages.emplace(0, std::move(lines));
@@ -55,8 +56,8 @@ void CPagedListRows::ReadKeys() {
   if (m_complete) return;
   MappedVector<long long> keys;
   Work([&] {
-    m_database.ReadRows("SELECT " + std::string(m_paged.key) + " FROM " + m_paged.from + m_where + " ORDER BY " +
-                            m_paged.order + ";",
+    m_database.ReadRows(m_sql.rows("SELECT " + std::string(m_paged.key) + " FROM " + m_paged.from + m_where +
+                                   " ORDER BY " + m_paged.order + ";"),
                         m_params, [&](const IRow& row) { keys.push_back(row.GetField(size_t{0}).integer); });
   });
   m_all.swap(keys);
@@ -72,9 +73,9 @@ void CPagedListRows::ReadKeys() {
 
 CPagedListRows::~CPagedListRows() {
   // The pages the connection cached for the list go too.
-  if (m_database.IsOpen()) {
+  if (m_database.IsOpen() && m_sql.release) {
     try {
-      Run(m_database, "PRAGMA shrink_memory;");
+      Run(m_database, m_sql.release);
     } catch (...) {
     }
   }
@@ -110,8 +111,7 @@ void CPagedListRows::ApplyMatches() {
 
 std::string CPagedListRows::CellSql(int column) const {
   const CPagedColumn& cell = m_paged.cells.at(static_cast<size_t>(column));
-  if (cell.number) return std::string("(CASE WHEN typeof(") + cell.sql + ") = 'integer' THEN " + cell.sql + " ELSE 0 END)";
-  return std::string("CAST(IFNULL(") + cell.sql + ", '') AS TEXT)";
+  return cell.number ? m_sql.number(cell.sql) : m_sql.text(cell.sql);
 }
 
 const IListRows* CPagedListRows::Page(size_t row, size_t& at) const {
@@ -121,11 +121,8 @@ const IListRows* CPagedListRows::Page(size_t row, size_t& at) const {
   auto found = m_pages.find(page);
   if (found == m_pages.end()) {
     if (!m_database.IsOpen() || m_working || !m_complete) return nullptr;
-    // The page's keys, in their order, as the rows of a VALUES list the
-    // statement looks each line up by: the CROSS JOIN keeps the list the
-    // outer loop, read in its order, so the lines come in the page's order
-    // without a sort (a sort of the page's records costs more than reading
-    // them).
+    // The page's keys, in their order, given to the statement that reads
+    // their lines in that order (CListSql::page).
     const MappedVector<long long>& lines = m_filtered ? m_shown : m_all;
     const size_t first = page * m_pageSize, n = std::min(m_pageSize, lines.size() - first);
     CDbParams keys;
@@ -133,9 +130,7 @@ const IListRows* CPagedListRows::Page(size_t row, size_t& at) const {
     for (size_t i = 0; i < n; ++i) keys.push_back(CDbValue::Int(lines[first + i]));
     std::string made;
     if (n != m_pageSize || m_pageSql.empty()) {
-      made = std::string("SELECT ") + m_paged.columns + " FROM (VALUES (?)";
-      for (size_t i = 1; i < n; ++i) made += ",(?)";
-      made += std::string(") AS Line CROSS JOIN ") + m_paged.from + " WHERE " + m_paged.key + " = Line.column1;";
+      made = m_sql.rows(m_sql.page(m_paged.columns, m_paged.from, m_paged.key, n));
       if (n == m_pageSize) m_pageSql = made;
     }
     const std::string& sql = n == m_pageSize ? m_pageSql : made;
@@ -194,9 +189,9 @@ std::vector<size_t> CPagedListRows::Sort(int column, bool ascending) {
     };
     const std::string empty = cell.number ? number(0) : std::string();
     auto line = byKey.begin();
-    m_database.ReadRows(std::string("SELECT ") + m_paged.key + ", " + CellSql(column) + " FROM " +
-                            (cell.joined ? m_paged.from : m_paged.keyTable) + m_where + " ORDER BY " + m_paged.key +
-                            ";",
+    m_database.ReadRows(m_sql.rows(std::string("SELECT ") + m_paged.key + ", " + CellSql(column) + " FROM " +
+                                   (cell.joined ? m_paged.from : m_paged.keyTable) + m_where + " ORDER BY " +
+                                   m_paged.key + ";"),
                         m_params, [&](const IRow& row) {
                           const long long key = row.GetField(size_t{0}).integer;
                           for (; line != byKey.end() && m_all[*line] < key; ++line) sorter.Add(*line, empty);
@@ -244,13 +239,13 @@ void CPagedListRows::SetFilter(const QString& text, int firstColumn, int columns
     for (int column = firstColumn; column < firstColumn + columns; ++column) {
       if (column < 0 || static_cast<size_t>(column) >= m_paged.cells.size()) continue;
       if (!match.empty()) match += " OR ";
-      match += "LISTCONTAINS(" + CellSql(column) + ", " + part + ")";
+      match += m_sql.contains(CellSql(column), part);
     }
     if (!match.empty())
       Work([&] {
-        m_database.ReadRows(std::string("SELECT ") + m_paged.key + " FROM " + m_paged.from +
-                                (m_where.empty() ? " WHERE " : m_where + " AND ") + "(" + match + ") ORDER BY " +
-                                m_paged.key + ";",
+        m_database.ReadRows(m_sql.rows(std::string("SELECT ") + m_paged.key + " FROM " + m_paged.from +
+                                       (m_where.empty() ? " WHERE " : m_where + " AND ") + "(" + match +
+                                       ") ORDER BY " + m_paged.key + ";"),
                             params, [&](const IRow& row) { matches.push_back(row.GetField(size_t{0}).integer); });
       });
   }

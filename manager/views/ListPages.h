@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "manager/views/ListFunctions.h"
 #include "manager/views/ListMemory.h"
 #include "manager/views/ListModes.h"
 #include "manager/views/ListRows.h"
@@ -47,9 +48,9 @@ class CPagedListRows final : public IListRows {
   using Runner = std::function<void(const std::function<void()>& statement)>;
 
   // Reads the first page of the mode's lines (params: the one key, where
-  // the statement has it); until ReadKeys they are the only lines. Raises
-  // the database's error.
-  CPagedListRows(IDatabase& database, const CListMode& mode, const CDbParams& params,
+  // the statement has it) in the forms sql gives (PrepareListSql); until
+  // ReadKeys they are the only lines. Raises the database's error.
+  CPagedListRows(IDatabase& database, const CListSql& sql, const CListMode& mode, const CDbParams& params,
                  const CListReadContext& context, size_t pageSize = 256, Runner runner = {});
   // Reads every line's key, through the runner when given; the lines shown
   // meanwhile are the first page. Raises the database's error or the
@@ -81,6 +82,7 @@ class CPagedListRows final : public IListRows {
   std::string CellSql(int column) const;
 
   IDatabase& m_database;
+  const CListSql& m_sql;
   const CListMode& m_mode;
   const CPagedList& m_paged;
   const CListReadContext m_context;

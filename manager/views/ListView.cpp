@@ -85,7 +85,7 @@ void CTrevloInventoryManagerListView::SetDatabase(IDatabase* database) {
   ClearLines();
   m_sortable = false;
   m_database = database;
-  m_paging = m_database && AddListFunctions(*m_database);
+  m_listSql = m_database ? &PrepareListSql(*m_database) : nullptr;
 }
 
 void CTrevloInventoryManagerListView::Clear() {
@@ -158,16 +158,16 @@ void CTrevloInventoryManagerListView::Fill(int mode, const std::string& key, con
     std::unique_ptr<IListRows> rows;
     CPagedListRows* paged = nullptr;
     // The statement given in place of the table's is read whole (the search).
-    if (entry->paged && m_paging && sql == (one && entry->keyQuery ? entry->keyQuery : entry->query)) {
+    if (entry->paged && m_listSql && sql == (one && entry->keyQuery ? entry->keyQuery : entry->query)) {
       try {
-        auto lines = std::make_unique<CPagedListRows>(*m_database, *entry, params, context, m_pageLines, Runner());
+        auto lines = std::make_unique<CPagedListRows>(*m_database, *m_listSql, *entry, params, context, m_pageLines, Runner());
         paged = lines.get();
         rows = std::move(lines);
       } catch (...) {
         failure = std::current_exception();
       }
     } else {
-      rows = entry->read(m_database, sql, params, context, failure);
+      rows = entry->read(m_database, m_listSql ? m_listSql->rows(sql) : sql, params, context, failure);
     }
     try {
       m_model.Reset(headings, std::move(rows), entry->leaveDeviceOut ? 1 : 0);

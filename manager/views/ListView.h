@@ -132,7 +132,7 @@ class CTrevloInventoryManagerListView : public QTableView, public IListView {
   int m_sortColumn = 0;
   bool m_ascending = true;
   bool m_sortable = false;
-  bool m_paging = false;  // the database takes the list's comparisons
+  const CListSql* m_listSql = nullptr;  // the forms of the paged statements on the database
   size_t m_pageLines = 256;
   std::chrono::milliseconds m_showWorkAfter{300};
   bool m_working = false;  // a long statement runs: the connection is the worker's

@@ -11,6 +11,7 @@
 #include "store/DatabaseSetup.h"
 #include "store/SqliteDatabase.h"
 #include "tests/support/InventoryHistory.h"
+#include "tests/support/StoreEngines.h"
 #include "tests/support/TempFolder.h"
 
 namespace trevlo {
@@ -39,17 +40,25 @@ class CFailingDatabase final : public IDatabase {
   void BeginTrans() override { m_db.BeginTrans(); }
   void CommitTrans() override { m_db.CommitTrans(); }
   void Rollback() override { m_db.Rollback(); }
+  std::string NoCaseOrder(const std::string& expression) const override { return m_db.NoCaseOrder(expression); }
+  const ISqlDialect& Dialect() const override { return m_db.Dialect(); }
 
  private:
   IDatabase& m_db;
   std::string m_prefix;
 };
 
-class HistoryTest : public ::testing::Test {
+// Each test on the file and on a server database (tests/support/StoreEngines.h).
+class HistoryTest : public ::testing::TestWithParam<test::Engine> {
  protected:
-  void SetUp() override { CreateInventoryDatabase(path(), "Administrator", "secret"); }
-  std::string path() const { return dir / kDatabaseFileName; }
-  std::unique_ptr<IDatabase> Open() { return DefaultDatabaseEngine().OpenDatabase(path(), false, false); }
+  void SetUp() override {
+    std::string skip;
+    const auto location = test::MakeStore(GetParam(), dir.path(), skip);
+    if (!location) GTEST_SKIP() << skip;
+  }
+  std::unique_ptr<IDatabase> Open() {
+    return DefaultDatabaseEngine().OpenDatabase(StoreLocationOf(dir.path()), false, false);
+  }
   void SetHistoryDays(int days) {
     Open()->Execute("UPDATE Config SET intValue = ? WHERE Name = 'HistoryDays'", {CDbValue::Int(days)});
   }
@@ -60,7 +69,7 @@ class HistoryTest : public ::testing::Test {
   CSilentReporter reporter;
 };
 
-TEST_F(HistoryTest, ThreeInventoriesRecordExactlyWhatChangedWithTheirDates) {
+TEST_P(HistoryTest, ThreeInventoriesRecordExactlyWhatChangedWithTheirDates) {
   CDaoInteract store(log, reporter);
   ASSERT_TRUE(store.Open(dir.path()));
   const std::vector<CComputer> runs = test::ThreeInventories();
@@ -73,7 +82,7 @@ TEST_F(HistoryTest, ThreeInventoriesRecordExactlyWhatChangedWithTheirDates) {
   EXPECT_EQ(Lines(), test::ThreeInventoriesChanges());
 }
 
-TEST_F(HistoryTest, AFailureInsideTheUpdateLeavesNeitherTheRowsNorTheHistory) {
+TEST_P(HistoryTest, AFailureInsideTheUpdateLeavesNeitherTheRowsNorTheHistory) {
   const std::vector<CComputer> runs = test::ThreeInventories();
   {
     CDaoInteract store(log, reporter);
@@ -95,7 +104,7 @@ TEST_F(HistoryTest, AFailureInsideTheUpdateLeavesNeitherTheRowsNorTheHistory) {
   }
 }
 
-TEST_F(HistoryTest, TheRetentionRemovesExactlyTheEntriesOlderThanHistoryDays) {
+TEST_P(HistoryTest, TheRetentionRemovesExactlyTheEntriesOlderThanHistoryDays) {
   SetHistoryDays(30);
   CDaoInteract store(log, reporter);
   ASSERT_TRUE(store.Open(dir.path()));
@@ -113,7 +122,7 @@ TEST_F(HistoryTest, TheRetentionRemovesExactlyTheEntriesOlderThanHistoryDays) {
   EXPECT_EQ(dated, (std::vector<std::string>{"2026-02-10", "2026-03-12"}));
 }
 
-TEST_F(HistoryTest, NoHistoryIsKeptWhenHistoryDaysIsZero) {
+TEST_P(HistoryTest, NoHistoryIsKeptWhenHistoryDaysIsZero) {
   SetHistoryDays(0);
   CDaoInteract store(log, reporter);
   ASSERT_TRUE(store.Open(dir.path()));
@@ -121,24 +130,35 @@ TEST_F(HistoryTest, NoHistoryIsKeptWhenHistoryDaysIsZero) {
   EXPECT_TRUE(Lines().empty());
 }
 
-TEST_F(HistoryTest, AStoreOfTheFirstReleaseGetsTheTableFromTheFirstWriterAndKeepsHistory) {
-  std::ifstream in(std::string(TREVLO_STORE_FIXTURES_DIR) + "schema-v1.sql", std::ios::binary);
-  std::ostringstream schema;
-  schema << in.rdbuf();
-  const std::string old = dir / "old/";
-  std::filesystem::create_directory(old);
-  CSqliteEngine().CreateDatabase(old + kDatabaseFileName, schema.str())->Close();
+TEST_P(HistoryTest, AStoreOfTheFirstReleaseGetsTheTableFromTheFirstWriterAndKeepsHistory) {
+  // The file as the first release laid it; on a server, the new store
+  // without its History table (and its HistoryDays row).
+  std::string old = dir / "old/";
+  if (GetParam() == test::Engine::File) {
+    std::ifstream in(std::string(TREVLO_STORE_FIXTURES_DIR) + "schema-v1.sql", std::ios::binary);
+    std::ostringstream schema;
+    schema << in.rdbuf();
+    std::filesystem::create_directory(old);
+    CSqliteEngine().CreateDatabase(old + kDatabaseFileName, schema.str())->Close();
+  } else {
+    old = dir.path();
+    auto db = Open();
+    db->Execute("DROP TABLE History;");
+    db->Execute("DELETE FROM Config WHERE Name = 'HistoryDays';");
+  }
   // Read as it is: the table is optional.
-  auto reader = DefaultDatabaseEngine().OpenDatabase(old + kDatabaseFileName, false, true);
+  auto reader = DefaultDatabaseEngine().OpenDatabase(StoreLocationOf(old), false, true);
   EXPECT_THROW(reader->OpenRecordset("SELECT count(*) FROM History"), CDaoException);
   reader->Close();
 
   CDaoInteract store(log, reporter);
   ASSERT_TRUE(store.Open(old));
   for (const CComputer& run : test::ThreeInventories()) ASSERT_TRUE(store.UpdateComputer(run));
-  auto db = DefaultDatabaseEngine().OpenDatabase(old + kDatabaseFileName, false, false);
+  auto db = DefaultDatabaseEngine().OpenDatabase(StoreLocationOf(old), false, false);
   EXPECT_EQ(test::HistoryLines(*db, "WKS1"), test::ThreeInventoriesChanges()) << "no Config row: 365 days";
 }
+
+TREVLO_ON_BOTH_ENGINES(HistoryTest);
 
 TEST(CompareInventories, EachKindOfPartIsComparedByWhatTellsItApart) {
   const CComputer base = test::ThreeInventories()[0];

@@ -11,12 +11,16 @@
 #include "manager/ui/LoginDlgIds.h"
 #include "manager/ui/ReportException.h"
 #include "store/PasswordHash.h"
+#include "tests/support/StoreEngines.h"
 #include "tests/manager/support/ManagerFixture.h"
 
 namespace trevlo {
 namespace {
 
-class LoginDlgTest : public test::ManagerTest {
+class LoginDlgTest : public test::ManagerTest, public ::testing::WithParamInterface<test::Engine> {
+ protected:
+  LoginDlgTest() : ManagerTest(GetParam()) {}
+
  protected:
   void AddOperator(const std::string& id, const CDbValue& password, int64_t level) {
     Db().Execute("INSERT INTO Operators (OperatorID, OperatorPassword, OperatorAccess) VALUES (?, ?, ?);",
@@ -37,7 +41,7 @@ class LoginDlgTest : public test::ManagerTest {
   QString Text(int id) const { return context.module.String(id); }
 };
 
-TEST_F(LoginDlgTest, ThreeWrongAttemptsWarnTwiceThenRefuseAccess) {
+TEST_P(LoginDlgTest, ThreeWrongAttemptsWarnTwiceThenRefuseAccess) {
   CLoginDlg dialog(context, COperators(Db()), nullptr);
   dialog.open();
   EXPECT_TRUE(dialog.Control<QLineEdit>(login_dlg_ids::kPassword)->echoMode() == QLineEdit::Password);
@@ -54,7 +58,7 @@ TEST_F(LoginDlgTest, ThreeWrongAttemptsWarnTwiceThenRefuseAccess) {
   EXPECT_EQ(dialog.Result().accessLevel, -1);
 }
 
-TEST_F(LoginDlgTest, AcceptsTheRightPasswordOnly) {
+TEST_P(LoginDlgTest, AcceptsTheRightPasswordOnly) {
   AddOperator("O'Brien", CDbValue::Text(HashPassword("it's")), 1);
   AddOperator("Keeper", CDbValue::Text(HashPassword("")), 0);
   AddOperator("Nobody", CDbValue::Null(), 1);
@@ -93,7 +97,7 @@ TEST_F(LoginDlgTest, AcceptsTheRightPasswordOnly) {
   }
 }
 
-TEST_F(LoginDlgTest, AnUnknownLevelIsRefusedWithAMessageThatSaysSo) {
+TEST_P(LoginDlgTest, AnUnknownLevelIsRefusedWithAMessageThatSaysSo) {
   // 4294967297 is 1 once cut to 32 bits.
   for (const long stored : {3L, 7L, -1L, 4294967297L}) {
     const std::string id = "odd" + std::to_string(stored);
@@ -124,7 +128,7 @@ TEST_F(LoginDlgTest, AnUnknownLevelIsRefusedWithAMessageThatSaysSo) {
   }
 }
 
-TEST_F(LoginDlgTest, AClearPasswordIsAcceptedOnceInAnyCaseAndThenAsItWasStored) {
+TEST_P(LoginDlgTest, AClearPasswordIsAcceptedOnceInAnyCaseAndThenAsItWasStored) {
   AddOperator("Legacy", CDbValue::Text("Pass'word"), 1);
   const auto login = [this](const char* id, const char* password, IDatabase* database = nullptr) {
     CLoginDlg dialog(context, COperators(database ? *database : Db()), nullptr);
@@ -147,14 +151,14 @@ TEST_F(LoginDlgTest, AClearPasswordIsAcceptedOnceInAnyCaseAndThenAsItWasStored) 
 
   // The file itself holds the hash: a new connection finds the stored
   // password logging in, with its letter case only.
-  const auto fresh = DefaultDatabaseEngine().OpenDatabase(DatabasePath());
+  const auto fresh = DefaultDatabaseEngine().OpenDatabase(StoreLocationOf(folder.path()));
   EXPECT_EQ(login("Legacy", "Pass\"word", fresh.get()), 1);
   EXPECT_EQ(login("Legacy", "PASS\"WORD", fresh.get()), -1);
   fresh->Close();
   EXPECT_EQ(StoredPassword("Legacy"), stored);
 }
 
-TEST_F(LoginDlgTest, ADatabaseErrorIsReportedAndCountsAsAFailedAttempt) {
+TEST_P(LoginDlgTest, ADatabaseErrorIsReportedAndCountsAsAFailedAttempt) {
   CLoginDlg dialog(context, COperators(Db()), nullptr);
   dialog.open();
   Db().Execute("DROP TABLE Operators;");
@@ -169,7 +173,7 @@ TEST_F(LoginDlgTest, ADatabaseErrorIsReportedAndCountsAsAFailedAttempt) {
   EXPECT_EQ(dialog.result(), QDialog::Rejected);
 }
 
-TEST_F(LoginDlgTest, EveryLanguageLogsIn) {
+TEST_P(LoginDlgTest, EveryLanguageLogsIn) {
   for (const char* file : {"TrevloLangENG.dll", "TrevloLangFRA.dll", "TrevloLangESP.dll"}) {
     prompter.shown.clear();
     const CManagerContext language{test::Module(file), prompter};
@@ -186,7 +190,7 @@ TEST_F(LoginDlgTest, EveryLanguageLogsIn) {
   }
 }
 
-TEST_F(LoginDlgTest, RunLoginDialogGivesWhoLoggedInOrNothing) {
+TEST_P(LoginDlgTest, RunLoginDialogGivesWhoLoggedInOrNothing) {
   const auto typeWhenShown = [](const char* password, bool cancel) {
     QTimer::singleShot(0, [=] {
       auto* dialog = qobject_cast<CTemplateDialog*>(QApplication::activeModalWidget());
@@ -207,6 +211,8 @@ TEST_F(LoginDlgTest, RunLoginDialogGivesWhoLoggedInOrNothing) {
   EXPECT_FALSE(RunLoginDialog(context, COperators(Db()), nullptr).has_value());
   EXPECT_TRUE(prompter.shown.empty());
 }
+
+TREVLO_ON_BOTH_ENGINES(LoginDlgTest);
 
 }  // namespace
 }  // namespace trevlo

@@ -15,6 +15,7 @@
 #include "manager/views/ListModes.h"
 #include "manager/views/ListPages.h"
 #include "manager/views/ListView.h"
+#include "tests/support/StoreEngines.h"
 #include "tests/manager/support/DocumentFixture.h"
 #include "tests/manager/support/InventoryFiller.h"
 #include "tests/manager/support/ShownLines.h"
@@ -30,9 +31,9 @@ const char* const kTricky[] = {"édit",  "Edit",   "edit",    "EDIT.EXE", "edit.
                                "Straße", "Strasse", "",      "10",       "9",        " lead",  "a b",    "A",
                                "école", "ÉCOLE",  "Ω omega", "z",        "_under",   "~tilde", "1.2.3.4"};
 
-class ListPagesTest : public test::DocumentTest {
+class ListPagesTest : public test::DocumentTest, public ::testing::WithParamInterface<test::Engine> {
  protected:
-  ListPagesTest() : inventory(test::FillInventory(Db())) {
+  ListPagesTest() : DocumentTest(GetParam()), inventory(test::FillInventory(Db())) {
     // Many found files and logons with the tricky texts in every column, some missing.
     const long apps[] = {inventory.editor2, inventory.editor3, inventory.viewer, inventory.backup};
     const size_t n = std::size(kTricky);
@@ -63,11 +64,18 @@ class ListPagesTest : public test::DocumentTest {
   }
 
 
+  // The temporary tables of the lines the connection holds (the list makes none).
+  std::string TemporaryListTables() const {
+    return GetParam() == test::Engine::File
+               ? "SELECT COUNT(*) FROM sqlite_temp_master WHERE type = 'table' AND name LIKE 'ListLines%';"
+               : "SELECT COUNT(*) FROM pg_tables WHERE schemaname LIKE 'pg_temp%' AND tablename ILIKE 'ListLines%';";
+  }
+
   // The mode's whole statement read at once into its records, as the list did before it read pages.
   std::unique_ptr<IListRows> Whole(int mode, const CDbParams& params) {
     const CListMode* entry = FindListMode(mode);
     std::exception_ptr failure;
-    auto rows = entry->read(&Db(), entry->query, params, {}, failure);
+    auto rows = entry->read(&Db(), PrepareListSql(Db()).rows(entry->query), params, {}, failure);
     EXPECT_FALSE(failure);
     return rows;
   }
@@ -101,7 +109,7 @@ std::vector<PagedCase> PagedCases() {
            {CDbValue::Text("PC2")}}};
 }
 
-TEST_F(ListPagesTest, ThePagesShowTheWholeStatementsLinesInItsOrder) {
+TEST_P(ListPagesTest, ThePagesShowTheWholeStatementsLinesInItsOrder) {
   auto& list = View();
   for (const PagedCase& c : PagedCases()) {
     SCOPED_TRACE(c.what);
@@ -116,7 +124,7 @@ TEST_F(ListPagesTest, ThePagesShowTheWholeStatementsLinesInItsOrder) {
   }
 }
 
-TEST_F(ListPagesTest, ColumnClicksOrderThePagesAsTheComparisonsOrderTheRecords) {
+TEST_P(ListPagesTest, ColumnClicksOrderThePagesAsTheComparisonsOrderTheRecords) {
   auto& list = View();
   for (const PagedCase& c : PagedCases()) {
     SCOPED_TRACE(c.what);
@@ -143,7 +151,8 @@ TEST_F(ListPagesTest, ColumnClicksOrderThePagesAsTheComparisonsOrderTheRecords) 
   }
 }
 
-TEST_F(ListPagesTest, TheDatabasesCollationsOrderAsTheComparisons) {
+TEST_P(ListPagesTest, TheDatabasesCollationsOrderAsTheComparisons) {
+  if (GetParam() == test::Engine::Server) GTEST_SKIP() << "a server takes no collations: its lists use standard SQL";
   ASSERT_TRUE(AddListFunctions(Db()));
   Db().Execute("CREATE TEMP TABLE Tricky (pos INTEGER PRIMARY KEY, text TEXT);");
   for (const char* text : kTricky) Db().Execute("INSERT INTO Tricky (text) VALUES (?);", {CDbValue::Text(text)});
@@ -191,7 +200,7 @@ TEST(ListTextKey, OrdersAsTheComparison) {
           << "'" << texts[a] << "' and '" << texts[b] << "'";
 }
 
-TEST_F(ListPagesTest, TheFilterShowsTheLinesWithTheTextInAShownColumn) {
+TEST_P(ListPagesTest, TheFilterShowsTheLinesWithTheTextInAShownColumn) {
   auto& list = View();
   const auto expectFiltered = [&](const QString& text) {
     const QString filter = text;
@@ -235,7 +244,7 @@ TEST_F(ListPagesTest, TheFilterShowsTheLinesWithTheTextInAShownColumn) {
   list.SetFilter({});
 }
 
-TEST_F(ListPagesTest, AFillShowsNoSortIndicatorUntilAClick) {
+TEST_P(ListPagesTest, AFillShowsNoSortIndicatorUntilAClick) {
   auto& list = View();
   list.ShowOperators("");
   EXPECT_FALSE(list.header()->isSortIndicatorShown());
@@ -248,11 +257,11 @@ TEST_F(ListPagesTest, AFillShowsNoSortIndicatorUntilAClick) {
   EXPECT_FALSE(list.header()->isSortIndicatorShown());
 }
 
-TEST_F(ListPagesTest, TheListKeepsItsKeysOutOfTheDatabase) {
+TEST_P(ListPagesTest, TheListKeepsItsKeysOutOfTheDatabase) {
   auto& list = View();
   const auto tables = [&] {
     size_t count = 0;
-    document->Database()->ReadRows("SELECT COUNT(*) FROM sqlite_temp_master WHERE type = 'table' AND name LIKE 'ListLines%';", {},
+    document->Database()->ReadRows(TemporaryListTables(), {},
                   [&](const IRow& row) { count = static_cast<size_t>(row.GetField(size_t{0}).integer); });
     return count;
   };
@@ -285,7 +294,7 @@ class CancelPresser {
   QTimer m_timer;
 };
 
-TEST_F(ListPagesTest, TheWorkingWindowsCancelLeavesTheListAsItWas) {
+TEST_P(ListPagesTest, TheWorkingWindowsCancelLeavesTheListAsItWas) {
   Db().Execute(
       "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 300000) "
       "INSERT INTO Results (MachineID, AppID, Filepath, Filename, Filesize, Fileversion) "
@@ -335,10 +344,12 @@ TEST_F(ListPagesTest, TheWorkingWindowsCancelLeavesTheListAsItWas) {
   EXPECT_EQ(list.ItemCount(), count);
   size_t tables = 0;
   document->Database()->ReadRows(
-      "SELECT COUNT(*) FROM sqlite_temp_master WHERE type = 'table' AND name LIKE 'ListLines%';", {},
+      TemporaryListTables(), {},
       [&](const IRow& row) { tables = static_cast<size_t>(row.GetField(size_t{0}).integer); });
   EXPECT_EQ(tables, 0u);  // the keys are in memory
 }
+
+TREVLO_ON_BOTH_ENGINES(ListPagesTest);
 
 }  // namespace
 }  // namespace trevlo

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "manager/views/ListQueries.h"
+#include "tests/support/StoreEngines.h"
 #include "tests/manager/support/ManagerFixture.h"
 
 namespace trevlo {
@@ -13,15 +14,15 @@ namespace {
 
 constexpr const char* kProductStatement =
     "SELECT DISTINCT Vendors.VendorID, Vendors.Name, Apps.AppID, Apps.Name, Apps.Version, (SELECT SUM( "
-    "Licences.Copies) FROM Licences WHERE Licences.AppID = Apps.AppID AND Required = TRUE) AS [\"Licences "
-    "Bought\"], (SELECT COUNT(AppID) FROM Results WHERE Results.AppID=Apps.AppID) AS [\"Copies Found\"] FROM "
+    "Licences.Copies) FROM Licences WHERE Licences.AppID = Apps.AppID AND Required = TRUE) AS \"Licences "
+    "Bought\", (SELECT COUNT(AppID) FROM Results WHERE Results.AppID=Apps.AppID) AS \"Copies Found\" FROM "
     "Results, Licences, Vendors INNER JOIN Apps ON Vendors.VendorID = Apps.VendorID WHERE "
-    "((Licences.AppID)=[Apps].[AppID] AND Licences.required = TRUE) ORDER BY Vendors.Name, Apps.Name, "
+    "((Licences.AppID)=Apps.AppID AND Licences.required = TRUE) ORDER BY Vendors.Name, Apps.Name, "
     "Apps.Version;";
 
-class ListViewComplianceTest : public test::ManagerTest {
+class ListViewComplianceTest : public test::ManagerTest, public ::testing::WithParamInterface<test::Engine> {
  protected:
-  ListViewComplianceTest() {
+  ListViewComplianceTest() : ManagerTest(GetParam()) {
     for (const char* table : {"Licences", "Results", "Apps", "Vendors"})
       Db().Execute(std::string("DELETE FROM ") + table);
   }
@@ -45,7 +46,7 @@ class ListViewComplianceTest : public test::ManagerTest {
   long App(long vendor, const char* name, const char* version) {
     Db().Execute(
         "INSERT INTO Apps (VendorID, Name, Version, Filename, Filesize, CheckForThisApp) "
-        "VALUES (?, ?, ?, 'a.exe', 0, 1)",
+        "VALUES (?, ?, ?, 'a.exe', 0, TRUE)",
         {CDbValue::Int(vendor), CDbValue::Text(name), CDbValue::Text(version)});
     return static_cast<long>(Db().LastInsertId());
   }
@@ -64,7 +65,7 @@ class ListViewComplianceTest : public test::ManagerTest {
   }
 };
 
-TEST_F(ListViewComplianceTest, GivesTheRowsOfTheProductStatement) {
+TEST_P(ListViewComplianceTest, GivesTheRowsOfTheProductStatement) {
   const long acme = Vendor("Acme"), zeta = Vendor("Zeta");
   Vendor("Nobody");                                  // a vendor without applications
   const long several = App(acme, "Editor", "2.0");   // two required licences and one that is not
@@ -97,7 +98,7 @@ TEST_F(ListViewComplianceTest, GivesTheRowsOfTheProductStatement) {
        3},
       {"the required licences of one application gone",
        [&] {
-         Db().Execute("DELETE FROM Licences WHERE AppID = ? AND Required = 1", {CDbValue::Int(several)});
+         Db().Execute("DELETE FROM Licences WHERE AppID = ? AND Required = TRUE", {CDbValue::Int(several)});
        },
        2},
       {"every file gone again", [&] { Db().Execute("DELETE FROM Results"); }, 0},
@@ -110,7 +111,7 @@ TEST_F(ListViewComplianceTest, GivesTheRowsOfTheProductStatement) {
   }
 }
 
-TEST_F(ListViewComplianceTest, BoughtAndFoundAreTheApplicationsOwn) {
+TEST_P(ListViewComplianceTest, BoughtAndFoundAreTheApplicationsOwn) {
   const long acme = Vendor("Acme");
   const long editor = App(acme, "Editor", "2.0"), tool = App(acme, "Tool", "1");
   Licence(editor, CDbValue::Int(3), true);
@@ -125,6 +126,8 @@ TEST_F(ListViewComplianceTest, BoughtAndFoundAreTheApplicationsOwn) {
   };
   EXPECT_EQ(Rows(kComplianceQuery), expected);
 }
+
+TREVLO_ON_BOTH_ENGINES(ListViewComplianceTest);
 
 }  // namespace
 }  // namespace trevlo

@@ -11,6 +11,7 @@
 #include "manager/views/ListView.h"
 #include "manager/ui/SearchDlg.h"
 #include "manager/ui/SearchDlgIds.h"
+#include "tests/support/StoreEngines.h"
 #include "tests/manager/support/DocumentFixture.h"
 #include "tests/manager/support/InventoryFiller.h"
 #include "tests/manager/support/ListViewOf.h"
@@ -21,9 +22,9 @@ namespace {
 
 using Lines = std::vector<QStringList>;
 
-class ListViewTest : public test::DocumentTest {
+class ListViewTest : public test::DocumentTest, public ::testing::WithParamInterface<test::Engine> {
  protected:
-  ListViewTest() : inventory(test::FillInventory(Db())) {}
+  ListViewTest() : DocumentTest(GetParam()), inventory(test::FillInventory(Db())) {}
 
   // The list view of a started document.
   CTrevloInventoryManagerListView& View() {
@@ -44,7 +45,7 @@ class ListViewTest : public test::DocumentTest {
   std::unique_ptr<CTrevloInventoryManagerListView> view;
 };
 
-TEST_F(ListViewTest, TheOperatorListShowsEachLevelAsStoredWhenItIsNoneOfTheThree) {
+TEST_P(ListViewTest, TheOperatorListShowsEachLevelAsStoredWhenItIsNoneOfTheThree) {
   for (const auto& [id, level] : {std::pair{"a-operator", 0LL}, std::pair{"b-manager", 1LL}, std::pair{"c-three", 3LL},
                                   std::pair{"d-seven", 7LL}, std::pair{"e-negative", -1LL},
                                   std::pair{"f-past-32-bits", 4294967297LL}})
@@ -59,7 +60,7 @@ TEST_F(ListViewTest, TheOperatorListShowsEachLevelAsStoredWhenItIsNoneOfTheThree
                                  "c-three=3", "d-seven=7", "e-negative=-1", "f-past-32-bits=4294967297"}));
 }
 
-TEST_F(ListViewTest, EveryModeShowsItsColumnsCellsTitleAndView) {
+TEST_P(ListViewTest, EveryModeShowsItsColumnsCellsTitleAndView) {
   auto& list = View();
   document->OnCommand(kCmdFlatView);
   const long acme = inventory.acme;
@@ -263,7 +264,7 @@ TEST_F(ListViewTest, EveryModeShowsItsColumnsCellsTitleAndView) {
   EXPECT_TRUE(prompter.shown.empty());
 }
 
-TEST_F(ListViewTest, TheOptionsListShowsEveryOptionAndAnEmptyFifthColumn) {
+TEST_P(ListViewTest, TheOptionsListShowsEveryOptionAndAnEmptyFifthColumn) {
   auto& list = View();
   list.ShowSettings();
   EXPECT_EQ(list.ItemCount(), Count("Config"));
@@ -278,7 +279,7 @@ TEST_F(ListViewTest, TheOptionsListShowsEveryOptionAndAnEmptyFifthColumn) {
   EXPECT_EQ(document->Title(), "All Vendors");
 }
 
-TEST_F(ListViewTest, TheDeviceListFollowsTheViewsAndTheNetworkMap) {
+TEST_P(ListViewTest, TheDeviceListFollowsTheViewsAndTheNetworkMap) {
   auto& list = View();
   document->OnCommand(kCmdFlatView);
   document->OnCommand(kCmdBiosIfKnownView);
@@ -352,7 +353,7 @@ void ClickHeading(CTrevloInventoryManagerListView& list, int column) {
   QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, where);
 }
 
-TEST_F(ListViewTest, ColumnClicksSortByTheModesComparisons) {
+TEST_P(ListViewTest, ColumnClicksSortByTheModesComparisons) {
   auto& list = View();
   list.show();
   document->OnCommand(kCmdFlatView);
@@ -446,7 +447,7 @@ TEST_F(ListViewTest, ColumnClicksSortByTheModesComparisons) {
   }
 }
 
-TEST_F(ListViewTest, SelectedLinesAndTheirKeysFollowTheSort) {
+TEST_P(ListViewTest, SelectedLinesAndTheirKeysFollowTheSort) {
   auto& list = View();
   list.show();
   list.ShowCompliance();
@@ -485,7 +486,7 @@ TEST_F(ListViewTest, SelectedLinesAndTheirKeysFollowTheSort) {
   EXPECT_TRUE(list.SelectedRows().empty());
 }
 
-TEST_F(ListViewTest, AClickSelectsTheWholeLineAndHomeAndEndGoToTheListsEnds) {
+TEST_P(ListViewTest, AClickSelectsTheWholeLineAndHomeAndEndGoToTheListsEnds) {
   auto& list = View();
   list.resize(600, 300);
   list.ShowSoftware("");
@@ -516,7 +517,7 @@ void Pick(QComboBox* list, const QString& entry) {
                     view->visualRect(view->model()->index(index, 0)).center());
 }
 
-TEST_F(ListViewTest, TheSearchListsWhatTheSearchDialogAsksFor) {
+TEST_P(ListViewTest, TheSearchListsWhatTheSearchDialogAsksFor) {
   using namespace search_dlg_ids;
   auto& list = View();
   list.show();
@@ -597,7 +598,7 @@ TEST_F(ListViewTest, TheSearchListsWhatTheSearchDialogAsksFor) {
   EXPECT_EQ(document->Title(), "Search Results");
 }
 
-TEST_F(ListViewTest, AFailingQueryIsReportedOnceAndLeavesTheColumns) {
+TEST_P(ListViewTest, AFailingQueryIsReportedOnceAndLeavesTheColumns) {
   auto& list = View();
   list.ShowDevices("");
   Db().Execute("DROP TABLE Licences");
@@ -612,6 +613,8 @@ TEST_F(ListViewTest, AFailingQueryIsReportedOnceAndLeavesTheColumns) {
   EXPECT_EQ(list.ItemCount(), 4);
   EXPECT_EQ(prompter.shown.size(), 1u);
 }
+
+TREVLO_ON_BOTH_ENGINES(ListViewTest);
 
 }  // namespace
 }  // namespace trevlo

@@ -13,6 +13,7 @@
 #include "manager/views/ListModes.h"
 #include "manager/views/ListView.h"
 #include "store/DaoInteract.h"
+#include "tests/support/StoreEngines.h"
 #include "tests/manager/support/DocumentFixture.h"
 #include "tests/manager/support/ListViewOf.h"
 #include "tests/manager/support/ShownLines.h"
@@ -23,13 +24,13 @@ namespace {
 
 using Lines = std::vector<QStringList>;
 
-class RecentChangesTest : public test::DocumentTest {
+class RecentChangesTest : public test::DocumentTest, public ::testing::WithParamInterface<test::Engine> {
  protected:
-  RecentChangesTest() {
+  RecentChangesTest() : DocumentTest(GetParam()) {
     SetAutoImport(0);
     Db().Execute("INSERT INTO Vendors (VendorID, Name) VALUES (9000, 'Tools Inc');");
     Db().Execute("INSERT INTO Apps (AppID, VendorID, Name, Version, Filename, Filesize, CheckForThisApp) "
-                 "VALUES (9000, 9000, 'Tool', '3.1', 'tool', 3000, 1);");
+                 "VALUES (9000, 9000, 'Tool', '3.1', 'tool', 3000, TRUE);");
     CNullDebugLog log;
     CSilentReporter reporter;
     CDaoInteract dao(log, reporter);
@@ -61,7 +62,7 @@ const QStringList kRemoved = {"WKS1", "12/1/2026", "Removed", "Software", "Tool 
 const QStringList kMemory = {"WKS1", "12/1/2026", "Changed", "Hardware", "", "PhysicalMemory", "4096", "8192"};
 const QStringList kAdded = {"WKS1", "11/15/2026", "Added", "Software", "Tool 3.1", "/opt/tool/tool", "", ""};
 
-TEST_F(RecentChangesTest, TheListShowsEveryComputersChangesNewestFirstAndEachFilterItsOwn) {
+TEST_P(RecentChangesTest, TheListShowsEveryComputersChangesNewestFirstAndEachFilterItsOwn) {
   auto& list = View();
   const struct {
     int filter;
@@ -84,7 +85,7 @@ TEST_F(RecentChangesTest, TheListShowsEveryComputersChangesNewestFirstAndEachFil
   EXPECT_TRUE(prompter.shown.empty());
 }
 
-TEST_F(RecentChangesTest, TheListSortsPrintsAndExportsAsTheOtherLists) {
+TEST_P(RecentChangesTest, TheListSortsPrintsAndExportsAsTheOtherLists) {
   auto& list = View();
   list.ShowRecentChanges(0, "");
   list.OnColumnClick(5);  // the item
@@ -110,7 +111,7 @@ TEST_F(RecentChangesTest, TheListSortsPrintsAndExportsAsTheOtherLists) {
 
 // A store laid before the history existed gets its table from the console,
 // which opens it to write, and shows an empty list.
-TEST_F(RecentChangesTest, AStoreWithoutTheTableGetsItWhenTheConsoleOpensIt) {
+TEST_P(RecentChangesTest, AStoreWithoutTheTableGetsItWhenTheConsoleOpensIt) {
   Db().Execute("DROP TABLE History");
   auto& list = View();
   list.ShowRecentChanges(0, "");
@@ -119,7 +120,7 @@ TEST_F(RecentChangesTest, AStoreWithoutTheTableGetsItWhenTheConsoleOpensIt) {
   EXPECT_EQ(FieldToInt(Db().OpenRecordset("SELECT count(*) FROM History")->GetField(size_t{0})), 0);
 }
 
-TEST_F(RecentChangesTest, TheDeviceSheetsHistoryPageShowsTheComputersChanges) {
+TEST_P(RecentChangesTest, TheDeviceSheetsHistoryPageShowsTheComputersChanges) {
   ASSERT_NE(Started(), nullptr);
   std::unique_ptr<CComputer> device = document->LoadDevice("WKS1");
   ASSERT_NE(device, nullptr);
@@ -148,6 +149,8 @@ TEST_F(RecentChangesTest, TheDeviceSheetsHistoryPageShowsTheComputersChanges) {
                                "11/15/2026|Added|Software|Tool 3.1|/opt/tool/tool||"}));
   EXPECT_TRUE(prompter.shown.empty());
 }
+
+TREVLO_ON_BOTH_ENGINES(RecentChangesTest);
 
 }  // namespace
 }  // namespace trevlo

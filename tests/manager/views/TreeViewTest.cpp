@@ -29,6 +29,7 @@
 #include "manager/ui/OperatorDlgIds.h"
 #include "manager/views/TreeView.h"
 #include "manager/views/TreeViewIds.h"
+#include "tests/support/StoreEngines.h"
 #include "tests/manager/support/DocumentFixture.h"
 
 namespace trevlo {
@@ -134,9 +135,10 @@ void PressOK(CTemplateDialog& dialog) {
   dialog.done(QDialog::Rejected);
 }
 
-class TreeViewTest : public test::DocumentTest {
+class TreeViewTest : public test::DocumentTest, public ::testing::WithParamInterface<test::Engine> {
  protected:
-  TreeViewTest() {
+  TreeViewTest() : DocumentTest(GetParam()) {
+    if (Skipped()) return;
     const struct {
       const char* id;
       int type;
@@ -158,7 +160,7 @@ class TreeViewTest : public test::DocumentTest {
     borland = VendorId("Borland");
     acme = VendorId("Acme");
     Db().Execute("INSERT INTO Apps (VendorID, Name, Version, Filename, Filesize, CheckForThisApp) "
-                 "VALUES (?, 'Rocket', '1.0', 'rocket.exe', 10, 1);",
+                 "VALUES (?, 'Rocket', '1.0', 'rocket.exe', 10, TRUE);",
                  {CDbValue::Int(acme)});
     for (const char* device : {"ALPHA", "ALPHA", "ZED"})
       Db().Execute("INSERT INTO AccessLogs (MachineID, UserID, LogonDate) VALUES (?, 'alice', '2024-03-01');",
@@ -245,7 +247,7 @@ class TreeViewTest : public test::DocumentTest {
   std::unique_ptr<CTrevloInventoryManagerTreeView> view;
 };
 
-TEST_F(TreeViewTest, TheRootHoldsTheCategoriesInTheirOrderWithTheTextOfTheView) {
+TEST_P(TreeViewTest, TheRootHoldsTheCategoriesInTheirOrderWithTheTextOfTheView) {
   for (int flat : {0, 1}) {
     SCOPED_TRACE(flat);
     Start(flat);
@@ -280,7 +282,7 @@ TEST_F(TreeViewTest, TheRootHoldsTheCategoriesInTheirOrderWithTheTextOfTheView) 
   }
 }
 
-TEST_F(TreeViewTest, DevicesAreAFlatListOrTheNetworkMapOfTheirLinks) {
+TEST_P(TreeViewTest, DevicesAreAFlatListOrTheNetworkMapOfTheirLinks) {
   // The six property nodes of a Windows device in the flat view.
   auto withProperties = [](std::vector<std::string> lines, const std::string& device) {
     lines.push_back(device);
@@ -315,7 +317,7 @@ TEST_F(TreeViewTest, DevicesAreAFlatListOrTheNetworkMapOfTheirLinks) {
   EXPECT_TRUE(prompter.shown.empty());
 }
 
-TEST_F(TreeViewTest, ADatabaseErrorIsReportedOnceAndAFailedDeviceFillLeavesTheTreeEmpty) {
+TEST_P(TreeViewTest, ADatabaseErrorIsReportedOnceAndAFailedDeviceFillLeavesTheTreeEmpty) {
   const struct {
     const char* breaking;
     int nodes;  // after the rebuild
@@ -343,7 +345,7 @@ TEST_F(TreeViewTest, ADatabaseErrorIsReportedOnceAndAFailedDeviceFillLeavesTheTr
   EXPECT_EQ(prompter.shown.size(), 1u);
 }
 
-TEST_F(TreeViewTest, ADeviceThatCannotBeLoadedOpensNoSheet) {
+TEST_P(TreeViewTest, ADeviceThatCannotBeLoadedOpensNoSheet) {
   Start(1);
   Select(Find({{NodeAllDevices}, {-1, "ZED"}}));
   Db().Execute("DELETE FROM Hardware WHERE MachineID = 'ZED';");
@@ -365,7 +367,7 @@ TEST_F(TreeViewTest, ADeviceThatCannotBeLoadedOpensNoSheet) {
   EXPECT_TRUE(pane.calls.empty());
 }
 
-TEST_F(TreeViewTest, SelectKindSelectsItsCategoryAndExpandsOnlyTheOnesWithChildren) {
+TEST_P(TreeViewTest, SelectKindSelectsItsCategoryAndExpandsOnlyTheOnesWithChildren) {
   Start();
   const struct {
     int kind;
@@ -397,7 +399,7 @@ TEST_F(TreeViewTest, SelectKindSelectsItsCategoryAndExpandsOnlyTheOnesWithChildr
   }
 }
 
-TEST_F(TreeViewTest, EachNodeShowsItsListAndLeavesItsViewKey) {
+TEST_P(TreeViewTest, EachNodeShowsItsListAndLeavesItsViewKey) {
   Start(1);
   const std::string b = std::to_string(borland);
   const struct {
@@ -446,14 +448,14 @@ TEST_F(TreeViewTest, EachNodeShowsItsListAndLeavesItsViewKey) {
   EXPECT_TRUE(pane.updatesEnabled());
 }
 
-TEST_F(TreeViewTest, ADeviceOfTheMapShowsTheDevicesLinkedToIt) {
+TEST_P(TreeViewTest, ADeviceOfTheMapShowsTheDevicesLinkedToIt) {
   Start(0);
   Select(Find({{NodeAllDevices}, {-1, "ALPHA"}, {-1, "BETA"}}));
   EXPECT_EQ(pane.calls, std::vector<std::string>{"ShowDevices BETA"});
   EXPECT_EQ(document->ViewKeyText(), "BETA");
 }
 
-TEST_F(TreeViewTest, TheRootEmptiesTheListUnderTheDatabaseTitleAndKeepsTheMode) {
+TEST_P(TreeViewTest, TheRootEmptiesTheListUnderTheDatabaseTitleAndKeepsTheMode) {
   Start();
   document->SetView(NodeSoftwareCount);
   Select(Find({}));
@@ -464,7 +466,7 @@ TEST_F(TreeViewTest, TheRootEmptiesTheListUnderTheDatabaseTitleAndKeepsTheMode) 
   EXPECT_EQ(document->ViewMode(), NodeSoftwareCount);
 }
 
-TEST_F(TreeViewTest, OperatorsBelowAdministratorSeeOnlyTheirOwnRow) {
+TEST_P(TreeViewTest, OperatorsBelowAdministratorSeeOnlyTheirOwnRow) {
   const struct {
     int level;
     std::string call;
@@ -480,7 +482,7 @@ TEST_F(TreeViewTest, OperatorsBelowAdministratorSeeOnlyTheirOwnRow) {
   }
 }
 
-TEST_F(TreeViewTest, DoubleClickingShowsTheListAgainAndTheRootOnlyItsTitle) {
+TEST_P(TreeViewTest, DoubleClickingShowsTheListAgainAndTheRootOnlyItsTitle) {
   Start();
   auto doubleClick = [this](QTreeWidgetItem* node) {
     pane.calls.clear();
@@ -515,7 +517,7 @@ TEST_F(TreeViewTest, DoubleClickingShowsTheListAgainAndTheRootOnlyItsTitle) {
   EXPECT_FALSE(root->isExpanded());
 }
 
-TEST_F(TreeViewTest, EachKindHasItsMenuWithTheItemsOfTheLevel) {
+TEST_P(TreeViewTest, EachKindHasItsMenuWithTheItemsOfTheLevel) {
   const struct {
     std::vector<Step> path;
     std::vector<int> items;  // none: no menu
@@ -568,7 +570,7 @@ TEST_F(TreeViewTest, EachKindHasItsMenuWithTheItemsOfTheLevel) {
   }
 }
 
-TEST_F(TreeViewTest, ARightClickedNodeIsTheOneItsMenuActsOnAndTheSelectionStays) {
+TEST_P(TreeViewTest, ARightClickedNodeIsTheOneItsMenuActsOnAndTheSelectionStays) {
   Start(1);
   QTreeWidgetItem* zed = Find({{NodeAllDevices}, {-1, "ZED"}});
   Select(zed);
@@ -598,7 +600,7 @@ TEST_F(TreeViewTest, ARightClickedNodeIsTheOneItsMenuActsOnAndTheSelectionStays)
   EXPECT_EQ(Find({{NodeAllDevices}, {-1, "PRINTER"}}), nullptr);
 }
 
-TEST_F(TreeViewTest, AnApplicationAddedFromAVendorsApplicationsNodeShowsThatVendorsApplications) {
+TEST_P(TreeViewTest, AnApplicationAddedFromAVendorsApplicationsNodeShowsThatVendorsApplications) {
   Start();
   Select(Find({{NodeAllSoftware}}));
   pane.calls.clear();
@@ -616,7 +618,7 @@ TEST_F(TreeViewTest, AnApplicationAddedFromAVendorsApplicationsNodeShowsThatVend
   EXPECT_EQ(pane.redrawingCalls, 0);
 }
 
-TEST_F(TreeViewTest, QuestionsComeBeforeDeletingAndEachYesChangesItsTables) {
+TEST_P(TreeViewTest, QuestionsComeBeforeDeletingAndEachYesChangesItsTables) {
   Start(1);
   const struct {
     std::vector<Step> path;
@@ -631,7 +633,7 @@ TEST_F(TreeViewTest, QuestionsComeBeforeDeletingAndEachYesChangesItsTables) {
        context.module.Format(kStringConfirmClearDeviceLog, {"ALPHA"}), "SELECT COUNT(*) FROM AccessLogs", "3", ""},
       {{{NodeAllDevices}, {-1, "ALPHA"}, {NodeDeviceAccessLog}}, kCmdClearAccessLog, MessageAnswer::Yes,
        context.module.Format(kStringConfirmClearDeviceLog, {"ALPHA"}),
-       "SELECT group_concat(MachineID) FROM AccessLogs", "ZED", "ShowAccessLogs ALPHA"},
+       "SELECT MIN(MachineID) || COUNT(*) FROM AccessLogs", "ZED1", "ShowAccessLogs ALPHA"},
       {{{NodeAccessLogs}}, kCmdClearAccessLog, MessageAnswer::No, Text(kStringConfirmClearAllLogs),
        "SELECT COUNT(*) FROM AccessLogs", "1", ""},
       {{{NodeAccessLogs}}, kCmdClearAccessLog, MessageAnswer::Yes, Text(kStringConfirmClearAllLogs),
@@ -674,7 +676,7 @@ TEST_F(TreeViewTest, QuestionsComeBeforeDeletingAndEachYesChangesItsTables) {
   EXPECT_EQ(pane.redrawingCalls, 0);
 }
 
-TEST_F(TreeViewTest, CatalogAndOperatorDialogsAddAndTheirListFollows) {
+TEST_P(TreeViewTest, CatalogAndOperatorDialogsAddAndTheirListFollows) {
   Start();
   const std::string a = std::to_string(acme);
   const std::string b = std::to_string(borland);
@@ -763,7 +765,7 @@ TEST_F(TreeViewTest, CatalogAndOperatorDialogsAddAndTheirListFollows) {
   EXPECT_EQ(pane.redrawingCalls, 0);
 }
 
-TEST_F(TreeViewTest, TheDeviceSheetsEndDecidesWhatFollows) {
+TEST_P(TreeViewTest, TheDeviceSheetsEndDecidesWhatFollows) {
   Start(1);
   const struct {
     int command;
@@ -773,7 +775,7 @@ TEST_F(TreeViewTest, TheDeviceSheetsEndDecidesWhatFollows) {
     std::vector<std::string> calls;
   } cases[] = {
       {kCmdDeviceProperties, kSheetCancel, "SELECT COUNT(*) FROM Hardware WHERE MachineID = 'ZED'", "1", {}},
-      {kCmdDeviceProperties, kSheetForce, "SELECT LastCheckDate IS NOT NULL FROM Hardware WHERE MachineID = 'ZED'",
+      {kCmdDeviceProperties, kSheetForce, "SELECT COUNT(*) FROM Hardware WHERE MachineID = 'ZED' AND LastCheckDate IS NOT NULL",
        "1", {"ShowDevices ZED"}},
       {kCmdAddDevice, kSheetCancel, "SELECT COUNT(*) FROM Hardware", "9", {}},
       {kCmdDeviceProperties, kSheetDelete, "SELECT COUNT(*) FROM Hardware WHERE MachineID = 'ZED'", "0",
@@ -790,6 +792,8 @@ TEST_F(TreeViewTest, TheDeviceSheetsEndDecidesWhatFollows) {
     EXPECT_EQ(pane.calls, c.calls);
   }
 }
+
+TREVLO_ON_BOTH_ENGINES(TreeViewTest);
 
 }  // namespace
 }  // namespace trevlo
