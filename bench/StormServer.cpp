@@ -35,8 +35,12 @@ std::string NewestBin() {
   return best;
 }
 
+// setpriv, which, unlike runuser, opens no PAM session. Start has made sure
+// the user is there.
 std::vector<std::string> AsServerUser(const std::string& program, std::vector<std::string> arguments) {
-  std::vector<std::string> argv{"runuser", "-u", kServerUser, "--", program};
+  const passwd* user = ::getpwnam(kServerUser);
+  std::vector<std::string> argv{"setpriv", "--reuid=" + std::to_string(user ? user->pw_uid : 0),
+                                "--regid=" + std::to_string(user ? user->pw_gid : 0), "--clear-groups", "--", program};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   return argv;
 }
