@@ -90,13 +90,6 @@ CDbParams DeviceValues(const IRecordset& rows, const std::string& columns) {
   return values;
 }
 
-void RollbackQuietly(IDatabase& db) {
-  try {
-    db.Rollback();
-  } catch (...) {
-  }
-}
-
 }  // namespace
 
 bool CDatabaseImport::ImportCatalog() { return RunPart([this] { return Catalog(); }); }

@@ -189,10 +189,7 @@ std::vector<CJetDateWarning> ConvertJetFile(const std::string& jetPath, IDatabas
   try {
     return CJetReader(jetPath, copy).Copy();
   } catch (...) {
-    try {
-      copy.Rollback();
-    } catch (...) {
-    }
+    RollbackQuietly(copy);
     throw;
   }
 }

@@ -207,10 +207,7 @@ void CDaoInteract::Undo(bool begun) {
     return;
   }
   if (!begun) return;
-  try {
-    m_database->Rollback();
-  } catch (...) {
-  }
+  RollbackQuietly(*m_database);
 }
 
 bool CDaoInteract::UpdateComputer(const CComputer& c) {

@@ -38,4 +38,11 @@ void IDatabase::AddFunction(const std::string& name, int, Function) {
   throw CDaoException(0, "This database engine has no function " + name + ".");
 }
 
+void RollbackQuietly(IDatabase& db) noexcept {
+  try {
+    db.Rollback();
+  } catch (...) {
+  }
+}
+
 }  // namespace trevlo

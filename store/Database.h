@@ -118,6 +118,10 @@ class IDatabaseEngine {
                                                   bool readOnly = false) = 0;
 };
 
+// Rolls back the transaction begun, ignoring a failure of the rollback itself
+// (what failed before it is what the caller reports).
+void RollbackQuietly(IDatabase& db) noexcept;
+
 // The engine for every location: a file opens with the SQLite engine, a
 // server with the PostgreSQL one.
 IDatabaseEngine& DefaultDatabaseEngine();

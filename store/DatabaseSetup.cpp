@@ -226,10 +226,7 @@ void CreateServerInventory(const std::string& connection, const std::string& adm
     else SeedInventory(*db, administrator, hash);
     db->CommitTrans();
   } catch (...) {
-    try {
-      db->Rollback();
-    } catch (...) {
-    }
+    RollbackQuietly(*db);
     throw;
   }
   db->Close();

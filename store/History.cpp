@@ -166,10 +166,7 @@ void EnsureHistoryTable(IDatabase& db) {
     for (const std::string& statement : TableStatements(HistoryTable(), db.Dialect(), true)) db.Execute(statement);
     db.CommitTrans();
   } catch (...) {
-    try {
-      db.Rollback();
-    } catch (...) {
-    }
+    RollbackQuietly(db);
     throw;
   }
 }
