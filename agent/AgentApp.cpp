@@ -95,8 +95,8 @@ void CAgentApp::OpenStore(const std::string& folder) {
     // A database file that is there but could not be opened (held by another
     // process past the wait, damaged), or a server that could not be reached:
     // the installation is the database's.
-    m_databaseNotOpened =
-        StoreLocationOf(folder).IsServer() || ::access((folder + kDatabaseFileName).c_str(), F_OK) == 0;
+    const CStoreLocation location = StoreLocationOf(folder);
+    m_databaseNotOpened = location.IsServer() || ::access(location.target.c_str(), F_OK) == 0;
   }
   m_store = std::make_unique<CCsvInteract>(*m_log, m_reports);
   m_store->Open(folder);

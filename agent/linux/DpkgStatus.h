@@ -30,7 +30,4 @@ class CDpkgStatus final : public IPackageSource {
   std::string m_path;
 };
 
-// The whole content of a file; false (errno set) when it cannot be read.
-bool ReadWholeFile(const std::string& path, std::string& content);
-
 }  // namespace trevlo

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "agent/linux/DpkgStatus.h"
+#include "platform/linux/WholeFile.h"
 
 namespace trevlo {
 

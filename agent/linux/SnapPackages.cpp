@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "agent/linux/DpkgStatus.h"
+#include "platform/linux/WholeFile.h"
 
 namespace trevlo {
 
