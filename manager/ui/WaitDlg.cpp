@@ -38,24 +38,6 @@ void CWaitDlg::Show(int id, const QStringList& arguments) {
   Repaint();
 }
 
-void CWaitDlg::AllowCancel(const QString& text, std::function<void()> onCancel) {
-  if (!m_window) return;
-  auto* cancel = new QPushButton(text, m_window);
-  cancel->setObjectName(QStringLiteral("cancel"));
-  if (m_window->layout())
-    m_window->layout()->addWidget(cancel);
-  QObject::connect(cancel, &QPushButton::clicked, m_window, [onCancel = std::move(onCancel)] { onCancel(); });
-  m_window->setWindowModality(Qt::ApplicationModal);
-  m_window->hide();  // modality applies from the next show
-  m_window->show();
-  // The busy cursor would hide that the button can be pressed.
-  if (m_cursor) {
-    QApplication::restoreOverrideCursor();
-    m_cursor = false;
-  }
-  Repaint();
-}
-
 void CWaitDlg::SetText(int id, const QStringList& arguments) { SetText(m_module.Format(id, arguments)); }
 
 void CWaitDlg::SetText(const QString& text) {
@@ -68,12 +50,18 @@ void CWaitDlg::SetText(const QString& text) {
 void CWaitDlg::AddCancel(std::function<void()> onCancel) {
   if (!m_window) return;
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, m_window);
+  buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cancel"));
   QObject::connect(buttons, &QDialogButtonBox::rejected, m_window, std::move(onCancel));
   if (QLayout* layout = m_window->layout()) layout->addWidget(buttons);
   // Modality is taken when the window is shown.
   m_window->hide();
   m_window->setWindowModality(Qt::ApplicationModal);
   m_window->show();
+  // The busy cursor would hide that the button can be pressed.
+  if (m_cursor) {
+    QApplication::restoreOverrideCursor();
+    m_cursor = false;
+  }
   Repaint();
 }
 

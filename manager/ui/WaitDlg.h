@@ -31,9 +31,6 @@ class CWaitDlg {
   // input while the operation waits.
   void AddCancel(std::function<void()> onCancel);
   void Close();
-  // A Cancel button on the shown window, which calls onCancel; the window
-  // then takes the input of the whole program until it closes.
-  void AllowCancel(const QString& text, std::function<void()> onCancel);
 
   bool IsShown() const { return m_window != nullptr; }
   QString Text() const;

@@ -53,10 +53,10 @@ int ListCompare(const ChangeRow& a, const ChangeRow& b, int column) {
   }
 }
 
-#define TREVLO_CHANGES_COLUMNS                                                                                   \
-  "History.MachineID, History.ChangeDate, History.Kind, History.Area, "                                          \
-  "CASE WHEN Apps.AppID IS NULL THEN '' ELSE Apps.Name || ' ' || Apps.Version END, History.Item, History.Before, " \
-  "History.After"
+#define TREVLO_CHANGES_APPLICATION "CASE WHEN Apps.AppID IS NULL THEN '' ELSE Apps.Name || ' ' || Apps.Version END"
+#define TREVLO_CHANGES_COLUMNS                                                        \
+  "History.MachineID, History.ChangeDate, History.Kind, History.Area, " TREVLO_CHANGES_APPLICATION \
+  ", History.Item, History.Before, History.After"
 #define TREVLO_CHANGES_FROM "History LEFT JOIN Apps ON Apps.AppID = History.AppID AND History.AppID <> 0"
 // Software added, software removed, any other change of hardware; a found
 // file's new version is a change of neither.
@@ -65,6 +65,7 @@ int ListCompare(const ChangeRow& a, const ChangeRow& b, int column) {
 #define TREVLO_CHANGES_ORDER "History.ChangeDate DESC, History.HistoryID DESC"
 
 const char* const kChangesColumns = TREVLO_CHANGES_COLUMNS;
+const char* const kChangesApplication = TREVLO_CHANGES_APPLICATION;
 const char* const kChangesFrom = TREVLO_CHANGES_FROM;
 const char* const kChangesFilter = TREVLO_CHANGES_FILTER;
 const char* const kChangesOrder = TREVLO_CHANGES_ORDER;

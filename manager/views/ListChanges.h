@@ -56,6 +56,7 @@ extern const char* const kDeviceChangesQuery;  // (device)
 // The columns, tables, key and order of the statements above, for the paged
 // list (ListPages.h).
 extern const char* const kChangesColumns;
+extern const char* const kChangesApplication;  // the application column of kChangesColumns
 extern const char* const kChangesFrom;
 extern const char* const kChangesFilter;  // the filtered condition, with its one parameter
 extern const char* const kChangesOrder;

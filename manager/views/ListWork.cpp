@@ -1,7 +1,6 @@
 #include "manager/views/ListWork.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -44,7 +43,7 @@ void RunListWork(const CLanguageModule& module, QWidget* mainWindow, IDatabase& 
     }
     if (!wait.IsShown() && std::chrono::steady_clock::now() - start >= showAfter) {
       wait.Show(textId);
-      wait.AllowCancel(QCoreApplication::translate("QPlatformTheme", "Cancel"), [&] { cancelled = true; });
+      wait.AddCancel([&] { cancelled = true; });
     }
     // Again at every turn: an interrupt while no statement runs does nothing.
     if (cancelled) database.Interrupt();
