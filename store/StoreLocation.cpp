@@ -19,6 +19,10 @@ std::string Trimmed(const std::string& text) {
   return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
+bool IsConnectionUri(const std::string& text) {
+  return text.starts_with("postgresql://") || text.starts_with("postgres://");
+}
+
 }  // namespace
 
 std::string ServerConnectionOf(const std::string& text) {
@@ -28,33 +32,35 @@ std::string ServerConnectionOf(const std::string& text) {
     line = Trimmed(line);
     if (line.empty() || line[0] == '#') continue;
     const bool keywords = line.find('=') != std::string::npos;
-    const bool uri = line.starts_with("postgresql://") || line.starts_with("postgres://");
-    return keywords || uri ? line : "service=" + line;
+    return keywords || IsConnectionUri(line) ? line : "service=" + line;
   }
   return {};
 }
+
+namespace {
+
+// The server a ".server" file names (none when it cannot be read).
+CStoreLocation ServerFileLocation(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return CStoreLocation::Server(in.is_open() ? ServerConnectionOf(text.str()) : std::string());
+}
+
+}  // namespace
 
 CStoreLocation StoreLocationOf(const std::string& folder) {
   const std::string serverFile = folder + kServerFileName;
   struct stat info {};
   if (::stat(serverFile.c_str(), &info) != 0 && errno == ENOENT)
     return CStoreLocation::File(folder + kDatabaseFileName);
-  std::ifstream in(serverFile, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return CStoreLocation::Server(in.is_open() ? ServerConnectionOf(text.str()) : std::string());
+  return ServerFileLocation(serverFile);
 }
 
 CStoreLocation LocationNamedBy(const std::string& text) {
-  if (text.ends_with(".server")) {
-    std::ifstream in(text, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return CStoreLocation::Server(in.is_open() ? ServerConnectionOf(content.str()) : std::string());
-  }
+  if (text.ends_with(".server")) return ServerFileLocation(text);
   struct stat info {};
-  const bool uri = text.starts_with("postgresql://") || text.starts_with("postgres://");
-  if (uri || (text.find('=') != std::string::npos && ::stat(text.c_str(), &info) != 0))
+  if (IsConnectionUri(text) || (text.find('=') != std::string::npos && ::stat(text.c_str(), &info) != 0))
     return CStoreLocation::Server(ServerConnectionOf(text));
   return CStoreLocation::File(text);
 }
